@@ -1,0 +1,371 @@
+#include "platform/filelists.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace talmo {
+
+namespace {
+
+// ---- shared helpers ---------------------------------------------------------------------------
+
+bool lessByName(const QString& a, const QString& b)
+{
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+// An absolute, clean folder path ("/" for the root, no trailing "/" otherwise), or empty text
+// when it is no folder we can list.
+QString readableFolder(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return QString();
+    QString wanted = QDir::fromNativeSeparators(path);
+#ifdef Q_OS_WIN
+    if (wanted.size() == 2 && wanted.at(1) == QLatin1Char(':')) // "C:" is the drive's root
+        wanted += QLatin1Char('/');
+#endif
+    const QFileInfo info(QDir::cleanPath(QDir::current().absoluteFilePath(wanted)));
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+        return QString();
+    return info.absoluteFilePath();
+}
+
+// ---- drives -----------------------------------------------------------------------------------
+
+bool isRealVolume(const QStorageInfo& volume)
+{
+    static const QSet<QByteArray> pseudo = {
+        "proc",    "sysfs",      "tmpfs",   "devtmpfs",   "devpts",   "cgroup",   "cgroup2",
+        "overlay", "securityfs", "pstore",  "debugfs",    "tracefs",  "configfs", "fusectl",
+        "mqueue",  "hugetlbfs",  "autofs",  "binfmt_misc", "bpf",     "efivarfs", "nsfs",
+        "ramfs",   "rpc_pipefs", "squashfs", "nfsd",      "selinuxfs", "fuse.portal",
+        "fuse.gvfsd-fuse"};
+    if (!volume.isValid() || !volume.isReady() || pseudo.contains(volume.fileSystemType()))
+        return false;
+    const QString root = volume.rootPath();
+    for (const char* system : {"/proc", "/sys", "/dev", "/run", "/snap", "/var/lib"}) {
+        const QString s = QString::fromLatin1(system);
+        if (root == s || root.startsWith(s + QLatin1Char('/')))
+            return root.startsWith(QLatin1String("/run/media/"));
+    }
+    return QFileInfo(root).isDir(); // bind-mounted single files (/etc/hosts) are no drives
+}
+
+QString driveText(const QString& root)
+{
+#ifdef Q_OS_WIN
+    return root.left(2); // "C:/" shows as "C:"
+#else
+    return root;
+#endif
+}
+
+bool isUnder(const QString& path, const QString& root)
+{
+    const Qt::CaseSensitivity cs =
+#ifdef Q_OS_WIN
+        Qt::CaseInsensitive;
+#else
+        Qt::CaseSensitive;
+#endif
+    if (root.endsWith(QLatin1Char('/')))
+        return path.startsWith(root, cs) || path.compare(root.chopped(1), cs) == 0;
+    return path.compare(root, cs) == 0 || path.startsWith(root + QLatin1Char('/'), cs);
+}
+
+// ---- folders ----------------------------------------------------------------------------------
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kDepthRole = Qt::UserRole + 1;
+constexpr int kIndentStep = 12; // pixels per level
+
+// Moves each entry right by its depth, as the classic folder list draws its tree.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem shifted = option;
+        shifted.rect.setLeft(option.rect.left() + indent(index));
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(index), 0);
+    }
+
+private:
+    static int indent(const QModelIndex& index)
+    {
+        return index.data(kDepthRole).toInt() * kIndentStep;
+    }
+};
+
+// "/", "/home", "/home/user" for "/home/user" ("C:/", "C:/Photos" on Windows).
+QStringList folderChain(const QString& path)
+{
+    QStringList chain;
+    for (QDir dir(path);; ) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    return chain;
+}
+
+QString folderLabel(const QString& folder)
+{
+    const QString name = QFileInfo(folder).fileName();
+    return name.isEmpty() ? QDir::toNativeSeparators(folder) : name; // the root shows itself
+}
+
+} // namespace
+
+// ---- DriveList --------------------------------------------------------------------------------
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent)
+{
+    refresh();
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::driveChanged);
+}
+
+void DriveList::refresh()
+{
+    const QString chosen = drive();
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (isRealVolume(volume) && !roots.contains(volume.rootPath()))
+            roots.append(volume.rootPath());
+    }
+    std::sort(roots.begin(), roots.end(), lessByName);
+#ifndef Q_OS_WIN
+    roots.removeAll(QStringLiteral("/"));
+    roots.prepend(QStringLiteral("/")); // the root is always there, whatever it is mounted as
+#endif
+    QSignalBlocker quiet(this);
+    clear();
+    for (const QString& root : roots)
+        addItem(driveText(root), root);
+    const int keep = findData(chosen.isEmpty() ? roots.value(0) : chosen);
+    setCurrentIndex(keep >= 0 ? keep : 0);
+    if (!chosen.isEmpty() && keep < 0) {
+        quiet.unblock(); // the chosen volume went away: say so after the refill
+        emit driveChanged();
+    }
+}
+
+QString DriveList::drive() const
+{
+    return driveText(currentData().toString());
+}
+
+bool DriveList::setDrive(const QString& driveOrPath)
+{
+    const QString wanted = QDir::fromNativeSeparators(driveOrPath.trimmed());
+    if (wanted.isEmpty())
+        return false;
+    int best = findText(wanted, Qt::MatchFixedString); // drive text, letter case ignored
+    if (best < 0) {
+        // else the volume with the longest root above the path
+        for (int i = 0, longest = -1; i < count(); ++i) {
+            const QString root = itemData(i).toString();
+            if (root.size() > longest && isUnder(wanted, root)) {
+                longest = int(root.size());
+                best = i;
+            }
+        }
+    }
+    if (best < 0)
+        return false;
+    setCurrentIndex(best); // emits driveChanged if the choice moves
+    return true;
+}
+
+void DriveList::showPopup()
+{
+    refresh(); // media come and go while the program runs
+    QComboBox::showPopup();
+}
+
+// ---- DirList ----------------------------------------------------------------------------------
+
+DirList::DirList(QWidget* parent) : QListWidget(parent)
+{
+    setItemDelegate(new IndentDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { open(row(item)); });
+    setPath(QDir::currentPath());
+}
+
+QString DirList::path() const
+{
+    return path_;
+}
+
+bool DirList::setPath(const QString& path)
+{
+    const QString folder = readableFolder(path);
+    if (folder.isEmpty())
+        return false;
+    const bool changed = folder != path_;
+    path_ = folder;
+    fill();
+    if (changed)
+        emit pathChanged();
+    return true;
+}
+
+QString DirList::entryPath(int row) const
+{
+    const QListWidgetItem* entry = item(row);
+    return entry ? entry->data(kPathRole).toString() : QString();
+}
+
+int DirList::currentFolderRow() const
+{
+    return int(folderChain(path_).size()) - 1;
+}
+
+void DirList::fill()
+{
+    clear();
+    const QStringList chain = folderChain(path_);
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    auto add = [this](const QIcon& icon, const QString& folder, int depth) {
+        auto* entry = new QListWidgetItem(icon, folderLabel(folder), this);
+        entry->setData(kPathRole, folder);
+        entry->setData(kDepthRole, depth);
+    };
+    for (int depth = 0; depth < chain.size(); ++depth)
+        add(openIcon, chain.at(depth), depth);
+
+    // Hidden (dot) folders are left out, as QDir does by default.
+    QStringList subfolders =
+        QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(subfolders.begin(), subfolders.end(), lessByName);
+    const QDir here(path_);
+    for (const QString& name : subfolders)
+        add(closedIcon, here.absoluteFilePath(name), int(chain.size()));
+    setCurrentRow(currentFolderRow());
+}
+
+void DirList::open(int row)
+{
+    const QString folder = entryPath(row);
+    if (!folder.isEmpty())
+        setPath(folder); // a folder that can't be read leaves the list as it is
+}
+
+void DirList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        open(currentRow());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+// ---- FileList ---------------------------------------------------------------------------------
+
+FileList::FileList(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setPath(QDir::currentPath());
+}
+
+QString FileList::path() const
+{
+    return path_;
+}
+
+bool FileList::setPath(const QString& path)
+{
+    const QString folder = readableFolder(path);
+    if (folder.isEmpty())
+        return false;
+    const bool changed = folder != path_;
+    path_ = folder;
+    if (changed)
+        clear(); // a new folder starts with nothing selected
+    refresh();
+    if (changed)
+        emit pathChanged();
+    return true;
+}
+
+QString FileList::pattern() const
+{
+    return pattern_;
+}
+
+void FileList::setPattern(const QString& pattern)
+{
+    pattern_ = pattern;
+    refresh();
+}
+
+int FileList::listCount() const
+{
+    return count();
+}
+
+QString FileList::fileName(int i) const
+{
+    const QListWidgetItem* entry = item(i);
+    return entry ? entry->text() : QString();
+}
+
+bool FileList::isSelected(int i) const
+{
+    const QListWidgetItem* entry = item(i);
+    return entry && entry->isSelected();
+}
+
+void FileList::setSelected(int i, bool selected)
+{
+    if (QListWidgetItem* entry = item(i))
+        entry->setSelected(selected);
+}
+
+void FileList::refresh()
+{
+    QSet<QString> selected;
+    for (const QListWidgetItem* entry : selectedItems())
+        selected.insert(entry->text());
+
+    QList<QRegularExpression> wildcards;
+    for (const QString& part : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString glob = part.trimmed() == QLatin1String("*.*") ? QStringLiteral("*")
+                                                                     : part.trimmed();
+        if (!glob.isEmpty())
+            wildcards.append(QRegularExpression::fromWildcard(glob, Qt::CaseInsensitive));
+    }
+    QStringList names;
+    for (const QString& name : QDir(path_).entryList(QDir::Files, QDir::NoSort)) {
+        const bool matches = std::any_of(wildcards.cbegin(), wildcards.cend(),
+            [&name](const QRegularExpression& w) { return w.match(name).hasMatch(); });
+        if (matches)
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end(), lessByName);
+
+    clear();
+    addItems(names);
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSelected(selected.contains(item(i)->text()));
+}
+
+} // namespace talmo

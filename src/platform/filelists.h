@@ -1,0 +1,80 @@
+// The drive, folder and file lists of the operation window (Drive1, Dir1, File1), after the classic
+// list boxes: the form wires them to follow each other through their change signals.
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+
+namespace talmo {
+
+// The mounted file systems: "/" first, then the real volumes (removable media, other disks);
+// on Windows the drive letters ("C:").
+class DriveList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+
+    QString drive() const; // the chosen volume's root: "/", "/media/usb", "C:"
+    // Chooses the volume whose root is the given text or the longest root above the given path.
+    bool setDrive(const QString& driveOrPath);
+    void refresh(); // reads the volumes again, keeping the choice where it still exists
+
+signals:
+    void driveChanged();
+
+protected:
+    void showPopup() override;
+};
+
+// The folders from the root down to the current one (open), then the current one's subfolders
+// (closed), each a step further in. Double-click or Enter opens an entry.
+class DirList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirList(QWidget* parent = nullptr);
+
+    QString path() const; // absolute, no trailing "/" except for the root
+    bool setPath(const QString& path); // false, and nothing changes, for a folder it can't read
+    QString entryPath(int row) const;  // the folder an entry stands for
+    int currentFolderRow() const;      // the entry of path() itself
+
+signals:
+    void pathChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fill();
+    void open(int row);
+
+    QString path_;
+};
+
+// The files of one folder that match a pattern such as "*.jpg;*.bmp" (letter case ignored),
+// sorted by name; extended selection.
+class FileList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    QString path() const;
+    bool setPath(const QString& path); // false, and nothing changes, for a folder it can't read
+    QString pattern() const;
+    void setPattern(const QString& pattern);
+    int listCount() const;
+    QString fileName(int i) const; // empty outside 0..listCount() - 1
+    bool isSelected(int i) const;
+    void setSelected(int i, bool selected);
+    void refresh(); // reads the folder again, keeping the selection of files still there
+
+signals:
+    void pathChanged();
+
+private:
+    QString path_;
+    QString pattern_ = QStringLiteral("*.*");
+};
+
+} // namespace talmo

@@ -1,0 +1,126 @@
+#include "sheet/layout.h"
+
+#include <QDateTime>
+#include <QTime>
+
+#include <cmath>
+
+namespace talmo {
+
+namespace {
+constexpr double kPreviewWidth = 2664;
+constexpr double kPreviewHeight = 1993;
+constexpr double kFullHeightRatio = 0.75; // a 4:3 photo fills the preview box exactly
+constexpr int kMaxTiles = 100;            // per row and per pass
+} // namespace
+
+SizeF previewFit(double ratio)
+{
+    if (ratio >= kFullHeightRatio)
+        return {float(kPreviewHeight / ratio), float(kPreviewHeight)};
+    return {float(kPreviewWidth), float(kPreviewWidth * ratio)};
+}
+
+SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double naturalWidth,
+                    double naturalHeight)
+{
+    if (kankaku == 1) // 等間隔: the photo is stretched to Text1 x Text2
+        return {float(textWidth), float(textHeight)};
+    // 各写真幅に合わせる: every thumbnail Text2 high, keeping its photo's proportions
+    const double ratio = naturalHeight / naturalWidth;
+    return {float(textHeight / ratio), float(textHeight)};
+}
+
+Placement placeThumbnail(const Rect& previous, const Rect& templ, float newWidth, double hgap,
+                         double vgap, double sw, double& maxtop)
+{
+    // 1. right after the previous thumbnail
+    float x = float(double(previous.left) + double(previous.width) + hgap);
+    // 2. past the mount width (touching it is allowed): back to the start of a new row
+    const bool newRow = double(x) + double(newWidth) > sw;
+    if (newRow)
+        x = float(double(templ.left) + double(templ.width) + hgap);
+    // 3. the previous thumbnail's bottom joins maxtop, new row or not
+    const double previousBottom = double(previous.top) + double(previous.height);
+    if (previousBottom >= maxtop)
+        maxtop = previousBottom;
+    // 4. a new row starts below everything placed so far; otherwise stay level with the previous
+    const float y = newRow ? float(maxtop + vgap) : previous.top;
+    return {x, y, newRow};
+}
+
+float sheetHeight(float newTop, double screenHeightTwips, double textHeight)
+{
+    if (double(newTop) + 8000 > screenHeightTwips)
+        return float(double(newTop) + 1000 + textHeight);
+    return float(screenHeightTwips - 1000);
+}
+
+QString generalDateText(const QDateTime& when)
+{
+    if (!when.isValid())
+        return QString();
+    const QTime t = when.time();
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
+        return when.toString(QStringLiteral("yyyy/MM/dd"));
+    return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+QString shortestNumberText(double value)
+{
+    // 'g' with 15 digits drops trailing zeros and switches to an exponent where Windows does;
+    // Windows writes the exponent with a capital E ("1E+15").
+    return QString::number(value, 'g', 15).toUpper();
+}
+
+QString headingText(int labelno, int n, const QString& fileName, const QString& fullPath,
+                    const QDateTime& modified, qint64 fileLength)
+{
+    switch (labelno) {
+    case 1: // ファイル名
+        return fileName;
+    case 2: // フォルダー+ファイル名
+        return fullPath;
+    case 3: // 作成日時
+        return generalDateText(modified);
+    case 4: // ファイルサイズ
+        return QStringLiteral("  ") + shortestNumberText(double(fileLength) / 1000) +
+               QStringLiteral("Kb");
+    case 5: // 表示NO
+        return QStringLiteral("  N0. ") + QString::number(n);
+    default: // 見出しなし
+        return QString();
+    }
+}
+
+QString patternFileFor(const QString& comboText)
+{
+    for (int i = 1; i <= 21; ++i) {
+        if (comboText == QStringLiteral("模様") + QString::number(i))
+            return QStringLiteral("m%1.jpg").arg(i);
+    }
+    return QStringLiteral("m1.jpg");
+}
+
+qint32 himetricFromTwips(double twips)
+{
+    return qint32(std::nearbyint(twips * 2540.0 / 1440.0));
+}
+
+std::vector<std::pair<int, int>> tileOrigins(int tileW, int tileH, qint32 PW, qint32 PH,
+                                             double columnLimit, double rowLimit)
+{
+    std::vector<std::pair<int, int>> origins;
+    for (int r = 1; r <= kMaxTiles; ++r) {
+        for (int c = 1; c <= kMaxTiles; ++c) {
+            origins.emplace_back((c - 1) * tileW, (r - 1) * tileH);
+            if (double(c) * PW > columnLimit)
+                break;
+        }
+        if (double(r) * PH > rowLimit)
+            break;
+    }
+    return origins;
+}
+
+} // namespace talmo

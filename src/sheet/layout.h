@@ -1,0 +1,72 @@
+// The sheet's layout rules: preview fit, thumbnail size, placement, sheet height, heading texts
+// and the background pattern's choice and tiling. No widgets here; Form2 and Form1 call these.
+//
+// Positions and sizes are twips held as float, exactly as the controls hold them; sums are formed
+// in double and stored back as float.
+#pragma once
+
+#include <QtGlobal>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class QDateTime;
+
+namespace talmo {
+
+struct Rect {
+    float left, top, width, height;
+};
+
+struct SizeF {
+    float width, height;
+};
+
+// The preview box of the operation window is 2664 x 1993 twips; ratio = natural height / width.
+SizeF previewFit(double ratio);
+
+// kankaku 0: textHeight high, as wide as the photo's proportions give; kankaku 1: textWidth x textHeight.
+SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double naturalWidth,
+                    double naturalHeight);
+
+struct Placement {
+    float x, y;
+    bool newRow;
+};
+
+// Places a thumbnail newWidth wide after `previous` (the template for image 1), wrapping at the
+// mount width sw back to the template's right edge + hgap. Updates maxtop, the lowest bottom edge
+// seen so far, with the previous thumbnail's bottom, whether or not a new row starts.
+Placement placeThumbnail(const Rect& previous, const Rect& templ, float newWidth, double hgap,
+                         double vgap, double sw, double& maxtop);
+
+// Height of the sheet surface after a photo with top edge newTop was added.
+float sheetHeight(float newTop, double screenHeightTwips, double textHeight);
+
+// Heading of image n for heading kind labelno (0 none: empty text, 1 file name, 2 full path,
+// 3 date and time of last change, 4 size in Kb, 5 display number).
+QString headingText(int labelno, int n, const QString& fileName, const QString& fullPath,
+                    const QDateTime& modified, qint64 fileLength);
+
+// The date and time as Windows' Japanese general date shows it: "2004/05/06 12:34:56", the
+// time left off at exactly midnight.
+QString generalDateText(const QDateTime& when);
+
+// A number as Windows shows a Double: shortest form, at most 15 significant digits.
+QString shortestNumberText(double value);
+
+// Pattern picture for Combo2's text: "模様1".."模様21" exactly give m1.jpg..m21.jpg, anything
+// else m1.jpg.
+QString patternFileFor(const QString& comboText);
+
+// Twips to HIMETRIC (1440 twips = 2540), rounded to nearest, ties to even.
+qint32 himetricFromTwips(double twips);
+
+// Top-left corners, in twips, of the pattern tiles of one pass. Tiles step by tileW x tileH
+// (the pattern window's size); a row ends once c * PW > columnLimit, the pass once
+// r * PH > rowLimit, at most 100 x 100 tiles. Pass 1: 3 * sw and 3 * sheet height + 1000;
+// pass 2: 3 * window width and 3 * window height.
+std::vector<std::pair<int, int>> tileOrigins(int tileW, int tileH, qint32 PW, qint32 PH,
+                                             double columnLimit, double rowLimit);
+
+} // namespace talmo
