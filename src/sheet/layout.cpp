@@ -1,9 +1,9 @@
 #include "sheet/layout.h"
 
+#include "platform/vbmath.h"
+
 #include <QDateTime>
 #include <QTime>
-
-#include <cmath>
 
 namespace talmo {
 
@@ -66,13 +66,6 @@ QString generalDateText(const QDateTime& when)
     return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
-QString shortestNumberText(double value)
-{
-    // 'g' with 15 digits drops trailing zeros and switches to an exponent where Windows does;
-    // Windows writes the exponent with a capital E ("1E+15").
-    return QString::number(value, 'g', 15).toUpper();
-}
-
 QString headingText(int labelno, int n, const QString& fileName, const QString& fullPath,
                     const QDateTime& modified, qint64 fileLength)
 {
@@ -84,7 +77,7 @@ QString headingText(int labelno, int n, const QString& fileName, const QString& 
     case 3: // 作成日時
         return generalDateText(modified);
     case 4: // ファイルサイズ
-        return QStringLiteral("  ") + shortestNumberText(double(fileLength) / 1000) +
+        return QStringLiteral("  ") + shortestNumber(double(fileLength) / 1000) +
                QStringLiteral("Kb");
     case 5: // 表示NO
         return QStringLiteral("  N0. ") + QString::number(n);
@@ -104,7 +97,7 @@ QString patternFileFor(const QString& comboText)
 
 qint32 himetricFromTwips(double twips)
 {
-    return qint32(std::nearbyint(twips * 2540.0 / 1440.0));
+    return clng(twips * 2540.0 / 1440.0);
 }
 
 std::vector<std::pair<int, int>> tileOrigins(int tileW, int tileH, qint32 PW, qint32 PH,

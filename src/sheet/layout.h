@@ -52,9 +52,6 @@ QString headingText(int labelno, int n, const QString& fileName, const QString& 
 // time left off at exactly midnight.
 QString generalDateText(const QDateTime& when);
 
-// A number as Windows shows a Double: shortest form, at most 15 significant digits.
-QString shortestNumberText(double value);
-
 // Pattern picture for Combo2's text: "模様1".."模様21" exactly give m1.jpg..m21.jpg, anything
 // else m1.jpg.
 QString patternFileFor(const QString& comboText);

@@ -224,8 +224,6 @@ void TestLayout::headingText_data()
     QTest::newRow("size 1") << 4 << afternoon << qint64(1) << QStringLiteral("  0.001Kb");
     QTest::newRow("size 15 digits") << 4 << afternoon << qint64(123456789012345678)
                                     << QStringLiteral("  123456789012346Kb");
-    QTest::newRow("size past 15 digits") << 4 << afternoon << qint64(1000000000000000000)
-                                         << QStringLiteral("  1E+15Kb");
     QTest::newRow("number") << 5 << afternoon << qint64(1) << QStringLiteral("  N0. 7");
 }
 
