@@ -1,0 +1,79 @@
+// Pictures as TALMO sees them: a bitmap or a vector picture (WMF), with a natural size.
+// Loading goes by content, never by the file name's extension alone.
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+
+class QPainter;
+
+namespace talmo {
+
+namespace wmf { class Metafile; }
+
+class Picture {
+public:
+    enum class Kind { None, Bitmap, Vector };
+
+    Picture();
+    static Picture fromImage(const QImage &image);
+    static Picture fromMetafile(std::shared_ptr<const wmf::Metafile> metafile);
+
+    Kind kind() const;
+    bool isNull() const;
+
+    // Natural size in pixels of the screen that shows it (a vector picture: its natural size
+    // converted at the given twips per pixel, rounded).
+    QSize pixelSize(double twipsPerPixel) const;
+    // Natural size in twips; a bitmap's is its pixel size times the twips per pixel.
+    QSizeF naturalTwips(double twipsPerPixel) const;
+    // Natural size in HIMETRIC (1/100 mm; 1440 twips = 2540 HIMETRIC), as exact values.
+    QSizeF naturalHimetric(double twipsPerPixel) const;
+
+    // The bitmap (empty for a vector picture).
+    const QImage &image() const;
+    // The metafile of a vector picture (null for a bitmap).
+    const std::shared_ptr<const wmf::Metafile> &metafile() const { return metafile_; }
+
+    // Draw stretched into target (device coordinates of the painter): bitmaps smoothly, vector
+    // pictures played at that size so they stay sharp.
+    void draw(QPainter &painter, const QRectF &target) const;
+    // The picture rendered at the given pixel size (smooth scaling, vectors played).
+    QImage render(const QSize &size) const;
+
+private:
+    Kind kind_ = Kind::None;
+    QImage image_;
+    std::shared_ptr<const wmf::Metafile> metafile_;
+};
+
+// Largest picture we agree to decode, in pixels (width x height).
+constexpr qint64 kMaxPicturePixels = 400LL * 1000 * 1000;
+
+// Loads JPG, BMP, ICO (largest entry), GIF (first frame) or WMF by content. JPEGs are turned by
+// their EXIF orientation. On failure returns a null picture and sets *error to a reason (Japanese,
+// for the user).
+Picture loadPicture(const QString &path, QString *error = nullptr);
+
+// Natural size in pixels read from the header only (EXIF orientation applied; a WMF's natural size
+// at the given twips per pixel). False and *error set when the file is not a picture we read.
+bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, QSizeF *twips,
+                     QString *error = nullptr);
+
+// Decodes straight to about the given pixel size (JPEG scaled in the DCT, then smoothed to the
+// exact size), orientation applied. Null image and *error set on failure.
+QImage loadThumbnail(const QString &path, const QSize &size, QString *error = nullptr);
+
+// Writes a 24-bit BMP. False and *error set on failure; never leaves a partial file under path.
+bool writeBmp(const QImage &image, const QString &path, QString *error = nullptr);
+
+// Converts the BMP file bmpPath into the JPEG file jpgPath with the given quality (above 100 taken
+// as 100). Returns 0 when the JPEG file was written, anything else on failure. Never deletes the
+// BMP. The JPEG goes to a temporary file in the same folder and is renamed into place.
+qint16 SavetoJPEG(const QString &bmpPath, const QString &jpgPath, quint8 quality, qint32 flag);
+
+} // namespace talmo

@@ -1,0 +1,63 @@
+// A Windows Metafile, checked once when loaded and then played at any size onto a QPainter.
+//
+// Loading walks every record against the bytes that are really there and plays the whole
+// picture once onto a recording device, so a file that breaks a bound (a record longer than
+// the file, a point count larger than its record, objects beyond the header's table, SaveDC
+// nested too deep) is refused with a reason before anything shows it.
+#pragma once
+
+#include <QByteArray>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace talmo::wmf {
+
+// Bounds for hostile files.
+constexpr qsizetype kMaxFileBytes = 64 * 1024 * 1024;
+constexpr qsizetype kMaxRecords = 2 * 1000 * 1000;
+constexpr int kMaxSaveDepth = 256;
+constexpr qint64 kMaxBitmapPixels = 64LL * 1024 * 1024;
+// A plain metafile's natural size, taken from its window in pixels, is kept within this.
+constexpr int kMaxPlainPixels = 1024;
+
+struct Record {
+    quint16 function = 0;
+    qsizetype params = 0;   // offset of the parameters in the file's bytes
+    qsizetype size = 0;     // bytes of parameters
+    quint32 sizeWords = 0;  // the record's own size field (words, with the 6-byte head)
+};
+
+class Metafile {
+public:
+    // Quick test on the first bytes: a placeable key, or a plausible metafile header.
+    static bool looksLikeWmf(const QByteArray &head);
+
+    // Parses and checks bytes; null and *error set (Japanese) when refused.
+    static std::shared_ptr<const Metafile> load(const QByteArray &bytes, QString *error);
+
+    bool placeable() const { return placeable_; }
+    // The rectangle of logical coordinates the picture occupies (before the file's own window).
+    QRectF frame() const { return frame_; }
+    QSizeF naturalHimetric() const { return himetric_; }
+    int objectCount() const { return objectCount_; }
+    const std::vector<Record> &records() const { return records_; }
+    const QByteArray &bytes() const { return bytes_; }
+
+    // Plays the picture stretched into target (coordinates of the painter as it stands).
+    void play(QPainter &painter, const QRectF &target) const;
+
+private:
+    QByteArray bytes_;
+    std::vector<Record> records_;
+    bool placeable_ = false;
+    QRectF frame_;
+    QSizeF himetric_;
+    int objectCount_ = 0;
+};
+
+} // namespace talmo::wmf

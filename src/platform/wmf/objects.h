@@ -1,0 +1,58 @@
+// The graphics objects a metafile creates (pens, brushes, fonts) and the bitmaps it carries.
+#pragma once
+
+#include "bytes.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <variant>
+
+namespace talmo::wmf {
+
+struct Pen {
+    int style = 0;        // PS_SOLID; PS_NULL = 5
+    double width = 0;     // logical units; 0 = one device pixel
+    QColor color = Qt::black;
+    int endCap = 0;       // 0 round, 1 square, 2 flat
+    int join = 0;         // 0 round, 1 bevel, 2 miter
+};
+
+struct Brush {
+    int style = 0;        // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2, BS_PATTERN 3, BS_DIBPATTERN 5
+    QColor color = Qt::white;
+    int hatch = 0;
+    QImage pattern;
+};
+
+struct Font {
+    int height = 0;       // logical units; negative = character height, positive = cell height
+    int width = 0;
+    int escapement = 0;   // tenths of a degree, counterclockwise
+    int weight = 400;
+    bool italic = false, underline = false, strikeOut = false;
+    int charset = 0;
+    QString face;
+};
+
+struct Placeholder {};    // palettes and regions: they take a slot but draw nothing here
+
+using Object = std::variant<std::monostate, Pen, Brush, Font, Placeholder>;
+
+QColor colorRef(const Bytes &b, qsizetype at);
+Pen readPen(const Bytes &params);
+Brush readBrush(const Bytes &params);
+Font readFont(const Bytes &params);
+
+// A device-independent bitmap (header, colour table, bits) as an image. Null when the header is
+// malformed, the bitmap is larger than kMaxBitmapPixels or its colours are palette indices.
+// *bottomUp tells whether row 0 of the stored bits is the bottom row.
+QImage decodeDib(const Bytes &dib, quint16 colorUsage, bool *bottomUp = nullptr);
+
+// Text of a metafile string in the font's character set (SHIFTJIS_CHARSET 128 is cp932).
+QString decodeText(const QByteArray &bytes, int charset);
+// Byte length of the character starting with lead in a double-byte character set, else 1.
+int charBytes(quint8 lead, int charset);
+
+} // namespace talmo::wmf

@@ -1,0 +1,128 @@
+// TextOut and ExtTextOut: the selected font at the mapped height, the text colour, alignment,
+// opaque backgrounds and per-character advances.
+#include "player.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace talmo::wmf {
+
+void Player::textOut(const Bytes &p)
+{
+    const int count = p.i16(0);
+    if (count < 0 || !p.has(2, count)) {
+        fail(QStringLiteral("WMFファイルの文字数が記録の長さを越えています。"));
+        return;
+    }
+    const qsizetype after = 2 + ((count + 1) & ~1);
+    const QPointF at(p.i16(after + 2), p.i16(after));
+    drawText(at, QByteArray(reinterpret_cast<const char *>(p.data()) + 2, count), {}, nullptr,
+             false, false);
+}
+
+void Player::extTextOut(const Bytes &p, qsizetype size)
+{
+    const QPointF at(p.i16(2), p.i16(0));
+    const int count = p.i16(4);
+    const quint16 options = p.u16(6);
+    if (count < 0) {
+        fail(QStringLiteral("WMFファイルの文字数が記録の長さを越えています。"));
+        return;
+    }
+    // The rectangle is there for ETO_OPAQUE or ETO_CLIPPED, unless the record has no room.
+    const bool hasRect = (options & 0x0006) && size >= 16 + count;
+    const qsizetype textAt = hasRect ? 16 : 8;
+    if (!p.has(textAt, count)) {
+        fail(QStringLiteral("WMFファイルの文字数が記録の長さを越えています。"));
+        return;
+    }
+    QRectF rect;
+    if (hasRect)
+        rect = QRectF(QPointF(p.i16(8), p.i16(10)), QPointF(p.i16(12), p.i16(14))).normalized();
+    std::vector<int> dx;
+    const qsizetype dxAt = textAt + ((count + 1) & ~1);
+    const bool pdy = options & 0x2000;  // ETO_PDY: x and y advances in pairs
+    if (p.has(dxAt, qsizetype(count) * (pdy ? 4 : 2))) {
+        dx.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) dx.push_back(p.i16(dxAt + i * (pdy ? 4 : 2)));
+    }
+    drawText(at, QByteArray(reinterpret_cast<const char *>(p.data()) + textAt, count), dx,
+             hasRect ? &rect : nullptr, options & 0x0002, options & 0x0004);
+}
+
+void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std::vector<int> &dx,
+                      const QRectF *rect, bool opaque, bool clipped)
+{
+    const Font &f = s_.font;
+    const QTransform map = logicalToBase();
+    opaque = opaque && rect;
+    if (opaque) painter_.fillRect(*rect, s_.bkColor);
+    if (bytes.isEmpty()) return;
+
+    const double sx = scaleX(), sy = scaleY();
+    double em = std::abs(f.height) * sy;
+    if (f.height > 0) em *= 0.85;  // a cell height holds the internal leading too
+    if (f.height == 0) em = 12 * std::hypot(base_.m21(), base_.m22());
+    if (em < 0.5) return;          // too small to see
+    QFont font(f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face);
+    font.setPixelSize(std::max(1, int(std::lround(std::min(em, 4096.0)))));
+    font.setWeight(QFont::Weight(std::clamp(f.weight == 0 ? 400 : f.weight, 100, 900)));
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeOut);
+    const QFontMetricsF metrics(font);
+    const double stretch = (f.width > 0 && metrics.averageCharWidth() > 0)
+                               ? f.width * sx / metrics.averageCharWidth()
+                               : (sy > 0 ? sx / sy : 1.0);
+
+    // Pieces of text with their offsets along the baseline, in unstretched pixels.
+    struct Piece { QString text; double x; };
+    std::vector<Piece> pieces;
+    double width = 0;
+    if (!dx.empty()) {
+        double x = 0;
+        for (qsizetype i = 0; i < bytes.size();) {
+            const int n = std::min<qsizetype>(charBytes(quint8(bytes[i]), f.charset),
+                                              bytes.size() - i);
+            pieces.push_back({decodeText(bytes.mid(i, n), f.charset), x});
+            for (int k = 0; k < n; ++k) x += dx[size_t(i + k)] * sx / stretch;
+            i += n;
+        }
+        width = x;
+    } else {
+        const QString text = decodeText(bytes, f.charset);
+        pieces.push_back({text, 0});
+        width = metrics.horizontalAdvance(text);
+    }
+
+    const bool useCurrent = s_.textAlign & 0x0001;  // TA_UPDATECP
+    const QPointF origin = map.map(useCurrent ? s_.position : logical);
+    double x0 = 0;
+    switch (s_.textAlign & 0x0006) {
+    case 0x0002: x0 = -width; break;      // TA_RIGHT
+    case 0x0006: x0 = -width / 2; break;  // TA_CENTER
+    default: break;
+    }
+    double y0 = metrics.ascent();                        // TA_TOP
+    if ((s_.textAlign & 0x0018) == 0x0018) y0 = 0;       // TA_BASELINE
+    else if (s_.textAlign & 0x0008) y0 = -metrics.descent();  // TA_BOTTOM
+
+    const QTransform saved = painter_.transform();
+    painter_.save();
+    if (clipped && rect) painter_.setClipRect(*rect, Qt::IntersectClip);  // still logical units
+    painter_.setTransform(QTransform()
+                              .translate(origin.x(), origin.y())
+                              .rotate(-f.escapement / 10.0)
+                              .scale(stretch, 1)
+                          * base_);
+    painter_.setFont(font);
+    if (s_.bkMode == 2 && !opaque)
+        painter_.fillRect(QRectF(x0, y0 - metrics.ascent(), width, metrics.height()), s_.bkColor);
+    painter_.setPen(s_.textColor);
+    for (const Piece &piece : pieces) painter_.drawText(QPointF(x0 + piece.x, y0), piece.text);
+    painter_.restore();
+    painter_.setTransform(saved);
+    if (useCurrent) s_.position += QPointF(map.m11() != 0 ? width * stretch / map.m11() : 0, 0);
+}
+
+} // namespace talmo::wmf
