@@ -1,0 +1,35 @@
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "shell/app.h"
+#include "shell/form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyleFactory>
+
+int main(int argc, char *argv[])
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TALMO"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    talmo::registerFontSubstitutes();
+
+    // A folder of pictures named on the command line, taken relative to where we were started.
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder = args.size() > 1 ? QDir(args.at(1)).absolutePath() : QString();
+
+    talmo::QtDialogs dialogs;
+    talmo::App app(dialogs, QCoreApplication::applicationDirPath());
+    if (!app.start())
+        return 1;
+    talmo::Form1 &form1 = app.form1();
+    form1.show();
+    if (!folder.isEmpty()) {
+        form1.Drive1->setDrive(folder);
+        form1.File1->setPath(folder);
+        form1.Dir1->setPath(folder);
+    }
+    if (app.hasEnded())
+        return 0;
+    return qapp.exec();
+}

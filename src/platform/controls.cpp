@@ -1,0 +1,337 @@
+#include "platform/controls.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace talmo {
+
+namespace {
+double xTwips(const QMouseEvent *e) { return e->position().x() * twipsPerPixelX(); }
+double yTwips(const QMouseEvent *e) { return e->position().y() * twipsPerPixelY(); }
+
+QRect pixelRect(const QRectF &t)
+{
+    const int x = twipsToPixelsX(t.x());
+    const int y = twipsToPixelsY(t.y());
+    return QRect(x, y, twipsToPixelsX(t.x() + t.width()) - x, twipsToPixelsY(t.y() + t.height()) - y);
+}
+
+void drawBorder(QPainter &p, const QWidget *w)
+{
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(0, 0, w->width() - 1, w->height() - 1));
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+void Drawing::paint(QPainter &painter, const QRect &exposed) const
+{
+    for (const Item &item : items_) {
+        const QRect r = pixelRect(item.twips);
+        if (r.intersects(exposed))
+            item.picture.draw(painter, r);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+Label::Label(QWidget *parent, bool autoSize) : QLabel(parent), autoSize_(autoSize)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(false);
+}
+
+void Label::setCaption(const QString &caption)
+{
+    const bool changed = caption != text();
+    setText(caption);
+    if (autoSize_)
+        fitToText();
+    if (changed)
+        emit captionChanged(caption);
+}
+
+void Label::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (on)
+        fitToText();
+}
+
+void Label::fitToText()
+{
+    const QFontMetrics fm(font());
+    const int b = border_ ? 2 : 0;
+    const int w = text().isEmpty() ? 0 : fm.horizontalAdvance(text()) + b;
+    const int h = fm.height() + b;
+    resize(std::max(w, b), h);
+    adoptPixelSize(this);
+}
+
+void Label::setBackColor(const QColor &c)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+}
+
+void Label::setTransparent()
+{
+    setAutoFillBackground(false);
+}
+
+void Label::setBorder(bool fixedSingle)
+{
+    border_ = fixedSingle;
+    setFrameStyle(fixedSingle ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    setLineWidth(1);
+    if (autoSize_)
+        fitToText();
+}
+
+void Label::copyLookFrom(const Label &templ)
+{
+    setFont(templ.font());
+    setPalette(templ.palette());
+    setAutoFillBackground(templ.autoFillBackground());
+    setAutoSize(templ.autoSize());
+    setBorder(templ.hasBorder());
+    setCaption(templ.caption());
+    setTwips(this, twipsOf(&templ));
+    if (autoSize_)
+        fitToText();
+}
+
+// ---------------------------------------------------------------------------------------------
+ImageBox::ImageBox(QWidget *parent, bool stretch) : QWidget(parent), stretch_(stretch) {}
+
+void ImageBox::setBorder(bool fixedSingle)
+{
+    border_ = fixedSingle;
+    update();
+}
+
+void ImageBox::setPicture(const Picture &picture)
+{
+    picture_ = picture;
+    if (!stretch_ && !picture_.isNull()) {
+        const QSizeF n = picture_.naturalTwips(twipsPerPixelX());
+        setTwipsWidth(this, n.width());
+        setTwipsHeight(this, n.height());
+    }
+    update();
+}
+
+void ImageBox::copyLookFrom(const ImageBox &templ)
+{
+    stretch_ = templ.stretch_;
+    border_ = templ.border_;
+    setTwips(this, twipsOf(&templ));
+}
+
+void ImageBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!picture_.isNull()) {
+        if (stretch_) {
+            picture_.draw(p, QRectF(0, 0, width(), height()));
+        } else {
+            const QSize s = picture_.pixelSize(twipsPerPixelX());
+            picture_.draw(p, QRectF(0, 0, s.width(), s.height()));
+        }
+    }
+    if (border_)
+        drawBorder(p, this);
+}
+
+void ImageBox::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit doubleClicked();
+}
+
+void ImageBox::mousePressEvent(QMouseEvent *e)
+{
+    emit mouseDown(e->button(), e->modifiers(), xTwips(e), yTwips(e));
+}
+
+void ImageBox::mouseMoveEvent(QMouseEvent *e)
+{
+    emit mouseMoved(e->buttons(), e->modifiers(), xTwips(e), yTwips(e));
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    emit mouseUp(e->button(), e->modifiers(), xTwips(e), yTwips(e));
+}
+
+// ---------------------------------------------------------------------------------------------
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::setBackColor(const QColor &c)
+{
+    back_ = c;
+    update();
+}
+
+void PictureBox::setBorder(bool fixedSingle)
+{
+    border_ = fixedSingle;
+    update();
+}
+
+void PictureBox::setPicture(const Picture &picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::paintPicture(const Picture &picture, double x, double y, double width, double height)
+{
+    drawing_.addPicture(picture, QRectF(x, y, width, height));
+    update(pixelRect(QRectF(x, y, width, height)));
+}
+
+void PictureBox::drawNatural(const Picture &picture, double x, double y)
+{
+    const QSizeF n = picture.naturalTwips(twipsPerPixelX());
+    paintPicture(picture, x, y, n.width(), n.height());
+}
+
+void PictureBox::cls()
+{
+    drawing_.clear();
+    update();
+}
+
+void PictureBox::paintContent(QPainter &p, const QRect &exposed) const
+{
+    p.fillRect(exposed, back_);
+    if (!picture_.isNull()) {
+        const QSize s = picture_.pixelSize(twipsPerPixelX());
+        picture_.draw(p, QRectF(0, 0, s.width(), s.height()));
+    }
+    drawing_.paint(p, exposed);
+    if (border_)
+        drawBorder(p, this);
+}
+
+QImage PictureBox::image() const
+{
+    QImage img(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    QPainter p(&img);
+    paintContent(p, img.rect());
+    return img;
+}
+
+void PictureBox::paintEvent(QPaintEvent *e)
+{
+    QPainter p(this);
+    paintContent(p, e->rect());
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *e)
+{
+    emit mouseDown(e->button(), e->modifiers(), xTwips(e), yTwips(e));
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *e)
+{
+    emit mouseMoved(e->buttons(), e->modifiers(), xTwips(e), yTwips(e));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    emit mouseUp(e->button(), e->modifiers(), xTwips(e), yTwips(e));
+    if (rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit doubleClicked();
+}
+
+// ---------------------------------------------------------------------------------------------
+QAction *MenuArray::add(QMenu *menu, const QString &objectName, const QString &caption, bool checked)
+{
+    const int index = int(items_.size());
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(objectName);
+    a->setCheckable(true);
+    a->setChecked(checked);
+    QObject::connect(a, &QAction::triggered, a, [this, a, index](bool nowChecked) {
+        a->setChecked(!nowChecked); // undo the toggle the click made; handlers set check marks
+        if (handler_)
+            handler_(index);
+    });
+    items_.push_back(a);
+    return a;
+}
+
+void MenuArray::onClick(std::function<void(int)> handler)
+{
+    handler_ = std::move(handler);
+}
+
+void MenuArray::checkOnly(int index)
+{
+    for (QAction *a : items_)
+        a->setChecked(false);
+    if (index >= 0 && index < count())
+        items_[std::size_t(index)]->setChecked(true);
+}
+
+int MenuArray::checkedIndex() const
+{
+    for (int i = 0; i < count(); ++i)
+        if (items_[std::size_t(i)]->isChecked())
+            return i;
+    return -1;
+}
+
+QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &caption,
+                     std::function<void()> handler)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(objectName);
+    QObject::connect(a, &QAction::triggered, a, [h = std::move(handler)] {
+        if (h)
+            h();
+    });
+    return a;
+}
+
+void setBackground(QWidget *w, const QColor &c)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Button, c);
+    pal.setColor(QPalette::Base, c);
+    w->setPalette(pal);
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption,
+                        const Twips &twips, const QColor &color)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    if (color.isValid()) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Button, color);
+        b->setPalette(pal);
+    }
+    setTwips(b, twips);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+} // namespace talmo

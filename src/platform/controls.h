@@ -1,0 +1,237 @@
+// The controls the windows are built from, shaped after the classic form controls: self-sizing
+// labels, image controls that stretch their picture or take its natural size, picture boxes with
+// persistent drawing, control arrays made from a template element, and indexed menu groups.
+#pragma once
+
+#include "platform/picture/picture.h"
+#include "platform/twips.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPushButton;
+
+namespace talmo {
+
+// What a window or picture box keeps drawn on itself until it is cleared: pictures laid at twips
+// places. Kept as a list of draw operations instead of a bitmap as large as the surface, so a
+// sheet many screens tall costs no more memory than the tiles laid on it.
+class Drawing {
+public:
+    void clear() { items_.clear(); }
+    bool isEmpty() const { return items_.empty(); }
+    std::size_t size() const { return items_.size(); }
+    void addPicture(const Picture &picture, const QRectF &twips) { items_.push_back({picture, twips}); }
+    // Paints the operations that meet the exposed pixel rectangle.
+    void paint(QPainter &painter, const QRect &exposed) const;
+
+private:
+    struct Item {
+        Picture picture;
+        QRectF twips;
+    };
+    std::vector<Item> items_;
+};
+
+// A label; self-sizing when autoSize is on. Its text is always plain text.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent, bool autoSize = false);
+    void setCaption(const QString &caption);
+    QString caption() const { return text(); }
+    void setAutoSize(bool on);
+    bool autoSize() const { return autoSize_; }
+    void setBackColor(const QColor &c);   // opaque background of that colour
+    void setTransparent();                // no background of its own
+    void setBorder(bool fixedSingle);
+    bool hasBorder() const { return border_; }
+    // A new element of a control array made from this one.
+    void copyLookFrom(const Label &templ);
+
+signals:
+    void captionChanged(const QString &caption);
+
+private:
+    void fitToText();
+    bool autoSize_ = false;
+    bool border_ = false;
+};
+
+// An image control: shows its picture stretched to its own size, or (stretch off) takes the
+// picture's natural size.
+class ImageBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageBox(QWidget *parent, bool stretch = true);
+    void setStretch(bool on) { stretch_ = on; update(); }
+    bool stretch() const { return stretch_; }
+    void setBorder(bool fixedSingle);
+    bool hasBorder() const { return border_; }
+    void setPicture(const Picture &picture);
+    const Picture &picture() const { return picture_; }
+    void clearPicture() { setPicture(Picture()); }
+    void copyLookFrom(const ImageBox &templ);
+
+signals:
+    void doubleClicked();
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    bool stretch_;
+    bool border_ = false;
+    Picture picture_;
+};
+
+// A picture box: a background colour, an optional picture at its top-left corner, and what is
+// drawn on it, which stays (persistent drawing) until cleared.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent);
+    void setBackColor(const QColor &c);
+    QColor backColor() const { return back_; }
+    void setBorder(bool fixedSingle);
+    void setAutoRedraw(bool on) { autoRedraw_ = on; }
+    bool autoRedraw() const { return autoRedraw_; }
+
+    void setPicture(const Picture &picture);
+    const Picture &picture() const { return picture_; }
+    // Draws picture scaled into the twips rectangle.
+    void paintPicture(const Picture &picture, double x, double y, double width, double height);
+    // Draws picture at its natural size with its top-left corner at x, y (twips).
+    void drawNatural(const Picture &picture, double x, double y);
+    void cls();
+    const Drawing &drawing() const { return drawing_; }
+
+    // What the box shows of itself (background, picture, drawing), at its pixel size.
+    QImage image() const;
+
+signals:
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override;
+
+private:
+    void paintContent(QPainter &p, const QRect &exposed) const;
+    QColor back_ = Qt::white;
+    bool border_ = false;
+    bool autoRedraw_ = false;
+    Picture picture_;
+    Drawing drawing_;
+};
+
+// A control array: element 0 is the template; new elements are made as copies of it.
+template <typename T>
+class ControlArray {
+public:
+    using Factory = std::function<T *(const T &templ)>;
+    ControlArray() = default;
+    void setTemplate(T *templ, Factory factory)
+    {
+        items_[0] = templ;
+        factory_ = std::move(factory);
+    }
+    T *operator[](int index) const
+    {
+        auto it = items_.find(index);
+        return it == items_.end() ? nullptr : it->second.data();
+    }
+    bool exists(int index) const { return (*this)[index] != nullptr; }
+    // Makes element index from the template (returns the existing one when it is there already).
+    T *load(int index)
+    {
+        if (T *existing = (*this)[index])
+            return existing;
+        T *t = factory_(*items_[0]);
+        items_[index] = t;
+        return t;
+    }
+    void unload(int index)
+    {
+        if (index == 0)
+            return;
+        auto it = items_.find(index);
+        if (it == items_.end())
+            return;
+        if (it->second)
+            delete it->second.data();
+        items_.erase(it);
+    }
+    void unloadAll()
+    {
+        std::vector<int> keys;
+        for (const auto &kv : items_)
+            if (kv.first != 0)
+                keys.push_back(kv.first);
+        for (int k : keys)
+            unload(k);
+    }
+    // Indices of the elements that exist, the template included, in rising order.
+    std::vector<int> indices() const
+    {
+        std::vector<int> out;
+        for (const auto &kv : items_)
+            if (kv.second)
+                out.push_back(kv.first);
+        return out;
+    }
+
+private:
+    std::map<int, QPointer<T>> items_;
+    Factory factory_;
+};
+
+// An indexed menu group: the items share one click handler that receives the item's index.
+// Check marks are set by the handlers only (a click does not toggle them by itself).
+class MenuArray {
+public:
+    QAction *add(QMenu *menu, const QString &objectName, const QString &caption, bool checked = false);
+    void onClick(std::function<void(int)> handler);
+    QAction *operator[](int index) const { return items_.at(std::size_t(index)); }
+    int count() const { return int(items_.size()); }
+    // Clears the check marks of the whole group and checks item index.
+    void checkOnly(int index);
+    int checkedIndex() const;
+
+private:
+    std::vector<QAction *> items_;
+    std::function<void(int)> handler_;
+};
+
+// One menu item outside a group, with its click handler.
+QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &caption,
+                     std::function<void()> handler);
+
+// A push button; colour given: a "graphical" button showing that background colour.
+QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption,
+                        const Twips &twips, const QColor &color = QColor());
+
+void setBackground(QWidget *w, const QColor &c);
+
+} // namespace talmo

@@ -1,0 +1,66 @@
+#include "platform/dialogs.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace talmo {
+
+namespace {
+// Ends a modal loop when its window is hidden or destroyed.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget *w, QEventLoop *loop) : loop_(loop) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+            loop_->quit();
+        return false;
+    }
+
+private:
+    QEventLoop *loop_;
+};
+} // namespace
+
+int QtDialogs::message(const QString &text, Buttons buttons, const QString &title)
+{
+    QMessageBox box;
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    if (buttons == OkCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    return box.exec() == QMessageBox::Ok ? Ok : Cancel;
+}
+
+QString QtDialogs::browseFolder(const QString &title)
+{
+    return QFileDialog::getExistingDirectory(nullptr, title, QString(),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+void QtDialogs::showModal(QWidget *window)
+{
+    QPointer<QWidget> w(window);
+    QEventLoop loop;
+    HideWatcher watcher(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    loop.exec();
+    if (w)
+        w->setWindowModality(Qt::NonModal);
+}
+
+} // namespace talmo

@@ -1,0 +1,199 @@
+#include "platform/form.h"
+
+#include "shell/app.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+
+namespace talmo {
+
+class Form::ClientArea : public QWidget {
+public:
+    explicit ClientArea(Form *form) : QWidget(form), form_(form)
+    {
+        setObjectName(QStringLiteral("client"));
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        if (form_->drawing_.isEmpty())
+            return;
+        QPainter p(this);
+        form_->drawing_.paint(p, e->rect());
+    }
+
+private:
+    Form *form_;
+};
+
+Form::Form(App &app, int number, const QString &objectName) : QWidget(nullptr), app_(app), number_(number)
+{
+    setObjectName(objectName);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    client_ = new ClientArea(this);
+}
+
+Form::~Form()
+{
+    if (keyPreview_)
+        qApp->removeEventFilter(this);
+}
+
+QMenuBar *Form::menuBar(int row)
+{
+    while (int(menuBars_.size()) <= row) {
+        auto *bar = new QMenuBar(this);
+        bar->setNativeMenuBar(false);
+        bar->setObjectName(QStringLiteral("menuBar%1").arg(menuBars_.size()));
+        menuBars_.push_back(bar);
+    }
+    resizeEvent(nullptr);
+    return menuBars_[std::size_t(row)];
+}
+
+int Form::menuBarHeight() const
+{
+    int h = 0;
+    for (const QMenuBar *bar : menuBars_)
+        h += bar->sizeHint().height();
+    return h;
+}
+
+void Form::setBackColor(const QColor &c)
+{
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, c);
+    client_->setPalette(pal);
+}
+
+QColor Form::backColor() const
+{
+    return client_->palette().color(QPalette::Window);
+}
+
+void Form::setKeyPreview(bool on)
+{
+    if (on == keyPreview_)
+        return;
+    keyPreview_ = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void Form::drawNatural(const Picture &picture, double x, double y)
+{
+    const QSizeF n = picture.naturalTwips(twipsPerPixelX());
+    drawing_.addPicture(picture, QRectF(x, y, n.width(), n.height()));
+    client_->update();
+}
+
+void Form::cls()
+{
+    drawing_.clear();
+    client_->update();
+}
+
+double Form::clientWidthTwips() const
+{
+    return client_->width() * twipsPerPixelX();
+}
+
+double Form::clientHeightTwips() const
+{
+    return client_->height() * twipsPerPixelY();
+}
+
+void Form::setNormalState()
+{
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void Form::setMinimizedState()
+{
+    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+}
+
+void Form::setMaximizedState()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void Form::bringToFront()
+{
+    if (isMinimized())
+        setNormalState();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::closeEvent(QCloseEvent *e)
+{
+    e->ignore(); // the window goes away through its unload, which deletes it
+    app_.unload(this);
+}
+
+void Form::resizeEvent(QResizeEvent *)
+{
+    int top = 0;
+    for (QMenuBar *bar : menuBars_) {
+        const int h = bar->sizeHint().height();
+        bar->setGeometry(0, top, width(), h);
+        top += h;
+    }
+    client_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    // Key preview: the window's key handler sees a key before the control that has the focus.
+    if (keyPreview_ && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        auto *ke = static_cast<QKeyEvent *>(event);
+        static const QEvent *lastSeen = nullptr;
+        if (w->window() == this && lastSeen != event) {
+            lastSeen = event;
+            Form_KeyDown(classicKeyCode(ke->key()), ke->modifiers());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int classicKeyCode(int qtKey)
+{
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return qtKey; // same codes as ASCII upper case
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return qtKey;
+    switch (qtKey) {
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    default: return 0;
+    }
+}
+
+} // namespace talmo

@@ -1,0 +1,86 @@
+// A window of the program: created hidden when first touched (its load handler runs then), kept
+// until it is unloaded. Its controls live on the client area, positioned in twips; what is drawn on
+// the window itself (persistent drawing) is kept by the client area too.
+#pragma once
+
+#include "platform/controls.h"
+
+#include <QWidget>
+#include <vector>
+
+class QMenuBar;
+
+namespace talmo {
+
+class App;
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form(App &app, int number, const QString &objectName);
+    ~Form() override;
+
+    App &app() const { return app_; }
+    int number() const { return number_; }
+
+    QWidget *client() const { return client_; }
+    // The menu bar; a window too narrow for all its menus wraps them onto further rows, as the
+    // classic toolkit does: row 1, 2 ... are those further rows.
+    QMenuBar *menuBar(int row = 0);
+    // Height in pixels of all menu bar rows.
+    int menuBarHeight() const;
+
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    QString caption() const { return windowTitle(); }
+    void setBackColor(const QColor &c);
+    QColor backColor() const;
+    void setKeyPreview(bool on);
+    void setAutoRedraw(bool on) { autoRedraw_ = on; }
+    bool autoRedraw() const { return autoRedraw_; }
+
+    // Persistent drawing on the window itself.
+    void drawNatural(const Picture &picture, double x, double y);
+    void cls();
+    const Drawing &drawing() const { return drawing_; }
+
+    // The client area's size in twips (what the window's controls can use).
+    double clientWidthTwips() const;
+    double clientHeightTwips() const;
+
+    // Window states as the classic toolkit has them.
+    void setNormalState();
+    void setMinimizedState();
+    void setMaximizedState();
+    bool isMinimizedState() const { return isMinimized(); }
+    // Brings the window to the front.
+    void bringToFront();
+
+    bool isUnloading() const { return unloading_; }
+
+    // Handlers; a window overrides the ones it has.
+    virtual void Form_Load() {}
+    virtual void Form_Unload() {}
+    virtual void Form_KeyDown(int /*keyCode*/, Qt::KeyboardModifiers /*shift*/) {}
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class App;
+    class ClientArea;
+    App &app_;
+    int number_;
+    QWidget *client_;
+    std::vector<QMenuBar *> menuBars_;
+    Drawing drawing_;
+    bool autoRedraw_ = false;
+    bool unloading_ = false;
+    bool keyPreview_ = false;
+};
+
+// Key codes of the classic toolkit for a Qt key (F1 -> 112, letters upper-case ASCII, ...).
+int classicKeyCode(int qtKey);
+
+} // namespace talmo

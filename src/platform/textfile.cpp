@@ -1,0 +1,52 @@
+#include "platform/textfile.h"
+
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace talmo {
+
+QString decodeCp932(const QByteArray &bytes)
+{
+    QStringDecoder dec("CP932");
+    if (!dec.isValid())
+        dec = QStringDecoder("Shift_JIS");
+    if (!dec.isValid())
+        return QString::fromLatin1(bytes);
+    return dec.decode(bytes);
+}
+
+bool encodeCp932(const QString &text, QByteArray *out)
+{
+    QStringEncoder enc("CP932");
+    if (!enc.isValid())
+        enc = QStringEncoder("Shift_JIS");
+    if (!enc.isValid())
+        return false;
+    *out = enc.encode(text);
+    return !enc.hasError();
+}
+
+bool writeFileReplacing(const QString &path, const QByteArray &data, QString *error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (f.write(data) != data.size()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace talmo

@@ -1,0 +1,17 @@
+// Text files of the program: Shift-JIS (cp932) with CR LF line ends.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace talmo {
+
+QString decodeCp932(const QByteArray &bytes);
+// False when a character has no cp932 form.
+bool encodeCp932(const QString &text, QByteArray *out);
+
+// Replaces the file at path with data through a temporary file in the same folder, so a failed
+// write leaves the old file as it was. On failure *error says why (system text).
+bool writeFileReplacing(const QString &path, const QByteArray &data, QString *error);
+
+} // namespace talmo

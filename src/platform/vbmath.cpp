@@ -1,0 +1,130 @@
+#include "platform/vbmath.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace talmo {
+
+double roundEven(double value)
+{
+    // nearbyint follows the current rounding mode; the program never changes it from
+    // round-to-nearest-even, but make sure of it here rather than trust every caller.
+    if (std::fegetround() != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    return std::nearbyint(value);
+}
+
+std::optional<std::int16_t> toInt16(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double r = roundEven(value);
+    if (r < -32768.0 || r > 32767.0)
+        return std::nullopt;
+    return static_cast<std::int16_t>(r);
+}
+
+std::optional<std::int32_t> toInt32(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double r = roundEven(value);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
+
+std::int16_t cint(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double r = roundEven(value);
+    if (r <= -32768.0)
+        return -32768;
+    if (r >= 32767.0)
+        return 32767;
+    return static_cast<std::int16_t>(r);
+}
+
+std::int32_t clng(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double r = roundEven(value);
+    if (r <= -2147483648.0)
+        return std::numeric_limits<std::int32_t>::min();
+    if (r >= 2147483647.0)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(r);
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    int i = 0;
+    const int n = t.size();
+    if (t[i] == u'+' || t[i] == u'-')
+        ++i;
+    int digits = 0;
+    while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && t[i] == u'.') {
+        ++i;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        int expDigits = 0;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<std::int16_t> parseInt16(const QString &text)
+{
+    const auto v = parseNumber(text);
+    if (!v)
+        return std::nullopt;
+    return toInt16(*v);
+}
+
+QString shortestNumber(double value)
+{
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains(u'e')) {
+        // Plain decimal form for the magnitudes a file size can have.
+        s = QString::number(value, 'f', 15);
+        if (s.contains(u'.')) {
+            while (s.endsWith(u'0'))
+                s.chop(1);
+            if (s.endsWith(u'.'))
+                s.chop(1);
+        }
+    }
+    return s;
+}
+
+} // namespace talmo

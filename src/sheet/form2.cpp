@@ -1,0 +1,101 @@
+#include "sheet/form2.h"
+
+#include "platform/fonts.h"
+#include "platform/vbmath.h"
+#include "shell/app.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+namespace talmo {
+
+Form2::Form2(App &app) : Form(app, 2, QStringLiteral("Form2"))
+{
+    setCaption(QStringLiteral(" 組写真"));
+    setFont(makeFont(kGothic, 9.75));
+    setKeyPreview(true);
+    setTwips(this, 165, 450, 9900, 8010);
+    QWidget *c = client();
+
+    Picture1 = new PictureBox(c);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAutoRedraw(true);
+    Picture1->setBackColor(palette().color(QPalette::Window));
+    setTwips(Picture1, 0, 120, 9900, 7600);
+
+    auto *thumbTemplate = new ImageBox(Picture1, true);
+    thumbTemplate->setObjectName(QStringLiteral("Imagex"));
+    setTwips(thumbTemplate, 15, 720, 75, 1095);
+    Imagex.setTemplate(thumbTemplate, [this](const ImageBox &t) {
+        auto *i = new ImageBox(Picture1, true);
+        i->setObjectName(QStringLiteral("Imagex"));
+        i->copyLookFrom(t);
+        i->hide();
+        return i;
+    });
+
+    auto *headingTemplate = new Label(Picture1, true);
+    headingTemplate->setObjectName(QStringLiteral("Labelx"));
+    headingTemplate->setBackColor(palette().color(QPalette::Window));
+    setTwips(headingTemplate, 120, 120, 0, 0);
+    headingTemplate->setCaption(QStringLiteral("Label1"));
+    Labelx.setTemplate(headingTemplate, [this](const Label &t) {
+        auto *l = new Label(Picture1, true);
+        l->setObjectName(QStringLiteral("Labelx"));
+        l->copyLookFrom(t);
+        l->hide();
+        return l;
+    });
+
+    Label1 = new Label(Picture1, true);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(makeFont(kGothic, 18, true));
+    Label1->setTransparent();
+    Label1->setCaption(QStringLiteral("アルバム一覧表示"));
+
+    Text1 = new QLineEdit(Picture1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    setTwips(Text1, 120, 120, 2055, 285);
+    Text2 = new QLineEdit(Picture1);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setFont(makeFont(kGothic, 15.75, true));
+    setTwips(Text2, 120, 120, 3855, 495);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+}
+
+void Form2::Form_Load()
+{
+    // 1.
+    Imagex[0]->hide();
+    // 2. Centred over the designed width of the window.
+    setTwipsTop(Label1, 50);
+    setTwipsLeft(Label1, roundEven((9900 - twipsOf(Label1).width) / 2.0));
+    Label1->hide();
+    // 3.
+    Text2->hide();
+    // 4.
+    setAutoRedraw(true);
+}
+
+void Form2::Form_Unload()
+{
+    for (int n : {1, 3, 4, 5, 6, 7, 8, 9, 10})
+        app().unload(n);
+}
+
+void Form2::showSheet()
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        // Where the window system puts new windows: let it choose, keeping the designed size.
+        const Twips t = twipsOf(this);
+        resize(twipsToPixelsX(t.width), twipsToPixelsY(t.height));
+    }
+    if (!isVisible())
+        show();
+}
+
+} // namespace talmo

@@ -1,0 +1,11 @@
+#include "sheet/form9.h"
+
+namespace talmo {
+
+Form9::Form9(App &app) : Form(app, 9, QStringLiteral("Form9"))
+{
+    setCaption(QStringLiteral("Form9"));
+    setTwips(this, 0, 0, 1560, 1185);
+}
+
+} // namespace talmo

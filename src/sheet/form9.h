@@ -1,0 +1,19 @@
+// The pattern window: never shown; holds the background pattern picture of the last build.
+#pragma once
+
+#include "platform/form.h"
+
+namespace talmo {
+
+class Form9 : public Form {
+    Q_OBJECT
+public:
+    explicit Form9(App &app);
+    void setPicture(const Picture &picture) { picture_ = picture; }
+    const Picture &picture() const { return picture_; }
+
+private:
+    Picture picture_;
+};
+
+} // namespace talmo

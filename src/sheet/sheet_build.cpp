@@ -1,0 +1,257 @@
+#include "sheet/sheet_build.h"
+
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/picture/picture.h"
+#include "platform/vbmath.h"
+#include "sheet/form2.h"
+#include "sheet/form9.h"
+#include "sheet/layout.h"
+#include "sheet/thumbnail_prefetch.h"
+#include "shell/app.h"
+#include "shell/form1.h"
+#include "shell/module1.h"
+#include "shell/paths.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace talmo {
+
+namespace {
+// Twips to the pixel size a control of that size shows.
+QSize pixelSizeOf(double widthTwips, double heightTwips)
+{
+    return QSize(std::max(1, twipsToPixelsX(widthTwips)), std::max(1, twipsToPixelsY(heightTwips)));
+}
+
+Rect rectOf(const QWidget *w)
+{
+    const Twips t = twipsOf(w);
+    return {t.left, t.top, t.width, t.height};
+}
+} // namespace
+
+SheetBuild::SheetBuild(Form1 &form1) : f1_(form1), f2_(form1.app().form2()), g_(form1.app().module1()) {}
+
+SheetBuild::~SheetBuild() = default;
+
+bool SheetBuild::readSizeTexts(double *width, double *height)
+{
+    const auto w = parseNumber(f1_.Text1->text());
+    const auto h = parseNumber(f1_.Text2->text());
+    if (w && h && *w > 0 && *h > 0 && *w <= 1e6 && *h <= 1e6) {
+        *width = *w;
+        *height = *h;
+        return true;
+    }
+    const bool widthBad = !(w && *w > 0 && *w <= 1e6);
+    f1_.app().dialogs().message(
+        QStringLiteral("写真の%1「%2」が正しくありません。正の数を入力してください。")
+            .arg(widthBad ? QStringLiteral("横の大きさ") : QStringLiteral("縦の大きさ"),
+                 widthBad ? f1_.Text1->text() : f1_.Text2->text()),
+        Dialogs::OkOnly, kMessageTitle);
+    return false;
+}
+
+void SheetBuild::run()
+{
+    for (int i = 0; i < f1_.File1->listCount(); ++i)
+        if (f1_.File1->isSelected(i))
+            names_ << f1_.File1->fileName(i);
+
+    double textWidth = 0, textHeight = 0;
+    if (!names_.isEmpty() && !readSizeTexts(&textWidth, &textHeight))
+        return;
+
+    // 1.
+    choosePattern();
+
+    // Decode ahead on worker threads with the sizes as they stand now; a photo whose size is
+    // changed meanwhile is decoded again when it is placed.
+    const QString folder = folderWithoutTrailingSeparator(f1_.File1->path());
+    std::vector<QString> paths;
+    for (const QString &name : names_)
+        paths.push_back(joinPath(folder, name));
+    const int kankaku = f1_.kankaku;
+    prefetch_ = std::make_unique<ThumbnailPrefetch>(
+        paths, twipsPerPixelX(), [kankaku, textWidth, textHeight](const QSizeF &natural) {
+            const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
+            return pixelSizeOf(s.width, s.height);
+        });
+
+    QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
+    if (progress && names_.size() > 1) {
+        progress->setRange(0, int(names_.size()));
+        progress->setValue(0);
+        progress->show();
+    }
+    // 2. to 13.
+    for (std::size_t k = 0; k < std::size_t(names_.size()) && !stopped_; ++k) {
+        addPhoto(k, names_[int(k)]);
+        if (progress)
+            progress->setValue(int(k + 1));
+    }
+    prefetch_.reset();
+    if (progress)
+        progress->hide();
+    // 14.
+    paintPattern();
+
+    if (!failed_.isEmpty()) {
+        QString text = QStringLiteral("次のファイルは画像として表示できませんでした。");
+        const int shown = std::min<int>(int(failed_.size()), 20);
+        for (int i = 0; i < shown; ++i)
+            text += u'\n' + failed_[i];
+        if (failed_.size() > shown)
+            text += QStringLiteral("\nほか %1 件").arg(failed_.size() - shown);
+        f1_.app().dialogs().message(text, Dialogs::OkOnly, kMessageTitle);
+    }
+}
+
+void SheetBuild::choosePattern()
+{
+    QString file = patternFileFor(f1_.Combo2->currentText());
+    if (!QFileInfo::exists(file))
+        file = QStringLiteral("m1.jpg");
+    g_.moyofile = DynValue(file);
+    QString error;
+    f1_.app().form9().setPicture(loadPicture(file, &error));
+    doEvents();
+    doEvents();
+}
+
+void SheetBuild::paintPattern()
+{
+    if (f1_.Combo2->currentText() == QStringLiteral("模様無"))
+        return;
+    const Picture &pattern = f1_.app().form9().picture();
+    if (pattern.isNull()) {
+        f1_.app().dialogs().message(QStringLiteral("背景模様の画像 %1 を読み込めませんでした。背景模様なしで表示します。")
+                                        .arg(g_.moyofile.toText()),
+                                    Dialogs::OkOnly, kMessageTitle);
+        return;
+    }
+    const QSizeF him = pattern.naturalHimetric(twipsPerPixelX());
+    const qint32 pw = clng(him.width()), ph = clng(him.height());
+    const Twips tile = twipsOf(&f1_.app().form9());
+    const int tw = int(tile.width), th = int(tile.height);
+    const Twips sheet = twipsOf(f2_.Picture1);
+    for (const auto &[x, y] : tileOrigins(tw, th, pw, ph, 3 * f1_.sw, 3.0 * sheet.height + 1000))
+        f2_.Picture1->drawNatural(pattern, x, y);
+    const Twips window = twipsOf(&f2_);
+    for (const auto &[x, y] : tileOrigins(tw, th, pw, ph, 3.0 * window.width, 3.0 * window.height))
+        f2_.drawNatural(pattern, x, y);
+}
+
+bool SheetBuild::confirm(const QString &path, const QSizeF &natural)
+{
+    f1_.bringToFront();
+    ImageBox *preview = f1_.Imagex[0];
+    const SizeF fit = previewFit(natural.height() / natural.width());
+    setTwipsWidth(preview, fit.width);
+    setTwipsHeight(preview, fit.height);
+    preview->setPicture(Picture::fromImage(loadThumbnail(path, pixelSizeOf(fit.width, fit.height))));
+    return f1_.app().dialogs().message(QStringLiteral("この画像を一覧表示しますか。"), Dialogs::OkCancel,
+                                       QStringLiteral("PREVIEW")) == Dialogs::Ok;
+}
+
+bool SheetBuild::addPhoto(std::size_t k, const QString &name)
+{
+    // 3.
+    f1_.fname = folderWithoutTrailingSeparator(f1_.File1->path());
+    const QString path = joinPath(f1_.fname, name);
+    ThumbnailPrefetch::Result photo = prefetch_->take(k);
+    if (!photo.ok) {
+        // A file that is not a picture takes no number.
+        failed_ << QStringLiteral("%1（%2）").arg(name, photo.error);
+        return false;
+    }
+    // 4.
+    if (f1_.Check2->isChecked() && !confirm(path, photo.naturalTwips))
+        return false;
+    if (f1_.maxid >= kMaxImages) {
+        f1_.app().dialogs().message(QStringLiteral("組写真に並べられる画像は %1 枚までです。%2 から後は表示しません。")
+                                        .arg(kMaxImages)
+                                        .arg(name),
+                                    Dialogs::OkOnly, kMessageTitle);
+        stopped_ = true;
+        return false;
+    }
+    double textWidth = 0, textHeight = 0;
+    if (!readSizeTexts(&textWidth, &textHeight)) {
+        stopped_ = true;
+        return false;
+    }
+    // 5.
+    f2_.showSheet();
+    f1_.maxid = std::int16_t(f1_.maxid + 1);
+    const int n = f1_.maxid;
+    // 6.
+    f1_.Label5->setCaption(QString(pathSeparator()) + name);
+    const Twips l4 = twipsOf(f1_.Label4);
+    setTwipsLeft(f1_.Label5, double(l4.left) + l4.width);
+    setTwipsHeight(f1_.Label5, l4.height);
+    // 7.
+    ImageBox *thumb = f2_.Imagex.load(n);
+    setTwipsWidth(thumb, textWidth);
+    setTwipsHeight(thumb, textHeight);
+    setTwipsTop(f2_.Imagex[0], g_.topmargin);
+    // 8. and 9.
+    g_.filelist[std::size_t(n)] = path;
+    const SizeF size = thumbnailSize(f1_.kankaku, textWidth, textHeight, photo.naturalTwips.width(),
+                                     photo.naturalTwips.height());
+    setTwipsWidth(thumb, size.width);
+    // 10. The thumbnail keeps only a bitmap of its own display size.
+    setTwipsWidth(f1_.Image1, size.width);
+    setTwipsHeight(f1_.Image1, size.height);
+    setTwipsWidth(f1_.Picture2, size.width);
+    setTwipsHeight(f1_.Picture2, size.height);
+    thumb->clearPicture();
+    doEvents();
+    doEvents();
+    const QSize pixels = pixelSizeOf(size.width, size.height);
+    if (photo.thumbnail.size() != pixels) // the size texts changed while it was decoded
+        photo.thumbnail = loadThumbnail(path, pixels);
+    doEvents();
+    doEvents();
+    doEvents();
+    doEvents();
+    f1_.setAutoRedraw(false);
+    doEvents();
+    doEvents();
+    thumb->setPicture(Picture::fromImage(photo.thumbnail));
+    // 11.
+    const int previous = n - 1;
+    const Rect prev = rectOf(f2_.Imagex[previous] ? f2_.Imagex[previous] : f2_.Imagex[0]);
+    const Placement at = placeThumbnail(prev, rectOf(f2_.Imagex[0]), size.width, g_.hgap, g_.vgap, f1_.sw, f1_.maxtop);
+    moveTwips(thumb, at.x, at.y);
+    setTwipsHeight(f2_.Picture1, sheetHeight(at.y, screenHeightTwips(), textHeight));
+    thumb->show();
+    // 12.
+    if (f1_.labelno != 0)
+        addHeading(n, name, path);
+    return true;
+}
+
+void SheetBuild::addHeading(int n, const QString &name, const QString &path)
+{
+    const QFileInfo info(path);
+    const QString text = headingText(f1_.labelno, n, name, path, info.lastModified(), info.size());
+    Label *heading = f2_.Labelx.load(n);
+    const Twips t = twipsOf(f2_.Imagex[n]);
+    moveTwips(heading, double(t.left) + g_.midasix, double(t.top) + g_.midasiy);
+    heading->setCaption(text);
+    heading->raise();
+    heading->show();
+    f2_.setNormalState();
+    // The album title shows with the headings only when the user asked for it ("有り").
+    if (f1_.al11[1]->isChecked())
+        f2_.Label1->show();
+}
+
+} // namespace talmo

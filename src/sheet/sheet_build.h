@@ -1,0 +1,45 @@
+// The build: adds every photo selected in the file list to the sheet, then paints the pattern.
+#pragma once
+
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QProgressBar;
+
+namespace talmo {
+
+class Form1;
+class Form2;
+class Module1;
+class ThumbnailPrefetch;
+
+class SheetBuild {
+public:
+    explicit SheetBuild(Form1 &form1);
+    ~SheetBuild();
+    void run();
+
+private:
+    bool readSizeTexts(double *width, double *height);
+    void choosePattern();
+    void paintPattern();
+    bool addPhoto(std::size_t k, const QString &name);
+    bool confirm(const QString &path, const QSizeF &naturalTwips);
+    void addHeading(int n, const QString &name, const QString &path);
+
+    Form1 &f1_;
+    Form2 &f2_;
+    Module1 &g_;
+    QStringList names_;            // the selected entries, in list order
+    std::unique_ptr<ThumbnailPrefetch> prefetch_;
+    QStringList failed_;           // files that could not be shown, with the reason
+    bool stopped_ = false;
+};
+
+// Largest image number the sheet holds.
+inline constexpr int kMaxImages = 1000;
+
+} // namespace talmo

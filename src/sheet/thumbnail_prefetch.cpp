@@ -1,0 +1,57 @@
+#include "sheet/thumbnail_prefetch.h"
+
+#include "platform/picture/picture.h"
+
+namespace talmo {
+
+ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel,
+                                     std::function<QSize(const QSizeF &)> sizeFor, int ahead)
+    : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizeFor_(std::move(sizeFor)),
+      ahead_(std::size_t(std::max(1, ahead))), results_(paths_.size()), done_(paths_.size(), 0)
+{
+    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    schedule(ahead_);
+}
+
+ThumbnailPrefetch::~ThumbnailPrefetch()
+{
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+void ThumbnailPrefetch::schedule(std::size_t upTo)
+{
+    upTo = std::min(upTo, paths_.size());
+    for (; scheduled_ < upTo; ++scheduled_) {
+        const std::size_t i = scheduled_;
+        pool_.start([this, i] { work(i); });
+    }
+}
+
+void ThumbnailPrefetch::work(std::size_t i)
+{
+    Result r;
+    QSize pixels;
+    if (readPictureSize(paths_[i], twipsPerPixel_, &pixels, &r.naturalTwips, &r.error)) {
+        const QSize target = sizeFor_(r.naturalTwips);
+        r.thumbnail = loadThumbnail(paths_[i], target, &r.error);
+        r.ok = !r.thumbnail.isNull();
+    }
+    QMutexLocker lock(&mutex_);
+    results_[i] = std::move(r);
+    done_[i] = 1;
+    ready_.wakeAll();
+}
+
+ThumbnailPrefetch::Result ThumbnailPrefetch::take(std::size_t i)
+{
+    schedule(i + 1 + ahead_);
+    QMutexLocker lock(&mutex_);
+    while (!done_[i])
+        ready_.wait(&mutex_);
+    Result r = std::move(results_[i]);
+    results_[i] = Result();
+    return r;
+}
+
+} // namespace talmo

@@ -1,0 +1,51 @@
+// Decodes the photos of a build on worker threads, a few ahead of the one the window thread is
+// placing, so that placing and showing never wait for a whole decode. Results are handed out in
+// list order; only the window thread touches widgets.
+#pragma once
+
+#include <QImage>
+#include <QMutex>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QThreadPool>
+#include <QWaitCondition>
+#include <functional>
+#include <vector>
+
+namespace talmo {
+
+class ThumbnailPrefetch {
+public:
+    struct Result {
+        bool ok = false;
+        QString error;
+        QSizeF naturalTwips;
+        QImage thumbnail; // decoded at the pixel size sizeFor gave for the natural size
+    };
+    // sizeFor: the thumbnail's pixel size for a photo of the given natural size (twips); called on
+    // worker threads, so it must only read values it was given.
+    ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel,
+                      std::function<QSize(const QSizeF &)> sizeFor, int ahead = 6);
+    ~ThumbnailPrefetch();
+
+    // The result for paths[i], waiting for it if it is not ready. Call with rising i.
+    Result take(std::size_t i);
+
+private:
+    void schedule(std::size_t upTo);
+    void work(std::size_t i);
+
+    std::vector<QString> paths_;
+    double twipsPerPixel_;
+    std::function<QSize(const QSizeF &)> sizeFor_;
+    std::size_t ahead_;
+    std::size_t scheduled_ = 0;
+    std::vector<Result> results_;
+    std::vector<char> done_;
+    QMutex mutex_;
+    QWaitCondition ready_;
+    QThreadPool pool_;
+};
+
+} // namespace talmo

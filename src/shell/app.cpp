@@ -1,0 +1,105 @@
+#include "shell/app.h"
+
+#include "platform/dialogs.h"
+#include "sheet/form2.h"
+#include "sheet/form9.h"
+#include "shell/form1.h"
+#include "shell/form7.h"
+#include "shell/module1.h"
+#include "viewer/form3.h"
+
+#include <QCoreApplication>
+
+namespace talmo {
+
+App::App(Dialogs &dialogs, const QString &programDir)
+    : dialogs_(dialogs), programDir_(programDir), module1_(std::make_unique<Module1>(*this)),
+      onEnd_([] { QCoreApplication::exit(0); })
+{
+}
+
+App::~App()
+{
+    // Gone with the program: no unload handler runs here.
+    for (auto &f : forms_) {
+        if (f) {
+            f->unloading_ = true;
+            delete f.data();
+        }
+    }
+}
+
+template <class T>
+T &App::get(int n)
+{
+    if (Form *f = forms_[std::size_t(n)])
+        return *static_cast<T *>(f);
+    auto *f = new T(*this);
+    forms_[std::size_t(n)] = f;
+    f->Form_Load();
+    return *f;
+}
+
+Form1 &App::form1() { return get<Form1>(1); }
+Form2 &App::form2() { return get<Form2>(2); }
+Form3 &App::form3() { return get<Form3>(3); }
+Form7 &App::form7() { return get<Form7>(7); }
+Form9 &App::form9() { return get<Form9>(9); }
+
+Form *App::loaded(int n) const
+{
+    if (n < 1 || n > 10)
+        return nullptr;
+    Form *f = forms_[std::size_t(n)];
+    return f && !f->unloading_ ? f : nullptr;
+}
+
+void App::unload(int n)
+{
+    if (Form *f = loaded(n))
+        unload(f);
+}
+
+void App::unload(Form *form)
+{
+    if (!form || form->unloading_)
+        return;
+    const int n = form->number();
+    if (forms_[std::size_t(n)] != form)
+        return;
+    form->unloading_ = true;
+    form->Form_Unload();
+    form->hide();
+    forms_[std::size_t(n)] = nullptr;
+    form->deleteLater();
+    bool anyLeft = false;
+    for (const auto &f : forms_)
+        anyLeft = anyLeft || f;
+    if (!anyLeft && !ended_) {
+        ended_ = true;
+        if (onEnd_)
+            onEnd_();
+    }
+}
+
+bool App::start()
+{
+    form1();
+    if (startFailed_)
+        return false;
+    return true;
+}
+
+void App::end()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    for (auto &f : forms_)
+        if (f)
+            f->hide();
+    if (onEnd_)
+        onEnd_();
+}
+
+} // namespace talmo

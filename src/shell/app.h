@@ -1,0 +1,72 @@
+// The application object: owns the windows and the shared module, loads a window the first time
+// it is touched and unloads it so that the next touch makes it afresh.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace talmo {
+
+class Dialogs;
+class Form;
+class Form1;
+class Form2;
+class Form3;
+class Form7;
+class Form9;
+class Module1;
+
+class App {
+public:
+    // programDir: the folder that holds the program and its data files (bsize01.INI, m1.jpg ...).
+    App(Dialogs &dialogs, const QString &programDir);
+    ~App();
+    App(const App &) = delete;
+    App &operator=(const App &) = delete;
+
+    Dialogs &dialogs() const { return dialogs_; }
+    Module1 &module1() const { return *module1_; }
+    const QString &programDir() const { return programDir_; }
+
+    Form1 &form1();
+    Form2 &form2();
+    Form3 &form3();
+    Form7 &form7();
+    Form9 &form9();
+
+    // The window numbered n (1 to 10) if it is loaded, else nothing; touching nothing.
+    Form *loaded(int n) const;
+    bool isLoaded(int n) const { return loaded(n) != nullptr; }
+
+    // Runs the window's unload handler, then discards it. A window that is not loaded, or is
+    // being unloaded already, is left alone. When no window is left, the program ends.
+    void unload(Form *form);
+    void unload(int n);
+
+    // Starts the program: loads the operation window (its load handler is the start-up). False
+    // when start-up failed; the message has been shown and the program has ended.
+    bool start();
+    // Ends the program at once, without any unload handler ("閉じる").
+    void end();
+    bool hasEnded() const { return ended_; }
+    // What ending does; the default leaves the event loop.
+    void setOnEnd(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
+
+private:
+    template <class T>
+    T &get(int n);
+
+    Dialogs &dialogs_;
+    QString programDir_;
+    std::unique_ptr<Module1> module1_;
+    std::array<QPointer<Form>, 11> forms_;
+    std::function<void()> onEnd_;
+    bool ended_ = false;
+    bool startFailed_ = false;
+    friend class Form1;
+};
+
+} // namespace talmo

@@ -1,0 +1,414 @@
+#include "shell/form1.h"
+
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/fonts.h"
+#include "platform/textfile.h"
+#include "platform/vbmath.h"
+#include "sheet/form2.h"
+#include "sheet/sheet_build.h"
+#include "shell/app.h"
+#include "shell/form7.h"
+#include "shell/module1.h"
+#include "shell/paths.h"
+#include "shell/settings_file.h"
+#include "viewer/form3.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace talmo {
+
+namespace {
+const QColor kLavender(192, 192, 255);
+const QColor kMint(192, 255, 192);
+const QColor kCyan(128, 255, 255);
+// Room below the table's controls for the build's progress strip.
+constexpr double kProgressStripTwips = 165;
+
+Label *makeLabel(QWidget *parent, const char *name, const QString &caption, const Twips &t,
+                 const QColor &back, bool autoSize, const QFont *font = nullptr)
+{
+    auto *l = new Label(parent, false);
+    l->setObjectName(QString::fromLatin1(name));
+    if (font)
+        l->setFont(*font);
+    if (back.isValid())
+        l->setBackColor(back);
+    setTwips(l, t);
+    l->setCaption(caption);
+    l->setAutoSize(autoSize);
+    return l;
+}
+
+QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, const Twips &t,
+                     const QColor &back = QColor())
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setFont(makeFont(kGothic, 9));
+    if (back.isValid())
+        setBackground(c, back);
+    setTwips(c, t);
+    return c;
+}
+
+// A straight line drawn on the window, from x1, y1 to x2, y2 in twips.
+void makeLine(QWidget *parent, double x1, double y1, double x2, double y2)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("Line"));
+    setBackground(line, Qt::black);
+    const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
+    setTwips(line, std::min(x1, x2), std::min(y1, y2), std::max(std::abs(x2 - x1), tx),
+             std::max(std::abs(y2 - y1), ty));
+}
+} // namespace
+
+Form1::Form1(App &app) : Form(app, 1, QStringLiteral("Form1"))
+{
+    setCaption(QStringLiteral("操作メニュ           TALMO     "));
+    setFont(makeFont(kGothic, 9.75));
+    setBackColor(kLavender);
+    // No sizing border and no maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setKeyPreview(true);
+    createControls();
+    createMenus();
+    // The controls' table fills 7020 twips below the menu bar; the window is made that much
+    // taller than the menu bar so that the lowest labels (the path of the last file) stay in view.
+    const double menuTwips = menuBarHeight() * twipsPerPixelY();
+    setTwips(this, 150, 615, 6030, 7020 + kProgressStripTwips + menuTwips);
+    setFixedSize(size());
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    QWidget *c = client();
+    const QFont gothic9 = makeFont(kGothic, 9);
+    const QFont gothic11 = makeFont(kGothic, 11.25);
+    const QFont sans13 = makeFont(kSansSerif, 13.5);
+    const QFont sans8 = makeFont(kSansSerif, 8.25);
+    const QFont uiGothic11 = makeFont(kUiGothic, 11.25);
+
+    Drive1 = new DriveList(c);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    setBackground(Drive1, Qt::white);
+    setTwips(Drive1, 120, 120, 975, 315);
+    Command10 = makeButton(c, "Command10", QStringLiteral("フォルダー呼出"), {1140, 137, 1875, 315});
+    Command10->setFont(gothic9);
+    Dir1 = new DirList(c);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    setTwips(Dir1, 120, 540, 2895, 2340);
+    Label11 = makeLabel(c, "Label11", QString(), {1800, 2448, 1095, 86}, QColor(), false);
+    Command7 = makeButton(c, "Command7", QStringLiteral("一覧表示決定"), {1560, 2880, 1455, 375}, kMint);
+    Check2 = makeCheck(c, "Check2", QStringLiteral("表示確認"), {240, 3060, 1095, 195}, kMint);
+    File1 = new FileList(c);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setPattern(QStringLiteral("*.jpg;*.bmp;*.ico;*.gif;*.wmf"));
+    setBackground(File1, kMint);
+    setTwips(File1, 120, 3300, 2895, 2820);
+    Label14 = makeLabel(c, "Label14", QStringLiteral("背景"), {240, 6200, 495, 285}, kLavender, false);
+    Combo2 = new QComboBox(c);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setEditable(true);
+    Combo2->setInsertPolicy(QComboBox::NoInsert);
+    setTwips(Combo2, 840, 6120, 2055, 315);
+    Label3 = makeLabel(c, "Label3", QStringLiteral("最終表示ファイル名"), {240, 6480, 2115, 315}, kLavender, true);
+    Label4 = makeLabel(c, "Label4", QString(), {240, 6720, 1065, 255}, kLavender, true);
+    Label5 = makeLabel(c, "Label5", QString(), {1440, 6720, 945, 255}, kLavender, true);
+
+    Label12 = makeLabel(c, "Label12", QStringLiteral("写真表示メニュ"), {3660, 180, 1575, 225}, kLavender, true, &gothic11);
+    Label9 = makeLabel(c, "Label9", QStringLiteral("縦"), {3360, 600, 225, 225}, QColor(), true, &gothic11);
+    Text2 = new QLineEdit(QStringLiteral("3600"), c);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setFont(sans13);
+    setBackground(Text2, kLavender);
+    setTwips(Text2, 3720, 480, 855, 435);
+    Command6 = makeButton(c, "Command6", QStringLiteral("表示消去"), {4800, 540, 1050, 375});
+    Label8 = makeLabel(c, "Label8", QStringLiteral("横"), {3360, 1080, 225, 225}, QColor(), true, &uiGothic11);
+    Text1 = new QLineEdit(QStringLiteral("4800"), c);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(sans13);
+    setBackground(Text1, kLavender);
+    setTwips(Text1, 3720, 960, 855, 435);
+    Command9 = makeButton(c, "Command9", QStringLiteral("全消去"), {4800, 1020, 1065, 375});
+    Label1 = makeLabel(c, "Label1", QStringLiteral("表示番号"), {3300, 1560, 855, 255}, QColor(), false);
+    Label2 = makeLabel(c, "Label2", QString(), {4260, 1560, 465, 255}, QColor(224, 224, 224), true, &sans8);
+    Command8 = makeButton(c, "Command8", QStringLiteral("１枚拡大"), {4800, 1500, 1050, 375});
+    Command8->setFont(gothic9);
+    auto *preview = new ImageBox(c, true);
+    preview->setObjectName(QStringLiteral("Imagex"));
+    setTwips(preview, 3240, 1920, 2670, 1995);
+    Imagex.setTemplate(preview, [c](const ImageBox &t) {
+        auto *i = new ImageBox(c, true);
+        i->copyLookFrom(t);
+        return i;
+    });
+    Label13 = makeLabel(c, "Label13", QStringLiteral("写真配置移動"), {3840, 4140, 1350, 225}, QColor(192, 255, 255), true, &gothic11);
+    Check3 = makeCheck(c, "Check3", QStringLiteral("全画像移動"), {3360, 4440, 1335, 288});
+    Check1 = makeCheck(c, "Check1", QStringLiteral("高速移動"), {4800, 4440, 1095, 255});
+    Command5 = makeButton(c, "Command5", QStringLiteral("原点"), {3300, 4740, 615, 375}, QColor(255, 192, 192));
+    Command3 = makeButton(c, "Command3", QStringLiteral("上移動"), {4320, 4800, 975, 375}, kCyan);
+    Command2 = makeButton(c, "Command2", QStringLiteral("左移動"), {3840, 5160, 975, 375}, kCyan);
+    Command1 = makeButton(c, "Command1", QStringLiteral("右移動"), {4860, 5160, 975, 375}, kCyan);
+    Command4 = makeButton(c, "Command4", QStringLiteral("下移動"), {4320, 5520, 975, 375}, kCyan);
+    Combo1 = new QComboBox(c);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setFont(sans8);
+    setTwips(Combo1, 4800, 5950, 615, 315);
+    Label10 = makeLabel(c, "Label10", QStringLiteral("スライド時間(秒)"), {3180, 6000, 1440, 180}, kLavender, true, &gothic9);
+    Command11 = makeButton(c, "Command11", QStringLiteral("スライド終了"), {3000, 6300, 1275, 315});
+    Command11->setFont(gothic9);
+    Command12 = makeButton(c, "Command12", QStringLiteral("1枚変形画像保存"), {4320, 6300, 1695, 300}, QColor(255, 192, 255));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10000);
+    Picture2 = new PictureBox(c);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setAutoRedraw(true);
+    setTwips(Picture2, 360, 7920, 1695, 1515);
+    Image1 = new ImageBox(c, true);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    setTwips(Image1, 3120, 7920, 2655, 1455);
+
+    // How far a build is: a thin strip along the bottom edge, shown only while a build runs.
+    auto *progress = new QProgressBar(c);
+    progress->setObjectName(QStringLiteral("buildProgress"));
+    progress->setTextVisible(false);
+    setTwips(progress, 120, 7020, 5790, 105);
+    progress->hide();
+
+    makeLine(c, 0, 0, 8519, 0);
+    makeLine(c, 3179, 300, 3600, 300);
+    makeLine(c, 5460, 300, 6000, 300);
+    makeLine(c, 3179, 300, 3179, 4020);
+    makeLine(c, 6000, 300, 6000, 4020);
+    makeLine(c, 3179, 4020, 5999, 4020);
+    makeLine(c, 3179, 4259, 3660, 4259);
+    makeLine(c, 5400, 4259, 6000, 4259);
+    makeLine(c, 3180, 4260, 3180, 5880);
+    makeLine(c, 6000, 4260, 6000, 5880);
+    makeLine(c, 3180, 5880, 6000, 5880);
+    // The group captions sit on the broken top lines of their boxes.
+    Label12->raise();
+    Label13->raise();
+
+    // The three lists start on the folder that is current when the program starts.
+    const QString startFolder = QDir::currentPath();
+    Drive1->setDrive(startFolder);
+    Dir1->setPath(startFolder);
+    File1->setPath(startFolder);
+
+    connect(Drive1, &DriveList::driveChanged, this, &Form1::Drive1_Change);
+    connect(Dir1, &DirList::pathChanged, this, &Form1::Dir1_Change);
+    connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(Label2, &Label::captionChanged, this, &Form1::Label2_Change);
+}
+
+void Form1::Form_Load()
+{
+    if (!startUp()) {
+        app().startFailed_ = true;
+        app().end();
+    }
+}
+
+bool Form1::startUp()
+{
+    Module1 &g = app().module1();
+    // 1.
+    Timer1->stop();
+    // 2.
+    for (const char *s : {"3", "5", "7", "10", "15", "20"})
+        Combo1->addItem(QString::fromLatin1(s));
+    Combo1->setEditText(QStringLiteral("5"));
+    // 3.
+    doEvents();
+    doEvents();
+    // 4.
+    Combo2->addItem(QStringLiteral("模様無"));
+    Combo2->addItem(QStringLiteral("模様1 "));
+    for (int i = 2; i <= 21; ++i)
+        Combo2->addItem(QStringLiteral("模様%1").arg(i));
+    Combo2->setEditText(QStringLiteral("模様無"));
+    // 5.
+    Form3 &f3 = app().form3();
+    f3.Label1->hide();
+    f3.Label2->hide();
+    f3.Label5->hide();
+    f3.Label6->hide();
+    f3.Label9->hide();
+    f3.Label3->show();
+    // 6.
+    Form2 &f2 = app().form2();
+    Imagex[0]->setBorder(true);
+    f2.Imagex[0]->setBorder(true);
+    f2.Labelx[0]->setBorder(true);
+    f3.Image1->setBorder(true);
+    // 7.
+    setTwipsWidth(f2.Picture1, screenWidthTwips());
+    sw = twipsOf(f2.Picture1).width;
+    setTwipsHeight(f2.Picture1, screenHeightTwips());
+    // 8.
+    f2.Labelx[0]->hide();
+    f2.Text1->hide();
+    // 9.
+    f3.Label3->setCaption(QStringLiteral("  N0. 1"));
+    // 10. From here to step 13 any failure ends the program.
+    QFile ini(QDir::current().absoluteFilePath(QString::fromLatin1(kSettingsFileName)));
+    std::optional<LayoutSettings> s;
+    if (ini.open(QIODevice::ReadOnly))
+        s = parseLayoutSettings(ini.read(64 * 1024));
+    if (!s) {
+        app().dialogs().message(QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。"),
+                                Dialogs::OkOnly, kAppTitle);
+        return false;
+    }
+    g.inilabel1 = s->labels[0];
+    g.inilabel2 = s->labels[1];
+    g.inilabel3 = s->labels[2];
+    g.inilabel4 = s->labels[3];
+    g.inilabel5 = s->labels[4];
+    g.topmargin = s->values[0];
+    g.hgap = s->values[1];
+    g.vgap = s->values[2];
+    g.midasix = s->values[3];
+    g.midasiy = s->values[4];
+    // 11.
+    Form7 &f7 = app().form7();
+    f7.Combo1->setEditText(QString::number(g.topmargin));
+    f7.Combo2->setEditText(QString::number(g.hgap));
+    f7.Combo3->setEditText(QString::number(g.vgap));
+    f7.Combo4->setEditText(QString::number(g.midasix));
+    f7.Combo5->setEditText(QString::number(g.midasiy));
+    // 12.
+    g.viewwidth = DynValue(double(float(screenWidthTwips())));
+    g.viewheight = DynValue(double(float(screenHeightTwips())));
+    // 13. A screen too large for 16 bits keeps the largest box that fits.
+    pwidth3 = cint(screenWidthTwips());
+    pheight3 = cint(screenHeightTwips());
+    // 14.
+    QDir::setCurrent(app().programDir());
+    return true;
+}
+
+void Form1::Form_Unload()
+{
+    app().unload(2);
+    app().unload(3);
+    app().unload(4);
+}
+
+void Form1::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
+{
+    if (keyCode == 112) {
+        setNormalState();
+        bringToFront();
+    } else if (keyCode == 113) {
+        Form2 &f2 = app().form2();
+        f2.setNormalState();
+        f2.bringToFront();
+    }
+}
+
+void Form1::f11_Click(int)
+{
+    app().end();
+}
+
+void Form1::Drive1_Change()
+{
+    // A drive that cannot be read leaves the folder list where it was.
+    Dir1->setPath(Drive1->drive());
+}
+
+void Form1::Dir1_Change()
+{
+    File1->setPath(Dir1->path());
+    fname = folderWithoutTrailingSeparator(File1->path());
+    Label4->setCaption(fname);
+}
+
+
+void Form1::Command10_Click()
+{
+    Module1 &g = app().module1();
+    g.foldermode = 1;
+    g.getfolder();
+    // A cancelled browser leaves the lists where they are.
+    if (g.viewfolder.isEmpty())
+        return;
+    File1->setPath(g.viewfolder);
+    Dir1->setPath(g.viewfolder);
+}
+
+void Form1::Label2_Change()
+{
+    indexn2 = DynValue(Label2->caption());
+}
+
+void Form1::deteil1_Click()
+{
+    Form7 &f7 = app().form7();
+    f7.show();
+    f7.raise();
+    f7.activateWindow();
+}
+
+void Form1::m21_Click(int index)
+{
+    static const int sizes[9][2] = {{2000, 1500}, {2800, 2100}, {3600, 2700}, {4800, 3600}, {7200, 5400},
+                                    {9600, 7200}, {10800, 8100}, {12000, 9000}, {720, 540}};
+    m21.checkOnly(index);
+    Text1->setText(QString::number(sizes[index][0]));
+    Text2->setText(QString::number(sizes[index][1]));
+}
+
+void Form1::scwid11_Click(int index)
+{
+    static const double factors[5] = {1, 1.2, 1.5, 2, 3};
+    scwid11.checkOnly(index);
+    const double s = screenWidthTwips();
+    // The products are whole twips, rounded half to even.
+    const double width = roundEven(s * factors[index]);
+    Form2 &f2 = app().form2();
+    setTwipsWidth(f2.Picture1, width);
+    sw = twipsOf(f2.Picture1).width;
+}
+
+void Form1::m221_Click(int index)
+{
+    m221.checkOnly(index);
+    kankaku = std::int16_t(index);
+}
+
+void Form1::Command7_Click()
+{
+    if (build_) // a click while a build is running is ignored
+        return;
+    SheetBuild build(*this);
+    build_ = &build;
+    build.run();
+    build_ = nullptr;
+}
+
+bool Form1::isBuilding() const
+{
+    return build_ != nullptr;
+}
+
+} // namespace talmo

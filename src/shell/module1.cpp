@@ -1,0 +1,67 @@
+#include "shell/module1.h"
+
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+#include "platform/twips.h"
+#include "shell/app.h"
+#include "shell/form1.h"
+#include "shell/settings_file.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+
+namespace talmo {
+
+void Module1::getfolder()
+{
+    Form1 &f1 = app_.form1();
+    if (foldermode == 1) {
+        viewfolder = browsefolder(QStringLiteral("表示したい画像の入ったホルダーを選択してください。"));
+        f1.Label4->setCaption(viewfolder);
+        // Moving the drive list moves the folder and file lists through their change handlers;
+        // from an empty path nothing moves.
+        if (!viewfolder.isEmpty())
+            f1.Drive1->setDrive(viewfolder);
+    } else if (foldermode == 2) {
+        savefolder = browsefolder(QStringLiteral("保存したいホルダーを選択してください。"));
+    }
+}
+
+QString Module1::browsefolder(const QString &prompt)
+{
+    const QString title = prompt.isEmpty() ? QStringLiteral("フォルダを指定します。") : prompt;
+    QString path = app_.dialogs().browseFolder(title);
+    if (path.isEmpty())
+        return QString();
+    path = QDir::toNativeSeparators(QDir::cleanPath(path));
+    return path;
+}
+
+bool Module1::writeini()
+{
+    LayoutSettings s;
+    s.labels = {inilabel1.toText(), inilabel2.toText(), inilabel3.toText(), inilabel4.toText(), inilabel5};
+    s.values = {topmargin, hgap, vgap, midasix, midasiy};
+    const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(kSettingsFileName));
+    QString error;
+    if (!writeFileReplacing(path, serializeLayoutSettings(s), &error)) {
+        app_.dialogs().message(QStringLiteral("設定ファイル %1 に書き込めませんでした。\n%2")
+                                   .arg(QDir::toNativeSeparators(path), error),
+                               Dialogs::OkOnly, kMessageTitle);
+        return false;
+    }
+    return true;
+}
+
+double Module1::titleStep() const
+{
+    return app_.form1().Check1->isChecked() ? 300 : 80;
+}
+
+void Module1::moveright(QWidget *c) { moveTwips(c, twipsOf(c).left + titleStep(), twipsOf(c).top); }
+void Module1::moveleft(QWidget *c) { moveTwips(c, twipsOf(c).left - titleStep(), twipsOf(c).top); }
+void Module1::moveup(QWidget *c) { moveTwips(c, twipsOf(c).left, twipsOf(c).top - titleStep()); }
+void Module1::movedown(QWidget *c) { moveTwips(c, twipsOf(c).left, twipsOf(c).top + titleStep()); }
+
+} // namespace talmo

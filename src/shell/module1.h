@@ -1,0 +1,57 @@
+// The shared module: the program's globals and its shared procedures.
+#pragma once
+
+#include "platform/dynvalue.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QWidget;
+
+namespace talmo {
+
+class App;
+
+class Module1 {
+public:
+    explicit Module1(App &app) : app_(app) {}
+
+    // Globals, in declaration order.
+    std::int16_t savecancel = 0;
+    std::int16_t jpgquality = 0;
+    std::int16_t titlesel = 0;
+    DynValue viewwidth;
+    DynValue viewheight;
+    DynValue moyofile;
+    std::array<QString, 1001> filelist;
+    DynValue cutx0, cuty0;
+    DynValue cutx1, cuty1;
+    std::int16_t topmargin = 0;
+    std::int16_t hgap = 0;
+    std::int16_t vgap = 0;
+    std::int16_t midasiy = 0;
+    std::int16_t midasix = 0;
+    DynValue inilabel1, inilabel2, inilabel3, inilabel4;
+    QString inilabel5;
+    QString viewfolder;
+    QString savefolder;
+    std::int16_t foldermode = 0;
+
+    // Shared procedures.
+    void getfolder();
+    QString browsefolder(const QString &prompt = QString());
+    // Writes bsize01.INI into the current folder from the values in use. False (after telling the
+    // user) when the file could not be written; the old file then stays as it was.
+    bool writeini();
+    void moveright(QWidget *control);
+    void moveleft(QWidget *control);
+    void moveup(QWidget *control);
+    void movedown(QWidget *control);
+
+private:
+    double titleStep() const;
+    App &app_;
+};
+
+} // namespace talmo

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# TALMO: ./talmo.sh run [FOLDER]   installs what is missing, builds and starts TALMO
+#        ./talmo.sh test           installs what is missing, builds and runs every test
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev fonts-ipafont-gothic fonts-ipafont-mincho
+          xvfb xauth xdotool x11-apps imagemagick libjpeg-turbo-progs libvips-tools)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() { # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build "$here/build/release" -DCMAKE_BUILD_TYPE=Release -DTALMO_TESTS=OFF -DTALMO_BENCH=OFF
+    folder=""
+    [ $# -ge 2 ] && folder=$(cd "$2" && pwd)
+    # Started from its own folder, as a desktop launcher would: it finds bsize01.INI there.
+    cd "$here/build/release/bin"
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      exec xvfb-run -a -s "-screen 0 1024x768x24" ./talmo ${folder:+"$folder"}
+    fi
+    exec ./talmo ${folder:+"$folder"}
+    ;;
+  test)
+    install_missing
+    # The tests run once under AddressSanitizer and UBSan, built with clang so that the WMF
+    # player's libFuzzer target builds in the same tree.
+    build "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+          -DTALMO_SANITIZE=ON -DTALMO_FUZZ=ON
+    cd "$here/build/test"
+    ctest --output-on-failure -j "$jobs" --timeout 900
+    ;;
+  *)
+    echo "usage: $0 run [FOLDER] | test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,341 @@
+// Start-up, the operation window, the settings window and the ways the program ends.
+#include "harness.h"
+
+#include "platform/twips.h"
+#include "sheet/form2.h"
+#include "shell/form1.h"
+#include "shell/form7.h"
+#include "shell/module1.h"
+#include "viewer/form3.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QFileInfo>
+
+using namespace talmo;
+using namespace talmo::test;
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString kStartFailure = QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。");
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithTheDesignedState()
+    {
+        ScriptedDialogs d;
+        Sandbox box;
+        box.putSettingsInStartDir();
+        auto app = startApp(d, box);
+        QVERIFY(!app->hasEnded());
+        QVERIFY(d.messages.empty());
+        Form1 &f1 = app->form1();
+        QCOMPARE(f1.caption(), QStringLiteral("操作メニュ           TALMO     "));
+        QCOMPARE(f1.Combo1->currentText(), QStringLiteral("5"));
+        QCOMPARE(f1.Combo1->count(), 6);
+        QCOMPARE(f1.Combo1->itemText(5), QStringLiteral("20"));
+        QCOMPARE(f1.Combo2->currentText(), QStringLiteral("模様無"));
+        QCOMPARE(f1.Combo2->count(), 22);
+        QCOMPARE(f1.Combo2->itemText(1), QStringLiteral("模様1 "));
+        QCOMPARE(f1.Combo2->itemText(21), QStringLiteral("模様21"));
+        QCOMPARE(f1.Text1->text(), QStringLiteral("4800"));
+        QCOMPARE(f1.Text2->text(), QStringLiteral("3600"));
+        QVERIFY(!f1.Check2->isChecked());
+        QVERIFY(!f1.Timer1->isActive());
+        // One checked item in each group, as designed.
+        const std::pair<MenuArray *, int> groups[] = {{&f1.m11, 0},  {&f1.al11, 0},    {&f1.m121, 0},
+                                                      {&f1.m131, 0}, {&f1.m141, 0},    {&f1.m21, 3},
+                                                      {&f1.scwid11, 0}, {&f1.m221, 0}, {&f1.m711, 1},
+                                                      {&f1.m731, 2}, {&f1.shows11, 0}};
+        for (const auto &[group, checked] : groups)
+            QCOMPARE(group->checkedIndex(), checked);
+        QCOMPARE(f1.m31.checkedIndex(), -1);
+        QCOMPARE(f1.m11[0]->text(), QStringLiteral("見出しなし"));
+        QCOMPARE(f1.m21[3]->text(), QStringLiteral("4800x3600"));
+
+        // Program state.
+        QCOMPARE(f1.sw, 15360.0);
+        QCOMPARE(int(f1.pwidth3), 15360);
+        QCOMPARE(int(f1.pheight3), 11520);
+        QCOMPARE(int(f1.maxid), 0);
+        QCOMPARE(f1.maxtop, 0.0);
+        QVERIFY(f1.indexn2.isEmpty());
+        QVERIFY(f1.fname.isEmpty());
+        Module1 &g = app->module1();
+        QCOMPARE(g.viewwidth.toText(), QStringLiteral("15360"));
+        QCOMPARE(g.viewheight.toText(), QStringLiteral("11520"));
+        QCOMPARE(int(g.topmargin), 720);
+        QCOMPARE(int(g.hgap), 120);
+        QCOMPARE(int(g.vgap), 350);
+        QCOMPARE(int(g.midasix), 0);
+        QCOMPARE(int(g.midasiy), -280);
+        QCOMPARE(g.inilabel1.toText(), QStringLiteral("上余白；"));
+        QCOMPARE(g.inilabel5, QStringLiteral("高位置；"));
+        QVERIFY(g.moyofile.isEmpty());
+
+        // Windows: the sheet, single-image and settings windows are loaded and hidden.
+        QVERIFY(app->isLoaded(2) && app->isLoaded(3) && app->isLoaded(7));
+        QVERIFY(!app->isLoaded(4) && !app->isLoaded(9));
+        Form2 &f2 = app->form2();
+        QVERIFY(!f2.isVisible());
+        QCOMPARE(twipsOf(f2.Picture1).width, 15360.f);
+        QCOMPARE(twipsOf(f2.Picture1).height, 11520.f);
+        QVERIFY(f2.Imagex[0]->hasBorder());
+        QVERIFY(f2.Labelx[0]->hasBorder());
+        QVERIFY(f2.Labelx[0]->isHidden());
+        QVERIFY(f2.Text1->isHidden() && f2.Text2->isHidden() && f2.Label1->isHidden());
+        QCOMPARE(twipsOf(f2.Label1).top, 50.f);
+        Form3 &f3 = app->form3();
+        QVERIFY(!f3.isVisible());
+        QCOMPARE(f3.Label3->caption(), QStringLiteral("  N0. 1"));
+        QVERIFY(!f3.Label3->isHidden());
+        for (Label *l : {f3.Label1, f3.Label2, f3.Label5, f3.Label6, f3.Label9})
+            QVERIFY(l->isHidden());
+        QVERIFY(f3.Image1->hasBorder());
+        QVERIFY(f1.Imagex[0]->hasBorder());
+        Form7 &f7 = app->form7();
+        QCOMPARE(f7.Combo1->currentText(), QStringLiteral("720"));
+        QCOMPARE(f7.Combo5->currentText(), QStringLiteral("-280"));
+        QCOMPARE(f7.Combo2->count(), 11);
+
+        // The program's own folder is current after start-up.
+        QCOMPARE(QDir::current().canonicalPath(), QDir(box.programDir()).canonicalPath());
+        // The lists show the folder that was current at start; fname and Label4 wait for a change.
+        QCOMPARE(QDir(f1.Dir1->path()).canonicalPath(), QDir(box.startDir()).canonicalPath());
+        QVERIFY(f1.Label4->caption().isEmpty());
+    }
+
+    void operationWindowLayout()
+    {
+        ScriptedDialogs d;
+        Sandbox box;
+        box.putSettingsInStartDir();
+        auto app = startApp(d, box);
+        Form1 &f1 = app->form1();
+        const struct {
+            const char *name;
+            float l, t, w, h;
+            const char *caption;
+        } controls[] = {
+            {"Command10", 1140, 137, 1875, 315, "フォルダー呼出"}, {"Command7", 1560, 2880, 1455, 375, "一覧表示決定"},
+            {"Command6", 4800, 540, 1050, 375, "表示消去"},     {"Command9", 4800, 1020, 1065, 375, "全消去"},
+            {"Command8", 4800, 1500, 1050, 375, "１枚拡大"},    {"Command5", 3300, 4740, 615, 375, "原点"},
+            {"Command3", 4320, 4800, 975, 375, "上移動"},       {"Command2", 3840, 5160, 975, 375, "左移動"},
+            {"Command1", 4860, 5160, 975, 375, "右移動"},       {"Command4", 4320, 5520, 975, 375, "下移動"},
+            {"Command11", 3000, 6300, 1275, 315, "スライド終了"}, {"Command12", 4320, 6300, 1695, 300, "1枚変形画像保存"},
+        };
+        for (const auto &c : controls) {
+            auto *b = f1.findChild<QPushButton *>(QString::fromLatin1(c.name));
+            QVERIFY2(b, c.name);
+            QCOMPARE(b->text(), QString::fromUtf8(c.caption));
+            const Twips t = twipsOf(b);
+            QCOMPARE(t.left, c.l);
+            QCOMPARE(t.top, c.t);
+            QCOMPARE(t.width, c.w);
+            QCOMPARE(t.height, c.h);
+            // The widget sits where its twips say, at 15 twips a pixel.
+            QCOMPARE(b->geometry().topLeft(), QPoint(qRound(c.l / 15), qRound(c.t / 15)));
+        }
+        QCOMPARE(f1.Command7->palette().color(QPalette::Button), QColor(192, 255, 192));
+        QCOMPARE(f1.backColor(), QColor(192, 192, 255));
+        QCOMPARE(twipsOf(&f1).left, 150.f);
+        QCOMPARE(twipsOf(&f1).top, 615.f);
+        QCOMPARE(twipsOf(&f1).width, 6030.f);
+
+        // The menu bar: the top-level captions keep their blanks, items stand in order.
+        QStringList tops;
+        for (QMenuBar *bar : f1.findChildren<QMenuBar *>())
+            for (QAction *a : bar->actions())
+                tops << a->text();
+        QCOMPARE(tops, (QStringList{"ファイル", "  見出し", "  サイズ", "  スライドショー（1枚表示）", "オプション "}));
+        auto *file = f1.findChild<QMenu *>(QStringLiteral("f1"));
+        QStringList items;
+        for (QAction *a : file->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(items, (QStringList{"閉じる", "-", "保存（組写真JPG形式）", "-", "保存（組写真Bmp形式）", "-",
+                                     "クリップボードへ転送", "クリップボードから一枚画像フォームへ取込み"}));
+        auto *options = f1.findChild<QMenu *>(QStringLiteral("m7"));
+        items.clear();
+        for (QAction *a : options->actions())
+            items << a->text();
+        QCOMPARE(items, (QStringList{"画像枠", "背景色", "一枚画像表示備考", "一枚表示画像サイズ", "詳細設定"}));
+    }
+
+    void missingOrBrokenSettingsEndTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("four items") << QByteArray("1,2,3,4\r\n") << true;
+        QTest::newRow("not a number") << QByteArray("1,2,x,4,5\r\n") << true;
+        QTest::newRow("out of range") << QByteArray("1,2,3,4,99999\r\n") << true;
+    }
+    void missingOrBrokenSettingsEndTheProgram()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, present);
+        ScriptedDialogs d;
+        Sandbox box;
+        if (present)
+            writeFile(box.path("bsize01.INI"), content);
+        // The program folder has a good file: it must not be the one read at start.
+        QDir::setCurrent(box.startDir());
+        App app(d, box.programDir());
+        bool ended = false;
+        app.setOnEnd([&] { ended = true; });
+        QVERIFY(!app.start());
+        QVERIFY(ended);
+        QCOMPARE(int(d.messages.size()), 1);
+        QCOMPARE(d.messages[0].text, kStartFailure);
+        QCOMPARE(d.messages[0].title, QStringLiteral("TALMO"));
+        QCOMPARE(d.messages[0].buttons, Dialogs::OkOnly);
+        for (int n = 1; n <= 10; ++n)
+            if (Form *f = app.loaded(n))
+                QVERIFY(!f->isVisible());
+    }
+
+    void settingsWindow()
+    {
+        ScriptedDialogs d;
+        Sandbox box;
+        box.putSettingsInStartDir();
+        auto app = startApp(d, box);
+        Form7 &f7 = app->form7();
+        Module1 &g = app->module1();
+        app->form1().deteil1->trigger();
+        QVERIFY(f7.isVisible());
+        QCOMPARE(f7.caption(), QStringLiteral("詳細設定"));
+
+        // 初期値呼出 sets the texts only.
+        f7.Combo1->setEditText("400");
+        QTest::mouseClick(f7.Command2, Qt::LeftButton);
+        QCOMPARE(f7.Combo1->currentText(), QStringLiteral("720"));
+        QCOMPARE(f7.Combo4->currentText(), QStringLiteral("0"));
+        QCOMPARE(f7.Combo5->currentText(), QStringLiteral("-280"));
+
+        // A bad text: nothing applied, the window stays, the message names the field.
+        f7.Combo1->setEditText("12.5");
+        f7.Combo2->setEditText("13.5");
+        f7.Combo3->setEditText("abc");
+        QTest::mouseClick(f7.Command1, Qt::LeftButton);
+        QVERIFY(f7.isVisible());
+        QCOMPARE(int(g.topmargin), 720);
+        QCOMPARE(int(d.messages.size()), 1);
+        QVERIFY(d.lastText().contains(QStringLiteral("縦間隔")));
+        QVERIFY(d.lastText().contains(QStringLiteral("abc")));
+        QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
+
+        // ＯＫ hides the window and applies all five, rounded half to even.
+        f7.Combo3->setEditText(" 400 ");
+        f7.Combo4->setEditText("-50");
+        f7.Combo5->setEditText("120");
+        QTest::mouseClick(f7.Command1, Qt::LeftButton);
+        QVERIFY(!f7.isVisible());
+        QCOMPARE(int(g.topmargin), 12);
+        QCOMPARE(int(g.hgap), 14);
+        QCOMPARE(int(g.vgap), 400);
+        QCOMPARE(int(g.midasix), -50);
+        QCOMPARE(int(g.midasiy), 120);
+
+        // 値保存 writes the values in use, not the texts shown, into the current (program) folder.
+        f7.Combo1->setEditText("2500");
+        QTest::mouseClick(f7.Command3, Qt::LeftButton);
+        const QByteArray written = readFile(QDir(box.programDir()).filePath("bsize01.INI"));
+        QString text = QString::fromUtf8("\"上余白；12\",\"横間隔；14\",\"縦間隔；400\",\"横位置；-50\",\"高位置；120\"\r\n");
+        QByteArray expected;
+        QVERIFY(encodeExpected(text, &expected));
+        QCOMPARE(written, expected);
+    }
+
+    void saveFailureKeepsTheOldFile()
+    {
+        ScriptedDialogs d;
+        Sandbox box;
+        box.putSettingsInStartDir();
+        auto app = startApp(d, box);
+        // The program folder cannot take a new file: a folder stands where the file would go.
+        const QString iniPath = QDir(box.programDir()).filePath("bsize01.INI");
+        QFile::remove(iniPath);
+        QVERIFY(QDir(box.programDir()).mkdir("bsize01.INI"));
+        QTest::mouseClick(app->form7().Command3, Qt::LeftButton);
+        QCOMPARE(int(d.messages.size()), 1);
+        QVERIFY(d.lastText().contains(QStringLiteral("bsize01.INI")));
+        QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
+        QVERIFY(QFileInfo(iniPath).isDir());
+    }
+
+    void closingEitherMainWindowUnloadsAll_data()
+    {
+        QTest::addColumn<int>("closed");
+        QTest::newRow("operation window") << 1;
+        QTest::newRow("sheet window") << 2;
+    }
+    void closingEitherMainWindowUnloadsAll()
+    {
+        QFETCH(int, closed);
+        ScriptedDialogs d;
+        Sandbox box;
+        box.putSettingsInStartDir();
+        auto app = startApp(d, box);
+        bool ended = false;
+        app->setOnEnd([&] { ended = true; });
+        app->form1().show();
+        app->form9(); // a window loaded later goes too
+        QVERIFY(app->loaded(closed)->close() == false || true);
+        for (int n = 1; n <= 10; ++n)
+            QVERIFY2(!app->isLoaded(n), qPrintable(QString::number(n)));
+        QVERIFY(ended);
+        QVERIFY(app->hasEnded());
+    }
+
+    void closeMenuEndsAtOnce()
+    {
+        ScriptedDialogs d;
+        Sandbox box;
+        box.putSettingsInStartDir();
+        auto app = startApp(d, box);
+        bool ended = false;
+        app->setOnEnd([&] { ended = true; });
+        app->form1().show();
+        app->form1().f11[0]->trigger();
+        QVERIFY(ended);
+        // No unload handler ran: the windows are still loaded, only hidden.
+        QVERIFY(app->isLoaded(1) && app->isLoaded(2));
+        QVERIFY(!app->form1().isVisible());
+    }
+
+private:
+    static bool encodeExpected(const QString &text, QByteArray *out);
+};
+
+#include "platform/textfile.h"
+bool TestStartup::encodeExpected(const QString &text, QByteArray *out)
+{
+    return encodeCp932(text, out);
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"

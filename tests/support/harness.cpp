@@ -1,0 +1,86 @@
+#include "harness.h"
+
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace talmo::test {
+
+int ScriptedDialogs::message(const QString &text, Buttons buttons, const QString &title)
+{
+    messages.push_back({text, buttons, title});
+    if (answers.empty())
+        return Ok;
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+QString ScriptedDialogs::browseFolder(const QString &title)
+{
+    browseTitles.push_back(title);
+    if (folders.empty())
+        return QString();
+    QString f = folders.front();
+    folders.pop_front();
+    return f;
+}
+
+void ScriptedDialogs::showModal(QWidget *window)
+{
+    window->show();
+    if (!modal.empty()) {
+        auto act = std::move(modal.front());
+        modal.pop_front();
+        act(window);
+    }
+    if (window->isVisible())
+        window->hide();
+}
+
+Sandbox::Sandbox()
+{
+    const QDir bin(QStringLiteral(TALMO_BIN_DIR));
+    QStringList files{QStringLiteral("bsize01.INI")};
+    for (int i = 1; i <= 21; ++i)
+        files << QStringLiteral("m%1.jpg").arg(i);
+    for (const QString &f : files)
+        QFile::copy(bin.filePath(f), QDir(program_.path()).filePath(f));
+}
+
+void Sandbox::putSettingsInStartDir()
+{
+    QFile::copy(QDir(program_.path()).filePath(QStringLiteral("bsize01.INI")),
+                QDir(start_.path()).filePath(QStringLiteral("bsize01.INI")));
+}
+
+QString Sandbox::path(const QString &relative) const
+{
+    return QDir(start_.path()).filePath(relative);
+}
+
+std::unique_ptr<App> startApp(ScriptedDialogs &dialogs, Sandbox &sandbox)
+{
+    static bool once = [] {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        registerFontSubstitutes();
+        return true;
+    }();
+    (void)once;
+    QDir::setCurrent(sandbox.startDir());
+    auto app = std::make_unique<App>(dialogs, sandbox.programDir());
+    app->setOnEnd([] {});
+    app->start();
+    return app;
+}
+
+QString corpus(const QString &relative)
+{
+    return QDir(QStringLiteral(TALMO_CORPUS_DIR)).filePath(relative);
+}
+
+} // namespace talmo::test

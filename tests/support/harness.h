@@ -1,0 +1,62 @@
+// What the window tests share: a scripted dialog layer, a program folder of their own, and a
+// started TALMO.
+#pragma once
+
+#include "platform/dialogs.h"
+#include "shell/app.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace talmo::test {
+
+// Answers dialogs from queues and records every message shown.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Message {
+        QString text;
+        Buttons buttons;
+        QString title;
+    };
+    std::vector<Message> messages;
+    std::deque<int> answers;                           // for message(); OK when empty
+    std::deque<QString> folders;                       // for browseFolder(); cancel when empty
+    std::vector<QString> browseTitles;
+    std::deque<std::function<void(QWidget *)>> modal;  // acts on a modal window, then it closes
+
+    int message(const QString &text, Buttons buttons, const QString &title) override;
+    QString browseFolder(const QString &title) override;
+    void showModal(QWidget *window) override;
+
+    QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
+};
+
+// A program folder with TALMO's data files (bsize01.INI, m1.jpg ... m21.jpg) copied into it, and
+// a start folder; a test may change either before starting.
+class Sandbox {
+public:
+    Sandbox();
+    QString programDir() const { return program_.path(); }
+    QString startDir() const { return start_.path(); }
+    // Copies the settings file into the start folder (where start-up reads it).
+    void putSettingsInStartDir();
+    QString path(const QString &relative) const; // inside the start folder
+
+private:
+    QTemporaryDir program_;
+    QTemporaryDir start_;
+};
+
+// Starts TALMO from sandbox.startDir(): the returned App has run its start-up. Its end does not
+// leave the test's event loop.
+std::unique_ptr<App> startApp(ScriptedDialogs &dialogs, Sandbox &sandbox);
+
+// A folder of the picture corpus that no one here wrote.
+QString corpus(const QString &relative);
+
+} // namespace talmo::test
