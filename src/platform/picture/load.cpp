@@ -46,13 +46,18 @@ std::shared_ptr<const wmf::Metafile> loadMetafile(const QString &path, QString *
     return mf;
 }
 
-// A reader that decides by content, turns camera pictures upright and never allocates more
-// than the largest picture we accept.
-void prepare(QImageReader &reader)
+// A reader for the format the content shows (whatever the name says), that turns camera
+// pictures upright and never allocates more than the largest picture we accept. Returns the
+// format, empty when the content is no picture Qt reads.
+QByteArray prepare(QImageReader &reader, const QString &path)
 {
-    reader.setDecideFormatFromContent(true);
+    const QByteArray format = QImageReader::imageFormat(path);
+    if (format.isEmpty()) return format;
+    reader.setFileName(path);
+    reader.setFormat(format);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMb);
+    return format;
 }
 
 bool isIcon(const QByteArray &format)
@@ -76,9 +81,8 @@ QSize turned(const QSize &size, QImageIOHandler::Transformations t)
 // Decodes the whole picture: an icon's largest entry, a GIF's first frame.
 QImage readImage(const QString &path, QString *error)
 {
-    QImageReader reader(path);
-    prepare(reader);
-    const QByteArray format = reader.format();
+    QImageReader reader;
+    const QByteArray format = prepare(reader, path);
     if (format.isEmpty()) return fail(error, msg::notPicture()), QImage();
     if (!sizeAllowed(reader.size(), error)) return QImage();
     QImage image;
@@ -123,9 +127,8 @@ bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, Q
         size = picture.pixelSize(twipsPerPixel);
         natural = picture.naturalTwips(twipsPerPixel);
     } else {
-        QImageReader reader(path);
-        prepare(reader);
-        const QByteArray format = reader.format();
+        QImageReader reader;
+        const QByteArray format = prepare(reader, path);
         if (format.isEmpty()) return fail(error, msg::notPicture());
         size = reader.size();
         if (!sizeAllowed(size, error)) return false;
@@ -155,9 +158,8 @@ QImage loadThumbnail(const QString &path, const QSize &size, QString *error)
         return picture.isNull() ? QImage() : picture.render(size);
     }
 
-    QImageReader reader(path);
-    prepare(reader);
-    const QByteArray format = reader.format();
+    QImageReader reader;
+    const QByteArray format = prepare(reader, path);
     if (format.isEmpty()) return fail(error, msg::notPicture()), QImage();
     const QSize full = reader.size();
     if (!sizeAllowed(full, error)) return QImage();

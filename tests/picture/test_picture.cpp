@@ -1,0 +1,331 @@
+// Bitmaps: natural sizes, loading by content, EXIF orientation, thumbnails, size limits, and the
+// two writers (BMP, and the BMP-to-JPEG conversion).
+#include "platform/picture/picture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+QImage halves(const QSize &size, QRgb left, QRgb right)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, x < size.width() / 2 ? left : right);
+    return image;
+}
+
+QByteArray encode(const QImage &image, const char *format, int quality = 90)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+// A JPEG with an EXIF APP1 segment holding only the orientation tag, right after SOI.
+QByteArray withOrientation(const QByteArray &jpeg, quint16 orientation)
+{
+    QByteArray tiff("II*\0", 4);
+    auto u16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
+    auto u32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
+    tiff += u32(8) + u16(1);                                   // IFD0 at 8, one entry
+    tiff += u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0);
+    tiff += u32(0);                                            // no next IFD
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((payload.size() + 2) >> 8);
+    segment += char((payload.size() + 2) & 0xFF);
+    segment += payload;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 48)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// A small JPEG whose frame header claims width x height.
+QByteArray jpegClaiming(quint16 width, quint16 height)
+{
+    QByteArray jpeg = encode(halves(QSize(16, 16), qRgb(0, 0, 0), qRgb(255, 255, 255)), "jpeg");
+    const int sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0) return QByteArray();
+    qToBigEndian(height, jpeg.data() + sof + 5);
+    qToBigEndian(width, jpeg.data() + sof + 7);
+    return jpeg;
+}
+
+} // namespace
+
+class TestPicture : public QObject {
+    Q_OBJECT
+private slots:
+    void bitmapNaturalSize_data();
+    void bitmapNaturalSize();
+    void loadsByContent_data();
+    void loadsByContent();
+    void exifOrientationTurnsTheNaturalSize_data();
+    void exifOrientationTurnsTheNaturalSize();
+    void thumbnailHasTheExactSize_data();
+    void thumbnailHasTheExactSize();
+    void oversizedPicturesAreRefused();
+    void bmpWrittenAndReadBack();
+    void bmpWriteFailureLeavesNothing();
+    void jpegConversion();
+    void jpegConversionFailures();
+};
+
+void TestPicture::bitmapNaturalSize_data()
+{
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<QSizeF>("twips");
+    QTest::addColumn<QSize>("himetricRounded");
+    QTest::newRow("104 x 79 at 96 dpi") << QSize(104, 79) << 15.0 << QSizeF(1560, 1185) << QSize(2752, 2090);
+    QTest::newRow("1 x 1 at 96 dpi") << QSize(1, 1) << 15.0 << QSizeF(15, 15) << QSize(26, 26);
+    QTest::newRow("640 x 480 at 120 dpi") << QSize(640, 480) << 12.0 << QSizeF(7680, 5760) << QSize(13547, 10160);
+}
+
+void TestPicture::bitmapNaturalSize()
+{
+    QFETCH(QSize, pixels);
+    QFETCH(double, twipsPerPixel);
+    QFETCH(QSizeF, twips);
+    QFETCH(QSize, himetricRounded);
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const talmo::Picture p = talmo::Picture::fromImage(image);
+    QCOMPARE(p.kind(), talmo::Picture::Kind::Bitmap);
+    QCOMPARE(p.pixelSize(twipsPerPixel), pixels);
+    QCOMPARE(p.naturalTwips(twipsPerPixel), twips);
+    const QSizeF h = p.naturalHimetric(twipsPerPixel);
+    QCOMPARE(QSize(int(std::nearbyint(h.width())), int(std::nearbyint(h.height()))), himetricRounded);
+    QVERIFY(talmo::Picture().isNull());
+    QVERIFY(talmo::Picture::fromImage(QImage()).isNull());
+}
+
+void TestPicture::loadsByContent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    const QImage small = halves(QSize(3, 2), qRgb(0, 0, 0), qRgb(255, 255, 255));
+    QFile gif(TALMO_CORPUS_DIR "/gif/good/pillow-hopper.gif");
+    QVERIFY(gif.open(QIODevice::ReadOnly));
+    const QByteArray gifBytes = gif.readAll();
+    QTest::newRow("jpeg named .jpg") << "a.jpg" << encode(small, "jpeg") << QSize(3, 2);
+    QTest::newRow("bmp named .jpg") << "b.jpg" << encode(small, "bmp") << QSize(3, 2);
+    QTest::newRow("jpeg named .gif") << "c.gif" << encode(small, "jpeg") << QSize(3, 2);
+    QTest::newRow("gif named .bmp") << "d.bmp" << gifBytes << QSize(128, 128);
+    QTest::newRow("bmp without extension") << "e" << encode(small, "bmp") << QSize(3, 2);
+}
+
+void TestPicture::loadsByContent()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    const QString path = write(dir, name, bytes);
+    QString error;
+    const talmo::Picture p = talmo::loadPicture(path, &error);
+    QVERIFY2(!p.isNull(), qPrintable(error));
+    QCOMPARE(p.kind(), talmo::Picture::Kind::Bitmap);
+    QCOMPARE(p.pixelSize(15), size);
+
+    // Text with a picture's name is refused, politely and with a reason.
+    const QString text = write(dir, "readme." + name.section('.', -1),
+                               "This is not a picture at all, just some words.\n");
+    QVERIFY(talmo::loadPicture(text, &error).isNull());
+    QCOMPARE(error, QStringLiteral("画像として読み込めません。"));
+    QVERIFY(talmo::loadPicture(dir.filePath("missing.jpg"), &error).isNull());
+    QVERIFY(!error.isEmpty());
+}
+
+void TestPicture::exifOrientationTurnsTheNaturalSize_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("turned");
+    QTest::addColumn<QPoint>("redAt");  // where the stored left half ends up (in a 20 x 40 box)
+    QTest::newRow("1 as stored") << 1 << QSize(40, 20) << QPoint(5, 10);
+    QTest::newRow("3 half turn") << 3 << QSize(40, 20) << QPoint(35, 10);
+    QTest::newRow("6 quarter turn clockwise") << 6 << QSize(20, 40) << QPoint(10, 5);
+    QTest::newRow("8 quarter turn anticlockwise") << 8 << QSize(20, 40) << QPoint(10, 35);
+}
+
+void TestPicture::exifOrientationTurnsTheNaturalSize()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, turned);
+    QFETCH(QPoint, redAt);
+    QTemporaryDir dir;
+    const QByteArray jpeg = encode(halves(QSize(40, 20), qRgb(255, 0, 0), qRgb(0, 0, 255)), "jpeg", 95);
+    const QString path = write(dir, "camera.jpg", withOrientation(jpeg, quint16(orientation)));
+
+    QSize pixels;
+    QSizeF twips;
+    QString error;
+    QVERIFY2(talmo::readPictureSize(path, 15, &pixels, &twips, &error), qPrintable(error));
+    QCOMPARE(pixels, turned);
+    QCOMPARE(twips, QSizeF(turned) * 15);
+
+    const talmo::Picture p = talmo::loadPicture(path, &error);
+    QCOMPARE(p.pixelSize(15), turned);
+    QVERIFY(near(p.image().pixel(redAt), qRgb(255, 0, 0)));
+
+    // The thumbnail is turned the same way, at the size asked for.
+    const QImage thumb = talmo::loadThumbnail(path, turned / 2, &error);
+    QCOMPARE(thumb.size(), turned / 2);
+    QVERIFY(near(thumb.pixel(redAt / 2), qRgb(255, 0, 0)));
+}
+
+void TestPicture::thumbnailHasTheExactSize_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("full");
+    QTest::addColumn<QSize>("thumb");
+    QTest::newRow("jpeg, 1/8 is enough") << QByteArray("jpeg") << QSize(1600, 1200) << QSize(160, 120);
+    QTest::newRow("jpeg, between scales") << QByteArray("jpeg") << QSize(1600, 1200) << QSize(333, 111);
+    QTest::newRow("jpeg, larger than the picture") << QByteArray("jpeg") << QSize(64, 48) << QSize(200, 150);
+    QTest::newRow("jpeg, odd size") << QByteArray("jpeg") << QSize(1001, 777) << QSize(126, 98);
+    QTest::newRow("bmp") << QByteArray("bmp") << QSize(300, 200) << QSize(30, 20);
+}
+
+void TestPicture::thumbnailHasTheExactSize()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, full);
+    QFETCH(QSize, thumb);
+    QTemporaryDir dir;
+    const QString path = write(dir, "p", encode(halves(full, qRgb(255, 0, 0), qRgb(0, 0, 255)),
+                                                 format.constData(), 95));
+    QString error;
+    const QImage image = talmo::loadThumbnail(path, thumb, &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QCOMPARE(image.size(), thumb);
+    QVERIFY(near(image.pixel(thumb.width() / 4, thumb.height() / 2), qRgb(255, 0, 0)));
+    QVERIFY(near(image.pixel(thumb.width() * 3 / 4, thumb.height() / 2), qRgb(0, 0, 255)));
+    QSize pixels;
+    QVERIFY(talmo::readPictureSize(path, 15, &pixels, nullptr));
+    QCOMPARE(pixels, full);
+}
+
+void TestPicture::oversizedPicturesAreRefused()
+{
+    QTemporaryDir dir;
+    // 30000 x 30000 is 900 million pixels: refused from the header, before any allocation.
+    const QString path = write(dir, "huge.jpg", jpegClaiming(30000, 30000));
+    QString error;
+    QVERIFY(talmo::loadPicture(path, &error).isNull());
+    QCOMPARE(error, QStringLiteral("画像が大きすぎます。"));
+    QVERIFY(!talmo::readPictureSize(path, 15, nullptr, nullptr, &error));
+    QCOMPARE(error, QStringLiteral("画像が大きすぎます。"));
+    QVERIFY(talmo::loadThumbnail(path, QSize(100, 100), &error).isNull());
+    QCOMPARE(error, QStringLiteral("画像が大きすぎます。"));
+}
+
+void TestPicture::bmpWrittenAndReadBack()
+{
+    QTemporaryDir dir;
+    QImage image(37, 23, QImage::Format_RGB32);  // odd width: rows are padded in the file
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 7, y * 11, (x ^ y) * 5));
+    const QString path = dir.filePath("sheet.bmp");
+    QString error;
+    QVERIFY2(talmo::writeBmp(image, path, &error), qPrintable(error));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(54);
+    QCOMPARE(head.left(2), QByteArray("BM"));
+    QCOMPARE(qFromLittleEndian<quint16>(head.constData() + 28), quint16(24));
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), image);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sheet.bmp"});  // no temp left
+}
+
+void TestPicture::bmpWriteFailureLeavesNothing()
+{
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QString error;
+    QVERIFY(!talmo::writeBmp(image, dir.filePath("no/such/folder/x.bmp"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QDir().mkdir(dir.filePath("taken.bmp")));  // a folder where the file would go
+    QVERIFY(!talmo::writeBmp(image, dir.filePath("taken.bmp"), &error));
+    QVERIFY(!talmo::writeBmp(QImage(), dir.filePath("empty.bmp"), &error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestPicture::jpegConversion()
+{
+    QTemporaryDir dir;
+    QImage image(320, 200, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x, y, (x * y) & 0xFF));
+    const QString bmp = dir.filePath("gazou5.bmp");
+    QVERIFY(talmo::writeBmp(image, bmp));
+
+    qint64 sizes[2] = {};
+    const quint8 qualities[2] = {30, 95};
+    for (int i = 0; i < 2; ++i) {
+        const QString jpg = dir.filePath(QStringLiteral("q%1.jpg").arg(qualities[i]));
+        QCOMPARE(talmo::SavetoJPEG(bmp, jpg, qualities[i], -1), qint16(0));
+        QImageReader reader(jpg);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), QSize(320, 200));
+        sizes[i] = QFileInfo(jpg).size();
+    }
+    QVERIFY2(sizes[0] < sizes[1], qPrintable(QStringLiteral("%1 vs %2").arg(sizes[0]).arg(sizes[1])));
+    QVERIFY(QFileInfo::exists(bmp));  // the caller deletes the BMP, never the conversion
+
+    // Above 100 is taken as 100, and the result is a JPEG that other programs read.
+    const QString best = dir.filePath("best.jpg");
+    QCOMPARE(talmo::SavetoJPEG(bmp, best, 255, -1), qint16(0));
+    const QString identify = QStandardPaths::findExecutable("identify");
+    if (identify.isEmpty()) QSKIP("ImageMagick identify is not installed");
+    QProcess p;
+    p.start(identify, {"-format", "%m %w %h", best});
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("JPEG 320 200"));
+}
+
+void TestPicture::jpegConversionFailures()
+{
+    QTemporaryDir dir;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString bmp = dir.filePath("x.bmp");
+    QVERIFY(talmo::writeBmp(image, bmp));
+    QVERIFY(talmo::SavetoJPEG(dir.filePath("missing.bmp"), dir.filePath("m.jpg"), 80, -1) != 0);
+    QVERIFY(talmo::SavetoJPEG(bmp, dir.filePath("no/such/folder/x.jpg"), 80, -1) != 0);
+    QVERIFY(QDir().mkdir(dir.filePath("taken.jpg")));
+    QVERIFY(talmo::SavetoJPEG(bmp, dir.filePath("taken.jpg"), 80, -1) != 0);
+    QVERIFY(talmo::SavetoJPEG(bmp, bmp, 80, -1) != 0);  // would replace its own source
+    const QString notBmp = write(dir, "text.bmp", "not a picture");
+    QVERIFY(talmo::SavetoJPEG(notBmp, dir.filePath("t.jpg"), 80, -1) != 0);
+    QCOMPARE(QImage(bmp).convertToFormat(QImage::Format_RGB32), image);  // the BMP stays whole
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"text.bmp", "x.bmp"}));
+}
+
+QTEST_MAIN(TestPicture)
+#include "test_picture.moc"

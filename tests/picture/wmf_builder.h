@@ -1,0 +1,121 @@
+// Builds small metafiles for tests, record by record.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtEndian>
+#include <initializer_list>
+
+namespace talmo::test {
+
+class WmfBuilder {
+public:
+    // A placeable metafile with the bounding box (l, t, r, b) in unitsPerInch, or a plain one.
+    static WmfBuilder placeable(int l, int t, int r, int b, int unitsPerInch)
+    {
+        WmfBuilder w;
+        w.head_ = words32(0x9AC6CDD7);
+        w.head_ += words({0, quint16(l), quint16(t), quint16(r), quint16(b), quint16(unitsPerInch)});
+        w.head_ += words32(0);
+        quint16 sum = 0;
+        for (int i = 0; i < 20; i += 2) sum ^= qFromLittleEndian<quint16>(w.head_.constData() + i);
+        w.head_ += words({sum});
+        return w;
+    }
+    static WmfBuilder plain() { return WmfBuilder(); }
+
+    WmfBuilder &objects(int count) { objects_ = count; return *this; }
+
+    // A record with 16-bit parameters, written in the order the format stores them.
+    WmfBuilder &record(quint16 function, std::initializer_list<int> params)
+    {
+        QByteArray p;
+        for (int v : params) p += words({quint16(v)});
+        return raw(function, p);
+    }
+    WmfBuilder &raw(quint16 function, const QByteArray &params, qint64 sizeWords = -1)
+    {
+        const quint32 size = sizeWords >= 0 ? quint32(sizeWords) : quint32(3 + (params.size() + 1) / 2);
+        QByteArray r = words32(size) + words({function}) + params;
+        if (r.size() % 2) r += '\0';
+        body_ += r;
+        return *this;
+    }
+
+    // Common records, with arguments in the order a program would call them.
+    WmfBuilder &window(int x, int y, int w, int h)
+    {
+        record(0x020B, {y, x});
+        return record(0x020C, {h, w});
+    }
+    WmfBuilder &anisotropic() { return record(0x0103, {8}); }
+    WmfBuilder &brush(QRgb c, int style = 0, int hatch = 0)
+    {
+        return raw(0x02FC, words({quint16(style)}) + colorRef(c) + words({quint16(hatch)}));
+    }
+    WmfBuilder &pen(QRgb c, int style = 0, int width = 1)
+    {
+        return raw(0x02FA, words({quint16(style), quint16(width), 0}) + colorRef(c));
+    }
+    WmfBuilder &nullPen() { return pen(0, 5, 0); }
+    WmfBuilder &font(int height, int charset, const QByteArray &face)
+    {
+        QByteArray p = words({quint16(height), 0, 0, 0, 400});
+        p += QByteArray(3, '\0') + char(charset) + QByteArray(4, '\0');
+        p += face.left(31) + '\0';
+        return raw(0x02FB, p);
+    }
+    WmfBuilder &select(int index) { return record(0x012D, {index}); }
+    WmfBuilder &rectangle(int l, int t, int r, int b) { return record(0x041B, {b, r, t, l}); }
+    WmfBuilder &ellipse(int l, int t, int r, int b) { return record(0x0418, {b, r, t, l}); }
+    WmfBuilder &textColor(QRgb c) { return raw(0x0209, colorRef(c)); }
+    WmfBuilder &bkMode(int mode) { return record(0x0102, {mode}); }
+    WmfBuilder &textOut(int x, int y, const QByteArray &text)
+    {
+        QByteArray p = words({quint16(text.size())}) + text;
+        if (p.size() % 2) p += '\0';
+        return raw(0x0521, p + words({quint16(y), quint16(x)}));
+    }
+    WmfBuilder &intersectClip(int l, int t, int r, int b) { return record(0x0416, {b, r, t, l}); }
+    WmfBuilder &saveDC() { return record(0x001E, {}); }
+    WmfBuilder &restoreDC(int n) { return record(0x0127, {n}); }
+
+    QByteArray bytes(bool withEof = true) const
+    {
+        QByteArray body = body_;
+        if (withEof) body += words32(3) + words({0});
+        QByteArray header = words({1, 9, 0x0300});
+        header += words32(quint32((18 + body.size()) / 2));
+        header += words({quint16(objects_)});
+        header += words32(0);
+        header += words({0});
+        return head_ + header + body;
+    }
+
+    static QByteArray words(std::initializer_list<quint16> values)
+    {
+        QByteArray out;
+        for (quint16 v : values) {
+            char b[2];
+            qToLittleEndian(v, b);
+            out.append(b, 2);
+        }
+        return out;
+    }
+    static QByteArray words32(quint32 v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 4);
+    }
+    static QByteArray colorRef(QRgb c)
+    {
+        return QByteArray(1, char(qRed(c))) + char(qGreen(c)) + char(qBlue(c)) + '\0';
+    }
+
+private:
+    QByteArray head_, body_;
+    int objects_ = 8;
+};
+
+} // namespace talmo::test
