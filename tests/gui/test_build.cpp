@@ -1,0 +1,348 @@
+// Building the sheet from files selected in the file list, its size, mount-width and spacing
+// menus, and the background pattern.
+#include "harness.h"
+
+#include "platform/twips.h"
+#include "sheet/form2.h"
+#include "sheet/form9.h"
+#include "shell/form1.h"
+#include "shell/module1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace talmo;
+using namespace talmo::test;
+
+namespace {
+struct Started {
+    ScriptedDialogs dialogs;
+    Sandbox box;
+    std::unique_ptr<App> app;
+    Started()
+    {
+        box.putSettingsInStartDir();
+        app = startApp(dialogs, box);
+    }
+    Form1 &f1() { return app->form1(); }
+    Form2 &f2() { return app->form2(); }
+};
+
+// A folder of photos made here: name -> pixel size.
+QString makePhotos(const QString &dir, const std::vector<std::pair<QString, QSize>> &photos)
+{
+    QDir().mkpath(dir);
+    int shade = 40;
+    for (const auto &[name, size] : photos) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(QColor(shade, 120, 200 - shade));
+        shade += 30;
+        img.save(QDir(dir).filePath(name));
+    }
+    return dir;
+}
+
+void selectAll(Form1 &f1, const QString &folder)
+{
+    QVERIFY(f1.Dir1->setPath(folder));
+    for (int i = 0; i < f1.File1->listCount(); ++i)
+        f1.File1->setSelected(i, true);
+}
+
+void selectOnly(Form1 &f1, const QStringList &names)
+{
+    for (int i = 0; i < f1.File1->listCount(); ++i)
+        f1.File1->setSelected(i, names.contains(f1.File1->fileName(i)));
+}
+
+Twips at(Form2 &f2, int n)
+{
+    return twipsOf(f2.Imagex[n]);
+}
+} // namespace
+
+class TestBuild : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutOfTheWorkedExample()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("photos"), {{"a.jpg", {640, 480}}, {"b.jpg", {640, 480}},
+                                                               {"c.jpg", {640, 480}}, {"d.jpg", {640, 480}}});
+        Form1 &f1 = s.f1();
+        Form2 &f2 = s.f2();
+        selectAll(f1, dir);
+        selectOnly(f1, {"a.jpg", "b.jpg", "c.jpg"});
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY(s.dialogs.messages.empty());
+        QCOMPARE(int(f1.maxid), 3);
+        QVERIFY(f2.isVisible());
+        const float expected[3][2] = {{210, 720}, {5130, 720}, {10050, 720}};
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(at(f2, n).left, expected[n - 1][0]);
+            QCOMPARE(at(f2, n).top, expected[n - 1][1]);
+            QCOMPARE(at(f2, n).width, 4800.f);
+            QCOMPARE(at(f2, n).height, 3600.f);
+            QVERIFY(f2.Imagex[n]->isVisible());
+            QVERIFY(f2.Imagex[n]->hasBorder());
+            // The thumbnail holds a bitmap of its own display size, 320 x 240 pixels.
+            QCOMPARE(f2.Imagex[n]->picture().image().size(), QSize(320, 240));
+        }
+        QCOMPARE(twipsOf(f2.Picture1).height, 10520.f);
+        QCOMPARE(f1.fname, dir);
+        QCOMPARE(s.app->module1().filelist[2], dir + "/b.jpg");
+        QCOMPARE(f1.Label5->caption(), QStringLiteral("/c.jpg"));
+        QCOMPARE(twipsOf(f1.Label5).left, twipsOf(f1.Label4).left + twipsOf(f1.Label4).width);
+
+        // A second build appends: numbering continues and the fourth photo wraps.
+        selectOnly(f1, {"d.jpg"});
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(int(f1.maxid), 4);
+        QCOMPARE(at(f2, 4).left, 210.f);
+        QCOMPARE(at(f2, 4).top, 4670.f);
+        QCOMPARE(f1.maxtop, 4320.0);
+        QCOMPARE(twipsOf(f2.Picture1).height, 9270.f);
+        QCOMPARE(s.app->module1().filelist[4], dir + "/d.jpg");
+        QVERIFY(s.app->module1().filelist[5].isEmpty());
+    }
+
+    void thumbnailSizesAndSpacing()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("p"), {{"land.jpg", {640, 480}}, {"port.jpg", {1200, 1600}}});
+        Form1 &f1 = s.f1();
+        Form2 &f2 = s.f2();
+        selectAll(f1, dir);
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(at(f2, 2).width, 2700.f);
+        QCOMPARE(at(f2, 2).height, 3600.f);
+        QCOMPARE(at(f2, 2).left, 5130.f);
+
+        // "等間隔": every thumbnail Text1 x Text2; "極小" 720 x 540 with the template's floor.
+        f1.m221[1]->trigger();
+        QCOMPARE(int(f1.kankaku), 1);
+        QCOMPARE(f1.m221.checkedIndex(), 1);
+        f1.m21[8]->trigger();
+        QCOMPARE(f1.Text1->text(), QStringLiteral("720"));
+        QCOMPARE(f1.Text2->text(), QStringLiteral("540"));
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(int(f1.maxid), 4);
+        QCOMPARE(at(f2, 4).width, 720.f);
+        QCOMPARE(at(f2, 4).height, 540.f);
+        // Sizes already on the sheet stay.
+        QCOMPARE(at(f2, 2).width, 2700.f);
+        f1.m21[0]->trigger();
+        QCOMPARE(f1.m21.checkedIndex(), 0);
+        QCOMPARE(f1.Text1->text(), QStringLiteral("2000"));
+        QCOMPARE(f1.Text2->text(), QStringLiteral("1500"));
+    }
+
+    void secondRowNeverAboveTheTemplate()
+    {
+        Started s;
+        std::vector<std::pair<QString, QSize>> photos;
+        for (int i = 0; i < 25; ++i)
+            photos.push_back({QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar(u'0')), QSize(640, 480)});
+        const QString dir = makePhotos(s.box.path("p"), photos);
+        Form1 &f1 = s.f1();
+        f1.m21[8]->trigger(); // 720 x 540
+        selectAll(f1, dir);
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        Form2 &f2 = s.f2();
+        // 720 wide, 120 apart from 210: the 19th would end past 15360.
+        QCOMPARE(at(f2, 18).left, 210.f + 17 * 840);
+        QCOMPARE(at(f2, 18).top, 720.f);
+        QCOMPARE(at(f2, 19).left, 210.f);
+        QCOMPARE(at(f2, 19).top, 2165.f);
+    }
+
+    void mountWidthItems()
+    {
+        Started s;
+        Form1 &f1 = s.f1();
+        const float widths[] = {15360, 18432, 23040, 30720, 46080};
+        for (int i = 4; i >= 0; --i) {
+            f1.scwid11[i]->trigger();
+            QCOMPARE(f1.scwid11.checkedIndex(), i);
+            QCOMPARE(float(f1.sw), widths[i]);
+            QCOMPARE(twipsOf(s.f2().Picture1).width, widths[i]);
+        }
+    }
+
+    void headingsAndTheTitle()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {640, 480}}, {"b.jpg", {640, 480}}});
+        Form1 &f1 = s.f1();
+        Form2 &f2 = s.f2();
+        f1.labelno = 5;
+        selectAll(f1, dir);
+        selectOnly(f1, {"a.jpg"});
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY(f2.Labelx[1]);
+        QCOMPARE(f2.Labelx[1]->caption(), QStringLiteral("  N0. 1"));
+        QCOMPARE(twipsOf(f2.Labelx[1]).left, 210.f);
+        QCOMPARE(twipsOf(f2.Labelx[1]).top, 440.f);
+        QVERIFY(f2.Labelx[1]->isVisible());
+        QVERIFY(f2.Labelx[1]->hasBorder());
+        // With the album title menu at "無し" the build leaves the title hidden.
+        QVERIFY(f2.Label1->isHidden());
+
+        f1.labelno = 1;
+        f1.al11.checkOnly(1);
+        selectOnly(f1, {"b.jpg"});
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(f2.Labelx[2]->caption(), QStringLiteral("b.jpg"));
+        QVERIFY(!f2.Label1->isHidden());
+
+        f1.labelno = 0;
+        selectOnly(f1, {"a.jpg"});
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(int(f1.maxid), 3);
+        QVERIFY(!f2.Labelx[3]);
+    }
+
+    void previewQuestion()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {640, 480}}, {"b.jpg", {300, 600}}});
+        Form1 &f1 = s.f1();
+        selectAll(f1, dir);
+        f1.Check2->setChecked(true);
+        s.dialogs.answers = {Dialogs::Cancel, Dialogs::Ok};
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(int(s.dialogs.messages.size()), 2);
+        QCOMPARE(s.dialogs.messages[0].text, QStringLiteral("この画像を一覧表示しますか。"));
+        QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("PREVIEW"));
+        QCOMPARE(s.dialogs.messages[0].buttons, Dialogs::OkCancel);
+        // Cancelled a.jpg took no number; b.jpg is image 1, shown in the preview fitted to 1993 high.
+        QCOMPARE(int(f1.maxid), 1);
+        QCOMPARE(s.app->module1().filelist[1], dir + "/b.jpg");
+        QCOMPARE(twipsOf(f1.Imagex[0]).height, 1993.f);
+        QCOMPARE(twipsOf(f1.Imagex[0]).width, 996.5f);
+        QVERIFY(!f1.Imagex[0]->picture().isNull());
+    }
+
+    void filesThatAreNotPicturesTakeNoNumber()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {640, 480}}, {"c.jpg", {640, 480}}});
+        QFile junk(QDir(dir).filePath("b.jpg"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("this is not a picture at all");
+        junk.close();
+        Form1 &f1 = s.f1();
+        selectAll(f1, dir);
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(int(f1.maxid), 2);
+        QCOMPARE(s.app->module1().filelist[2], dir + "/c.jpg");
+        // c.jpg follows a.jpg directly: no gap where b.jpg would have been.
+        QCOMPARE(twipsOf(s.f2().Imagex[2]).left, 5130.f);
+        QCOMPARE(int(s.dialogs.messages.size()), 1);
+        QVERIFY(s.dialogs.lastText().contains(QStringLiteral("b.jpg")));
+        QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("メッセージ"));
+    }
+
+    void badSizeTextAddsNothing()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {640, 480}}});
+        Form1 &f1 = s.f1();
+        selectAll(f1, dir);
+        f1.Text2->setText(QStringLiteral("abc"));
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(int(f1.maxid), 0);
+        QCOMPARE(int(s.dialogs.messages.size()), 1);
+        QVERIFY(s.dialogs.lastText().contains(QStringLiteral("abc")));
+        QVERIFY(!s.f2().isVisible());
+    }
+
+    void stopsAtTheLastImageNumber()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {64, 48}}, {"c.jpg", {64, 48}}});
+        Form1 &f1 = s.f1();
+        selectAll(f1, dir);
+        selectOnly(f1, {"a.jpg"});
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        // As if the sheet held 998 more photos after it.
+        Form2 &f2 = s.f2();
+        ImageBox *last = f2.Imagex.load(999);
+        setTwips(last, twipsOf(f2.Imagex[1]));
+        f1.maxid = 999;
+        selectAll(f1, dir);
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(int(f1.maxid), 1000);
+        QCOMPARE(s.app->module1().filelist[1000], dir + "/a.jpg");
+        QCOMPARE(int(s.dialogs.messages.size()), 1);
+        QVERIFY(s.dialogs.lastText().contains(QStringLiteral("1000")));
+    }
+
+    void everyFormatOfTheCorpus()
+    {
+        Started s;
+        const QString dir = s.box.path("mixed");
+        QDir().mkpath(dir);
+        const QStringList files{"jpeg/good/pillow-hopper.jpg", "bmp/good/bmpsuite-pal8.bmp", "ico/good/pillow-hopper.ico",
+                                "gif/good/pillow-hopper.gif", "wmf/good/libwmf-2doorvan.wmf",
+                                "jpeg/good/pillow-hopper_orientation_6.jpg"};
+        for (const QString &f : files)
+            QVERIFY(QFile::copy(corpus(f), QDir(dir).filePath(QFileInfo(f).fileName())));
+        Form1 &f1 = s.f1();
+        f1.labelno = 1;
+        selectAll(f1, dir);
+        QCOMPARE(f1.File1->listCount(), int(files.size()));
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY2(s.dialogs.messages.empty(), qPrintable(s.dialogs.lastText()));
+        QCOMPARE(int(f1.maxid), int(files.size()));
+        for (int n = 1; n <= f1.maxid; ++n) {
+            const QImage img = s.f2().Imagex[n]->picture().image();
+            QVERIFY(!img.isNull());
+            QCOMPARE(img.height(), 240);
+        }
+    }
+
+    void backgroundPattern()
+    {
+        Started s;
+        Form1 &f1 = s.f1();
+        Form2 &f2 = s.f2();
+        // A build with nothing selected still chooses and paints the pattern.
+        f1.Combo2->setEditText(QStringLiteral("模様7"));
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m7.jpg"));
+        QVERIFY(!s.app->form9().picture().isNull());
+        // sw 15360, a 104 x 79 pattern: 17 columns a row, at x = 0 .. 24960.
+        const QSizeF him = s.app->form9().picture().naturalHimetric(twipsPerPixelX());
+        QCOMPARE(qRound(him.width()), 2752);
+        QCOMPARE(qRound(him.height()), 2090);
+        QVERIFY(f2.Picture1->drawing().size() > 0);
+        QCOMPARE(f2.Picture1->drawing().size() % 17, std::size_t(0));
+        QVERIFY(!f2.drawing().isEmpty());
+
+        // "模様無" draws nothing new but still loads m1.jpg; a missing file falls back to m1.jpg.
+        const std::size_t before = f2.Picture1->drawing().size();
+        f1.Combo2->setEditText(QStringLiteral("模様無"));
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));
+        QCOMPARE(f2.Picture1->drawing().size(), before);
+        QFile::remove(QDir(s.box.programDir()).filePath("m7.jpg"));
+        f1.Combo2->setEditText(QStringLiteral("模様7"));
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));
+        f1.Combo2->setEditText(QStringLiteral("模様1 "));
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));
+        QVERIFY(s.dialogs.messages.empty());
+    }
+};
+
+QTEST_MAIN(TestBuild)
+#include "test_build.moc"
