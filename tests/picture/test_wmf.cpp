@@ -226,6 +226,8 @@ void TestWmf::hostileFilesAreRefused_data()
         << WmfBuilder::placeable(0, 0, 0, 100, 1000).rectangle(0, 0, 1, 1).bytes();
     QTest::newRow("header only, cut") << good.left(30);
     QTest::newRow("nothing drawn, no window") << WmfBuilder::plain().bytes();
+    QTest::newRow("records end without the EOF record")
+        << WmfBuilder::plain().window(0, 0, 10, 10).rectangle(0, 0, 5, 5).bytes(false);
 }
 
 void TestWmf::hostileFilesAreRefused()

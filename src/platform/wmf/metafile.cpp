@@ -88,6 +88,8 @@ std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString 
         at += qsizetype(words) * 2;
         if (function == fn::Eof) break;
     }
+    if (mf->records_.empty() || mf->records_.back().function != fn::Eof)
+        return refuse(broken(QStringLiteral("ファイルが途中で切れています")));
 
     // Natural size. Placeable: the bounding box in its units per inch. Plain: the viewport or
     // window the file sets up, taken as screen pixels at 96 dpi and kept to a sensible size;
