@@ -91,7 +91,8 @@ void TestCorpus::everyFile_data()
     QTest::addColumn<QString>("facts");
     const QDir corpus(TALMO_CORPUS_DIR);
     int rows = 0;
-    for (const QString &format : {"bmp", "gif", "ico", "jpeg", "wmf"}) {
+    for (const char *name : {"bmp", "gif", "ico", "jpeg", "wmf"}) {
+        const QString format = QString::fromLatin1(name);
         QFile manifest(corpus.filePath(format + "/MANIFEST.txt"));
         QVERIFY2(manifest.open(QIODevice::ReadOnly), qPrintable(manifest.fileName()));
         QHash<QString, QString> facts;
