@@ -43,6 +43,7 @@ Label::Label(QWidget *parent, bool autoSize) : QLabel(parent), autoSize_(autoSiz
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(false);
+    setIndent(0); // a framed label would otherwise push its text in by half an 'x'
 }
 
 void Label::setCaption(const QString &caption)
@@ -64,11 +65,10 @@ void Label::setAutoSize(bool on)
 
 void Label::fitToText()
 {
-    const QFontMetrics fm(font());
+    // The size the label needs for its text in its font, frame included.
+    const QSize need = sizeHint();
     const int b = border_ ? 2 : 0;
-    const int w = text().isEmpty() ? 0 : fm.horizontalAdvance(text()) + b;
-    const int h = fm.height() + b;
-    resize(std::max(w, b), h);
+    resize(text().isEmpty() ? std::max(b, 1) : need.width(), need.height());
     adoptPixelSize(this);
 }
 

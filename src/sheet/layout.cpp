@@ -63,7 +63,8 @@ QString generalDateText(const QDateTime& when)
     const QTime t = when.time();
     if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
         return when.toString(QStringLiteral("yyyy/MM/dd"));
-    return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    // The Japanese general date: the hour without a leading zero ("2004/05/06 9:05:03").
+    return when.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
 QString headingText(int labelno, int n, const QString& fileName, const QString& fullPath,

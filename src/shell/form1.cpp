@@ -369,6 +369,22 @@ void Form1::deteil1_Click()
     f7.activateWindow();
 }
 
+void Form1::m11_Click(int index)
+{
+    m11.checkOnly(index);
+    labelno = std::int16_t(index);
+    if (index != 6)
+        return; // only photos that later builds add get headings of the new kind
+    // 全見出し非表示: hide every heading and the title; later builds add none.
+    Form2 &f2 = app().form2();
+    for (int n = 1; n <= maxid; ++n)
+        if (Label *heading = f2.Labelx[n])
+            heading->hide();
+    f2.Label1->hide();
+    labelno = 0;
+    al11.checkOnly(0);
+}
+
 void Form1::m21_Click(int index)
 {
     static const int sizes[9][2] = {{2000, 1500}, {2800, 2100}, {3600, 2700}, {4800, 3600}, {7200, 5400},

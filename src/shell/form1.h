@@ -95,6 +95,7 @@ public:
     void Dir1_Change();
     void Command10_Click();
     void Command7_Click();
+    void m11_Click(int index);
     void m21_Click(int index);
     void scwid11_Click(int index);
     void m221_Click(int index);

@@ -95,6 +95,7 @@ void Form1::createMenus()
     deteil1 = addMenuItem(m7, "deteil1", QStringLiteral("詳細設定"), [this] { deteil1_Click(); });
 
     f11.onClick([this](int i) { f11_Click(i); });
+    m11.onClick([this](int i) { m11_Click(i); });
     m21.onClick([this](int i) { m21_Click(i); });
     scwid11.onClick([this](int i) { scwid11_Click(i); });
     m221.onClick([this](int i) { m221_Click(i); });

@@ -182,7 +182,8 @@ private slots:
         const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {640, 480}}, {"b.jpg", {640, 480}}});
         Form1 &f1 = s.f1();
         Form2 &f2 = s.f2();
-        f1.labelno = 5;
+        f1.m11[5]->trigger();
+        QCOMPARE(int(f1.labelno), 5);
         selectAll(f1, dir);
         selectOnly(f1, {"a.jpg"});
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
@@ -195,14 +196,18 @@ private slots:
         // With the album title menu at "無し" the build leaves the title hidden.
         QVERIFY(f2.Label1->isHidden());
 
-        f1.labelno = 1;
+        f1.m11[1]->trigger();
         f1.al11.checkOnly(1);
         selectOnly(f1, {"b.jpg"});
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QCOMPARE(f2.Labelx[2]->caption(), QStringLiteral("b.jpg"));
         QVERIFY(!f2.Label1->isHidden());
 
-        f1.labelno = 0;
+        // 全見出し非表示 hides them all and the title; the next build adds none.
+        f1.m11[6]->trigger();
+        QCOMPARE(f1.m11.checkedIndex(), 6);
+        QCOMPARE(f1.al11.checkedIndex(), 0);
+        QVERIFY(f2.Labelx[1]->isHidden() && f2.Labelx[2]->isHidden() && f2.Label1->isHidden());
         selectOnly(f1, {"a.jpg"});
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QCOMPARE(int(f1.maxid), 3);
@@ -296,7 +301,7 @@ private slots:
         for (const QString &f : files)
             QVERIFY(QFile::copy(corpus(f), QDir(dir).filePath(QFileInfo(f).fileName())));
         Form1 &f1 = s.f1();
-        f1.labelno = 1;
+        f1.m11[1]->trigger();
         selectAll(f1, dir);
         QCOMPARE(f1.File1->listCount(), int(files.size()));
         QTest::mouseClick(f1.Command7, Qt::LeftButton);

@@ -212,11 +212,11 @@ void TestLayout::headingText_data()
                                << QStringLiteral("/home/写真/<b>写真.jpg");
     QTest::newRow("date") << 3 << afternoon << qint64(1) << QStringLiteral("2004/05/06 12:34:56");
     QTest::newRow("date, morning") << 3 << morning << qint64(1)
-                                   << QStringLiteral("2004/05/06 09:05:03");
+                                   << QStringLiteral("2004/05/06 9:05:03");
     QTest::newRow("date at midnight") << 3 << midnight << qint64(1)
                                       << QStringLiteral("2004/05/06");
     QTest::newRow("date one second after") << 3 << justAfterMidnight << qint64(1)
-                                           << QStringLiteral("2004/05/06 00:00:01");
+                                           << QStringLiteral("2004/05/06 0:00:01");
     QTest::newRow("size 123456") << 4 << afternoon << qint64(123456)
                                  << QStringLiteral("  123.456Kb");
     QTest::newRow("size 120000") << 4 << afternoon << qint64(120000) << QStringLiteral("  120Kb");

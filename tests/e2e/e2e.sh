@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# TALMO itself under Xvfb (no window manager): the start-up failure, a sheet built by mouse and
+# keys, and the end by closing the operation window.
+#   e2e.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
+set -uo pipefail
+talmo=$1 xclose=$2 corpus=$3 shots=$4
+work=$(mktemp -d)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+passed=0
+ok() { echo "ok: $*"; passed=$((passed + 1)); }
+
+# The program's own folder, as installed: the program and its data files.
+prog=$work/prog
+mkdir -p "$prog" "$shots"
+cp "$talmo" "$(dirname "$talmo")"/bsize01.INI "$(dirname "$talmo")"/m*.jpg "$prog/"
+
+wait_window() { # NAME-REGEX -> window id
+  local id
+  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1) || return 1
+  echo "$id"
+}
+wait_exit() { # PID SECONDS -> exit status
+  local pid=$1 n=$(($2 * 10))
+  while kill -0 "$pid" 2>/dev/null && [ $n -gt 0 ]; do sleep 0.1; n=$((n - 1)); done
+  kill -0 "$pid" 2>/dev/null && return 255
+  wait "$pid"
+}
+
+# 1. No bsize01.INI where it starts: the message, no operation window, and the end.
+mkdir "$work/empty"
+(cd "$work/empty" && exec "$prog/talmo") &
+pid=$!; pids+=("$pid")
+box=$(wait_window '^TALMO$') || fail "no message box at a failed start"
+xdotool search --onlyvisible --name '操作メニュ' >/dev/null 2>&1 && fail "the operation window appeared"
+xdotool windowfocus "$box"; sleep 0.3; xdotool key Return
+wait_exit "$pid" 20; status=$?
+[ "$status" -ne 0 ] && [ "$status" -ne 255 ] || fail "start-up without settings ended with status $status"
+ok "a missing settings file ends the program after its message"
+
+# 2. A normal start from the program's folder, with a folder of pictures to show.
+pics=$work/pics
+mkdir "$pics"
+for f in jpeg/good/mate-FreshFlower.jpg jpeg/good/mate-LadyBird.jpg jpeg/good/pillow-hopper.jpg \
+         jpeg/good/ljt-testorig.jpg jpeg/good/pillow-hopper_orientation_6.jpg bmp/good/bmpsuite-pal8.bmp \
+         bmp/good/bmpsuite-rgb24.bmp ico/good/dotnet-256x256_seven_entries_multiple_bits.ico \
+         gif/good/imagemagick-model.gif gif/good/giflib-fire.gif wmf/good/libwmf-2doorvan.wmf \
+         wmf/good/imagemagick-clock.wmf; do
+  [ -f "$corpus/$f" ] && cp "$corpus/$f" "$pics/"
+done
+(cd "$prog" && exec ./talmo "$pics") &
+pid=$!; pids+=("$pid")
+win=$(wait_window '操作メニュ') || fail "no operation window"
+name=$(xdotool getwindowname "$win")
+[ "$name" = "操作メニュ           TALMO     " ] || fail "operation window titled '$name'"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$X" -eq 10 ] && [ "$Y" -eq 41 ] || fail "operation window at $X,$Y"
+ok "the operation window shows, titled and placed as designed"
+sleep 1
+menu=$((HEIGHT - 479)) # client area: 7185 twips below the menu rows
+# Every picture in the file list, file-name headings, size 2000x1500, pattern 12, then 一覧表示決定.
+import -window "$win" "$shots/operation-window.png" || fail "no screenshot of the operation window"
+xdotool mousemove --window "$win" 40 $((menu + 230)) click 1; sleep 0.2
+xdotool key ctrl+a; sleep 0.2
+xdotool mousemove --window "$win" 108 9 click 1; sleep 0.5   # "  見出し" -> "ファイル名"
+xdotool key Down Down Return; sleep 0.3
+xdotool mousemove --window "$win" 175 9 click 1; sleep 0.5   # "  サイズ" -> "2000x1500"
+xdotool key Down Return; sleep 0.3
+xdotool mousemove --window "$win" 80 $((menu + 418)) click 1; sleep 0.2
+for i in $(seq 12); do xdotool key Down; done
+sleep 0.2
+xdotool mousemove --window "$win" 150 $((menu + 204)) click 1
+sheet=$(wait_window '組写真') || fail "no sheet window after the build"
+sleep 4
+import -window root "$shots/sheet.png" || fail "no screenshot"
+ok "a sheet of $(ls "$pics" | wc -l) pictures was built (screenshot $shots/sheet.png)"
+
+# 3. Closing the operation window ends the program.
+"$xclose" "$win"
+wait_exit "$pid" 20; status=$?
+[ "$status" -eq 0 ] || fail "closing the operation window: status $status"
+ok "closing the operation window ends the program"
+echo "$passed passed, 0 failed"
