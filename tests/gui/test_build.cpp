@@ -235,6 +235,25 @@ private slots:
         QVERIFY(!f1.Imagex[0]->picture().isNull());
     }
 
+    void clickDuringABuildIsIgnored()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {64, 48}}});
+        Form1 &f1 = s.f1();
+        selectAll(f1, dir);
+        f1.Check2->setChecked(true);
+        // While the first PREVIEW question is up, the user clicks 一覧表示決定 again.
+        s.dialogs.whileShown = [&] {
+            QVERIFY(f1.isBuilding());
+            QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        };
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(int(s.dialogs.messages.size()), 2);
+        QCOMPARE(int(f1.maxid), 2);
+        QCOMPARE(s.app->module1().filelist[2], dir + "/b.jpg");
+        QVERIFY(!f1.isBuilding());
+    }
+
     void filesThatAreNotPicturesTakeNoNumber()
     {
         Started s;

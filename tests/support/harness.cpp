@@ -13,6 +13,11 @@ namespace talmo::test {
 int ScriptedDialogs::message(const QString &text, Buttons buttons, const QString &title)
 {
     messages.push_back({text, buttons, title});
+    if (whileShown) {
+        auto act = std::move(whileShown);
+        whileShown = nullptr;
+        act();
+    }
     if (answers.empty())
         return Ok;
     const int a = answers.front();
