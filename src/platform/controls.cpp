@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -317,6 +318,16 @@ void setBackground(QWidget *w, const QColor &c)
     pal.setColor(QPalette::Button, c);
     pal.setColor(QPalette::Base, c);
     w->setPalette(pal);
+}
+
+QComboBox *makeCombo(QWidget *parent, const char *objectName, const Twips &twips)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(objectName));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    setTwips(c, twips);
+    return c;
 }
 
 QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption,

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QMenu;
 class QPushButton;
 
@@ -233,5 +234,8 @@ QPushButton *makeButton(QWidget *parent, const QString &objectName, const QStrin
                         const Twips &twips, const QColor &color = QColor());
 
 void setBackground(QWidget *w, const QColor &c);
+
+// A combo box that takes typed text as well as a pick from its list.
+QComboBox *makeCombo(QWidget *parent, const char *objectName, const Twips &twips);
 
 } // namespace talmo

@@ -105,33 +105,19 @@ void setTwips(QWidget *w, double left, double top, double width, double height)
     apply(w, {float(left), float(top), float(width), float(height)});
 }
 
-void setTwipsLeft(QWidget *w, double left)
+namespace {
+void setOne(QWidget *w, float Twips::*field, double value)
 {
     Twips t = twipsOf(w);
-    t.left = float(left);
+    t.*field = float(value);
     apply(w, t);
 }
+} // namespace
 
-void setTwipsTop(QWidget *w, double top)
-{
-    Twips t = twipsOf(w);
-    t.top = float(top);
-    apply(w, t);
-}
-
-void setTwipsWidth(QWidget *w, double width)
-{
-    Twips t = twipsOf(w);
-    t.width = float(width);
-    apply(w, t);
-}
-
-void setTwipsHeight(QWidget *w, double height)
-{
-    Twips t = twipsOf(w);
-    t.height = float(height);
-    apply(w, t);
-}
+void setTwipsLeft(QWidget *w, double left) { setOne(w, &Twips::left, left); }
+void setTwipsTop(QWidget *w, double top) { setOne(w, &Twips::top, top); }
+void setTwipsWidth(QWidget *w, double width) { setOne(w, &Twips::width, width); }
+void setTwipsHeight(QWidget *w, double height) { setOne(w, &Twips::height, height); }
 
 void moveTwips(QWidget *w, double left, double top)
 {

@@ -60,6 +60,17 @@ QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, 
     return c;
 }
 
+QLineEdit *makeTextBox(QWidget *parent, const char *name, const QString &text, const Twips &t,
+                       const QFont &font, const QColor &back)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFont(font);
+    setBackground(e, back);
+    setTwips(e, t);
+    return e;
+}
+
 // A straight line drawn on the window, from x1, y1 to x2, y2 in twips.
 void makeLine(QWidget *parent, double x1, double y1, double x2, double y2)
 {
@@ -119,29 +130,17 @@ void Form1::createControls()
     setBackground(File1, kMint);
     setTwips(File1, 120, 3300, 2895, 2820);
     Label14 = makeLabel(c, "Label14", QStringLiteral("背景"), {240, 6200, 495, 285}, kLavender, false);
-    Combo2 = new QComboBox(c);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setEditable(true);
-    Combo2->setInsertPolicy(QComboBox::NoInsert);
-    setTwips(Combo2, 840, 6120, 2055, 315);
+    Combo2 = makeCombo(c, "Combo2", {840, 6120, 2055, 315});
     Label3 = makeLabel(c, "Label3", QStringLiteral("最終表示ファイル名"), {240, 6480, 2115, 315}, kLavender, true);
     Label4 = makeLabel(c, "Label4", QString(), {240, 6720, 1065, 255}, kLavender, true);
     Label5 = makeLabel(c, "Label5", QString(), {1440, 6720, 945, 255}, kLavender, true);
 
     Label12 = makeLabel(c, "Label12", QStringLiteral("写真表示メニュ"), {3660, 180, 1575, 225}, kLavender, true, &gothic11);
     Label9 = makeLabel(c, "Label9", QStringLiteral("縦"), {3360, 600, 225, 225}, QColor(), true, &gothic11);
-    Text2 = new QLineEdit(QStringLiteral("3600"), c);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setFont(sans13);
-    setBackground(Text2, kLavender);
-    setTwips(Text2, 3720, 480, 855, 435);
+    Text2 = makeTextBox(c, "Text2", QStringLiteral("3600"), {3720, 480, 855, 435}, sans13, kLavender);
     Command6 = makeButton(c, "Command6", QStringLiteral("表示消去"), {4800, 540, 1050, 375});
     Label8 = makeLabel(c, "Label8", QStringLiteral("横"), {3360, 1080, 225, 225}, QColor(), true, &uiGothic11);
-    Text1 = new QLineEdit(QStringLiteral("4800"), c);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFont(sans13);
-    setBackground(Text1, kLavender);
-    setTwips(Text1, 3720, 960, 855, 435);
+    Text1 = makeTextBox(c, "Text1", QStringLiteral("4800"), {3720, 960, 855, 435}, sans13, kLavender);
     Command9 = makeButton(c, "Command9", QStringLiteral("全消去"), {4800, 1020, 1065, 375});
     Label1 = makeLabel(c, "Label1", QStringLiteral("表示番号"), {3300, 1560, 855, 255}, QColor(), false);
     Label2 = makeLabel(c, "Label2", QString(), {4260, 1560, 465, 255}, QColor(224, 224, 224), true, &sans8);
@@ -163,12 +162,8 @@ void Form1::createControls()
     Command2 = makeButton(c, "Command2", QStringLiteral("左移動"), {3840, 5160, 975, 375}, kCyan);
     Command1 = makeButton(c, "Command1", QStringLiteral("右移動"), {4860, 5160, 975, 375}, kCyan);
     Command4 = makeButton(c, "Command4", QStringLiteral("下移動"), {4320, 5520, 975, 375}, kCyan);
-    Combo1 = new QComboBox(c);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1 = makeCombo(c, "Combo1", {4800, 5950, 615, 315});
     Combo1->setFont(sans8);
-    setTwips(Combo1, 4800, 5950, 615, 315);
     Label10 = makeLabel(c, "Label10", QStringLiteral("スライド時間(秒)"), {3180, 6000, 1440, 180}, kLavender, true, &gothic9);
     Command11 = makeButton(c, "Command11", QStringLiteral("スライド終了"), {3000, 6300, 1275, 315});
     Command11->setFont(gothic9);

@@ -30,15 +30,6 @@ Label *makeLabel(QWidget *parent, const char *name, const QString &caption, cons
     return l;
 }
 
-QComboBox *makeCombo(QWidget *parent, const char *name, const Twips &t)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    setTwips(c, t);
-    return c;
-}
 } // namespace
 
 Form7::Form7(App &app) : Form(app, 7, QStringLiteral("Form7"))

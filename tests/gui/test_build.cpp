@@ -22,15 +22,7 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-struct Started {
-    ScriptedDialogs dialogs;
-    Sandbox box;
-    std::unique_ptr<App> app;
-    Started()
-    {
-        box.putSettingsInStartDir();
-        app = startApp(dialogs, box);
-    }
+struct Started : Running {
     Form1 &f1() { return app->form1(); }
     Form2 &f2() { return app->form2(); }
 };

@@ -19,10 +19,8 @@ class TestFolders : public QObject {
 private slots:
     void folderBrowserMovesTheLists()
     {
-        ScriptedDialogs d;
-        Sandbox box;
-        box.putSettingsInStartDir();
-        auto app = startApp(d, box);
+        Running r;
+        auto &[d, box, app] = r;
         Form1 &f1 = app->form1();
         const QString pics = box.path("写真 2004");
         QDir().mkpath(pics + "/sub");
@@ -61,10 +59,8 @@ private slots:
 
     void saveModeAndDefaultTitle()
     {
-        ScriptedDialogs d;
-        Sandbox box;
-        box.putSettingsInStartDir();
-        auto app = startApp(d, box);
+        Running r;
+        auto &[d, box, app] = r;
         Module1 &g = app->module1();
         g.foldermode = 2;
         d.folders = {box.startDir()};
@@ -82,10 +78,8 @@ private slots:
 
     void theRootFolder()
     {
-        ScriptedDialogs d;
-        Sandbox box;
-        box.putSettingsInStartDir();
-        auto app = startApp(d, box);
+        Running r;
+        auto &[d, box, app] = r;
         Form1 &f1 = app->form1();
         d.folders = {QStringLiteral("/")};
         QTest::mouseClick(f1.Command10, Qt::LeftButton);

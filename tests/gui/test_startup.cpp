@@ -46,10 +46,8 @@ class TestStartup : public QObject {
 private slots:
     void startsWithTheDesignedState()
     {
-        ScriptedDialogs d;
-        Sandbox box;
-        box.putSettingsInStartDir();
-        auto app = startApp(d, box);
+        Running r;
+        auto &[d, box, app] = r;
         QVERIFY(!app->hasEnded());
         QVERIFY(d.messages.empty());
         Form1 &f1 = app->form1();
@@ -130,10 +128,8 @@ private slots:
 
     void operationWindowLayout()
     {
-        ScriptedDialogs d;
-        Sandbox box;
-        box.putSettingsInStartDir();
-        auto app = startApp(d, box);
+        Running r;
+        auto &[d, box, app] = r;
         Form1 &f1 = app->form1();
         const struct {
             const char *name;
@@ -219,10 +215,8 @@ private slots:
 
     void settingsWindow()
     {
-        ScriptedDialogs d;
-        Sandbox box;
-        box.putSettingsInStartDir();
-        auto app = startApp(d, box);
+        Running r;
+        auto &[d, box, app] = r;
         Form7 &f7 = app->form7();
         Module1 &g = app->module1();
         app->form1().deteil1->trigger();
@@ -272,10 +266,8 @@ private slots:
 
     void saveFailureKeepsTheOldFile()
     {
-        ScriptedDialogs d;
-        Sandbox box;
-        box.putSettingsInStartDir();
-        auto app = startApp(d, box);
+        Running r;
+        auto &[d, box, app] = r;
         // The program folder cannot take a new file: a folder stands where the file would go.
         const QString iniPath = QDir(box.programDir()).filePath("bsize01.INI");
         QFile::remove(iniPath);
@@ -296,10 +288,8 @@ private slots:
     void closingEitherMainWindowUnloadsAll()
     {
         QFETCH(int, closed);
-        ScriptedDialogs d;
-        Sandbox box;
-        box.putSettingsInStartDir();
-        auto app = startApp(d, box);
+        Running r;
+        auto &[d, box, app] = r;
         bool ended = false;
         app->setOnEnd([&] { ended = true; });
         app->form1().show();
@@ -313,10 +303,8 @@ private slots:
 
     void closeMenuEndsAtOnce()
     {
-        ScriptedDialogs d;
-        Sandbox box;
-        box.putSettingsInStartDir();
-        auto app = startApp(d, box);
+        Running r;
+        auto &[d, box, app] = r;
         bool ended = false;
         app->setOnEnd([&] { ended = true; });
         app->form1().show();

@@ -83,6 +83,12 @@ std::unique_ptr<App> startApp(ScriptedDialogs &dialogs, Sandbox &sandbox)
     return app;
 }
 
+Running::Running()
+{
+    box.putSettingsInStartDir();
+    app = startApp(dialogs, box);
+}
+
 QString corpus(const QString &relative)
 {
     return QDir(QStringLiteral(TALMO_CORPUS_DIR)).filePath(relative);

@@ -57,6 +57,14 @@ private:
 // leave the test's event loop.
 std::unique_ptr<App> startApp(ScriptedDialogs &dialogs, Sandbox &sandbox);
 
+// TALMO started normally, with its own dialogs and sandbox.
+struct Running {
+    ScriptedDialogs dialogs;
+    Sandbox box;
+    std::unique_ptr<App> app;
+    Running();
+};
+
 // A folder of the picture corpus that no one here wrote.
 QString corpus(const QString &relative);
 
