@@ -29,9 +29,55 @@ void drawBorder(QPainter &p, const QWidget *w)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+void Drawing::clear()
+{
+    items_.clear();
+    opaqueAt_.clear();
+    live_ = 0;
+}
+
+void Drawing::addPicture(const Picture &picture, const QRectF &twips)
+{
+    const bool opaque = picture.kind() == Picture::Kind::Bitmap && !picture.image().hasAlphaChannel();
+    const auto key = std::make_tuple(twips.x(), twips.y(), twips.width(), twips.height());
+    if (opaque) {
+        auto it = opaqueAt_.find(key);
+        if (it != opaqueAt_.end() && items_[it->second].live) {
+            items_[it->second].live = false;
+            items_[it->second].picture = Picture();
+            --live_;
+        }
+    }
+    items_.push_back({picture, twips, true});
+    ++live_;
+    if (opaque)
+        opaqueAt_[key] = items_.size() - 1;
+    if (items_.size() > 1024 && live_ * 2 < items_.size())
+        compact();
+}
+
+void Drawing::compact()
+{
+    std::vector<Item> kept;
+    kept.reserve(live_);
+    opaqueAt_.clear();
+    for (Item &item : items_) {
+        if (!item.live)
+            continue;
+        const bool opaque = item.picture.kind() == Picture::Kind::Bitmap && !item.picture.image().hasAlphaChannel();
+        if (opaque)
+            opaqueAt_[std::make_tuple(item.twips.x(), item.twips.y(), item.twips.width(), item.twips.height())] =
+                kept.size();
+        kept.push_back(std::move(item));
+    }
+    items_ = std::move(kept);
+}
+
 void Drawing::paint(QPainter &painter, const QRect &exposed) const
 {
     for (const Item &item : items_) {
+        if (!item.live)
+            continue;
         const QRect r = pixelRect(item.twips);
         if (r.intersects(exposed))
             item.picture.draw(painter, r);

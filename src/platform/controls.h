@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 class QAction;
@@ -26,10 +27,13 @@ namespace talmo {
 // sheet many screens tall costs no more memory than the tiles laid on it.
 class Drawing {
 public:
-    void clear() { items_.clear(); }
-    bool isEmpty() const { return items_.empty(); }
-    std::size_t size() const { return items_.size(); }
-    void addPicture(const Picture &picture, const QRectF &twips) { items_.push_back({picture, twips}); }
+    void clear();
+    bool isEmpty() const { return live_ == 0; }
+    // How many draw operations show something.
+    std::size_t size() const { return live_; }
+    // An opaque picture laid exactly where an earlier one lies hides that one completely: the
+    // earlier one is dropped, so painting the pattern again at every build costs nothing more.
+    void addPicture(const Picture &picture, const QRectF &twips);
     // Paints the operations that meet the exposed pixel rectangle.
     void paint(QPainter &painter, const QRect &exposed) const;
 
@@ -37,8 +41,12 @@ private:
     struct Item {
         Picture picture;
         QRectF twips;
+        bool live = true;
     };
+    void compact();
     std::vector<Item> items_;
+    std::map<std::tuple<double, double, double, double>, std::size_t> opaqueAt_;
+    std::size_t live_ = 0;
 };
 
 // A label; self-sizing when autoSize is on. Its text is always plain text.

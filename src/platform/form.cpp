@@ -140,8 +140,27 @@ void Form::closeEvent(QCloseEvent *e)
     app_.unload(this);
 }
 
+void Form::moveEvent(QMoveEvent *)
+{
+    adoptWindowGeometry();
+}
+
+void Form::adoptWindowGeometry()
+{
+    if (!isVisible())
+        return;
+    const Twips t = twipsOf(this);
+    const QRect fg = frameGeometry();
+    if (twipsToPixelsX(t.left) == fg.x() && twipsToPixelsY(t.top) == fg.y() &&
+        twipsToPixelsX(t.width) == fg.width() && twipsToPixelsY(t.height) == fg.height())
+        return; // still where the program put it: keep its twips exactly
+    const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
+    recordTwips(this, {float(fg.x() * tx), float(fg.y() * ty), float(fg.width() * tx), float(fg.height() * ty)});
+}
+
 void Form::resizeEvent(QResizeEvent *)
 {
+    adoptWindowGeometry();
     int top = 0;
     for (QMenuBar *bar : menuBars_) {
         const int h = bar->sizeHint().height();

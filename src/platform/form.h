@@ -65,9 +65,12 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A window moved or sized by the user reports its new place and size from then on.
+    void adoptWindowGeometry();
     friend class App;
     class ClientArea;
     App &app_;

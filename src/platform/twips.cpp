@@ -30,7 +30,7 @@ QSize frameExtra(const QWidget *w)
 
 void apply(QWidget *w, const Twips &t)
 {
-    w->setProperty(kTwipsProperty, QRectF(t.left, t.top, t.width, t.height));
+    recordTwips(w, t);
     const int x = twipsToPixelsX(t.left);
     const int y = twipsToPixelsY(t.top);
     int pw = std::max(0, twipsToPixelsX(t.width));
@@ -127,12 +127,17 @@ void moveTwips(QWidget *w, double left, double top)
     apply(w, t);
 }
 
+void recordTwips(QWidget *w, const Twips &t)
+{
+    w->setProperty(kTwipsProperty, QRectF(t.left, t.top, t.width, t.height));
+}
+
 void adoptPixelSize(QWidget *w)
 {
     Twips t = twipsOf(w);
     t.width = float(w->width() * twipsPerPixelX());
     t.height = float(w->height() * twipsPerPixelY());
-    w->setProperty(kTwipsProperty, QRectF(t.left, t.top, t.width, t.height));
+    recordTwips(w, t);
 }
 
 } // namespace talmo

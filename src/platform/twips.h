@@ -33,6 +33,9 @@ void setTwipsWidth(QWidget *w, double width);
 void setTwipsHeight(QWidget *w, double height);
 void moveTwips(QWidget *w, double left, double top);
 
+// Records t as the control's twips without moving it (it is already there in pixels).
+void recordTwips(QWidget *w, const Twips &t);
+
 // After a control sized itself (a self-sizing label), record its pixel size as its twips size.
 void adoptPixelSize(QWidget *w);
 

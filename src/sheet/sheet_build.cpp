@@ -73,10 +73,11 @@ void SheetBuild::run()
 
     // Decode ahead on worker threads with the sizes as they stand now; a photo whose size is
     // changed meanwhile is decoded again when it is placed.
-    const QString folder = folderWithoutTrailingSeparator(f1_.File1->path());
+    // The folder is taken once: a folder chosen while the build runs does not change its paths.
+    folder_ = folderWithoutTrailingSeparator(f1_.File1->path());
     std::vector<QString> paths;
     for (const QString &name : names_)
-        paths.push_back(joinPath(folder, name));
+        paths.push_back(joinPath(folder_, name));
     const int kankaku = f1_.kankaku;
     prefetch_ = std::make_unique<ThumbnailPrefetch>(
         paths, twipsPerPixelX(), [kankaku, textWidth, textHeight](const QSizeF &natural) {
@@ -163,7 +164,7 @@ bool SheetBuild::confirm(const QString &path, const QSizeF &natural)
 bool SheetBuild::addPhoto(std::size_t k, const QString &name)
 {
     // 3.
-    f1_.fname = folderWithoutTrailingSeparator(f1_.File1->path());
+    f1_.fname = folder_;
     const QString path = joinPath(f1_.fname, name);
     ThumbnailPrefetch::Result photo = prefetch_->take(k);
     if (!photo.ok) {

@@ -34,6 +34,7 @@ private:
     Form2 &f2_;
     Module1 &g_;
     QStringList names_;            // the selected entries, in list order
+    QString folder_;               // their folder, as the build found it
     std::unique_ptr<ThumbnailPrefetch> prefetch_;
     QStringList failed_;           // files that could not be shown, with the reason
     bool stopped_ = false;

@@ -353,6 +353,8 @@ private slots:
         f1.Combo2->setEditText(QStringLiteral("模様7"));
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));
+        // Painted over the same places, the new tiles replace the old ones.
+        QCOMPARE(f2.Picture1->drawing().size(), before);
         f1.Combo2->setEditText(QStringLiteral("模様1 "));
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));

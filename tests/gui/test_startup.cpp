@@ -160,6 +160,15 @@ private slots:
         QCOMPARE(twipsOf(&f1).left, 150.f);
         QCOMPARE(twipsOf(&f1).top, 615.f);
         QCOMPARE(twipsOf(&f1).width, 6030.f);
+        // Moved by the user, a window reports where it now is; placed by the program, exactly that.
+        Form2 &f2 = app->form2();
+        f2.show();
+        f2.move(100, 60);
+        QTRY_COMPARE(twipsOf(&f2).left, 1500.f);
+        QCOMPARE(twipsOf(&f2).top, 900.f);
+        setTwips(&f2, 165, 450, 9900, 8010);
+        QCOMPARE(twipsOf(&f2).left, 165.f);
+        QCOMPARE(twipsOf(&f2).width, 9900.f);
 
         // The menu bar: the top-level captions keep their blanks, items stand in order.
         QStringList tops;
