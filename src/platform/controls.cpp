@@ -89,23 +89,50 @@ Label::Label(QWidget *parent, bool autoSize) : QLabel(parent), autoSize_(autoSiz
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setWordWrap(false);
+    // A label of fixed size breaks its text at blanks onto further lines; a self-sizing one
+    // grows to its text on one line.
+    setWordWrap(!autoSize);
     setIndent(0); // a framed label would otherwise push its text in by half an 'x'
 }
 
 void Label::setCaption(const QString &caption)
 {
-    const bool changed = caption != text();
-    setText(caption);
-    if (autoSize_)
-        fitToText();
+    const bool changed = caption != caption_;
+    caption_ = caption;
+    showCaption();
     if (changed)
         emit captionChanged(caption);
+}
+
+void Label::showCaption()
+{
+    if (autoSize_) {
+        setText(caption_);
+        fitToText();
+        return;
+    }
+    // A label of fixed size breaks its text at blanks; the blanks a text starts with are a break
+    // too, so "  -280" in a narrow label shows "-280" on its second line.
+    QString shown = caption_;
+    int lead = 0;
+    while (lead < caption_.size() && caption_[lead] == u' ')
+        ++lead;
+    if (lead > 0 && QFontMetrics(font()).horizontalAdvance(caption_) > contentsRect().width())
+        shown = QStringLiteral("\n") + caption_.mid(lead);
+    setText(shown);
+}
+
+void Label::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    if (!autoSize_)
+        showCaption();
 }
 
 void Label::setAutoSize(bool on)
 {
     autoSize_ = on;
+    setWordWrap(!on);
     if (on)
         fitToText();
 }
@@ -115,7 +142,7 @@ void Label::fitToText()
     // The size the label needs for its text in its font, frame included.
     const QSize need = sizeHint();
     const int b = border_ ? 2 : 0;
-    resize(text().isEmpty() ? std::max(b, 1) : need.width(), need.height());
+    resize(caption_.isEmpty() ? std::max(b, 1) : need.width(), need.height());
     adoptPixelSize(this);
 }
 

@@ -55,7 +55,7 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget *parent, bool autoSize = false);
     void setCaption(const QString &caption);
-    QString caption() const { return text(); }
+    QString caption() const { return caption_; }
     void setAutoSize(bool on);
     bool autoSize() const { return autoSize_; }
     void setBackColor(const QColor &c);   // opaque background of that colour
@@ -68,8 +68,13 @@ public:
 signals:
     void captionChanged(const QString &caption);
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
     void fitToText();
+    void showCaption();
+    QString caption_;
     bool autoSize_ = false;
     bool border_ = false;
 };

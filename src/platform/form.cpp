@@ -173,13 +173,19 @@ void Form::resizeEvent(QResizeEvent *)
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     // Key preview: the window's key handler sees a key before the control that has the focus.
+    // A key a control ignores travels on to its parents, and we see it again there: handle each
+    // key once, at the first widget it reaches.
     if (keyPreview_ && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
-        auto *ke = static_cast<QKeyEvent *>(event);
-        static const QEvent *lastSeen = nullptr;
-        if (w->window() == this && lastSeen != event) {
-            lastSeen = event;
-            Form_KeyDown(classicKeyCode(ke->key()), ke->modifiers());
+        if (w->window() == this) {
+            const bool travelling = event == lastKey_ && lastKeyReceiver_ && w != lastKeyReceiver_ &&
+                                    w->isAncestorOf(lastKeyReceiver_);
+            if (!travelling) {
+                lastKey_ = event;
+                lastKeyReceiver_ = w;
+                auto *ke = static_cast<QKeyEvent *>(event);
+                Form_KeyDown(classicKeyCode(ke->key()), ke->modifiers());
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

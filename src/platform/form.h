@@ -5,6 +5,7 @@
 
 #include "platform/controls.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -81,6 +82,8 @@ private:
     bool autoRedraw_ = false;
     bool unloading_ = false;
     bool keyPreview_ = false;
+    const QEvent *lastKey_ = nullptr;
+    QPointer<QWidget> lastKeyReceiver_;
 };
 
 // Key codes of the classic toolkit for a Qt key (F1 -> 112, letters upper-case ASCII, ...).

@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "platform/vbmath.h"
 #include "shell/app.h"
+#include "shell/form1.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -86,10 +87,21 @@ void Form2::Form_Unload()
         app().unload(n);
 }
 
+void Form2::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
+{
+    // F1 brings the operation window forward, F2 this one.
+    Form *target = keyCode == 112 ? static_cast<Form *>(&app().form1()) : keyCode == 113 ? this : nullptr;
+    if (target) {
+        target->setNormalState();
+        target->bringToFront();
+    }
+}
+
 void Form2::showSheet()
 {
     if (!shownOnce_) {
         shownOnce_ = true;
+        setAttribute(Qt::WA_Moved, false); // the window system chooses where it first shows
         // Where the window system puts new windows: let it choose, keeping the designed size.
         const Twips t = twipsOf(this);
         resize(twipsToPixelsX(t.width), twipsToPixelsY(t.height));

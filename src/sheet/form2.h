@@ -27,6 +27,7 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
+    void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) override;
 
     // Shows the window; the first time where the window system puts new windows.
     void showSheet();

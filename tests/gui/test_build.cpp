@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -237,6 +238,10 @@ private slots:
         // While the first PREVIEW question is up, the user clicks 一覧表示決定 again.
         s.dialogs.whileShown = [&] {
             QVERIFY(f1.isBuilding());
+            // How far the build is shows in the operation window meanwhile.
+            auto *progress = f1.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
+            QVERIFY(progress && !progress->isHidden());
+            QCOMPARE(progress->maximum(), 2);
             QTest::mouseClick(f1.Command7, Qt::LeftButton);
         };
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
@@ -244,6 +249,7 @@ private slots:
         QCOMPARE(int(f1.maxid), 2);
         QCOMPARE(s.app->module1().filelist[2], dir + "/b.jpg");
         QVERIFY(!f1.isBuilding());
+        QVERIFY(f1.findChild<QProgressBar *>(QStringLiteral("buildProgress"))->isHidden());
     }
 
     void filesThatAreNotPicturesTakeNoNumber()

@@ -310,6 +310,22 @@ private slots:
         QVERIFY(app->hasEnded());
     }
 
+    void functionKeysBringTheMainWindowsBack()
+    {
+        Running r;
+        Form1 &f1 = r.app->form1();
+        Form2 &f2 = r.app->form2();
+        f1.show();
+        f2.showSheet();
+        f2.setMinimizedState();
+        QTest::keyClick(f1.File1, Qt::Key_F2); // keys reach the window before its controls
+        QVERIFY(!f2.isMinimized());
+        QVERIFY(f2.isVisible());
+        f1.setMinimizedState();
+        QTest::keyClick(f2.Picture1, Qt::Key_F1);
+        QVERIFY(!f1.isMinimized());
+    }
+
     void closeMenuEndsAtOnce()
     {
         Running r;
