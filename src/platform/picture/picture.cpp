@@ -1,6 +1,7 @@
 // The picture type: a bitmap or a played metafile, with its natural size.
 #include "picture.h"
 
+#include "platform/vbmath.h"
 #include "platform/wmf/metafile.h"
 
 #include <QPainter>
@@ -11,11 +12,6 @@ namespace talmo {
 namespace {
 
 constexpr double kTwipsPerHimetric = 1440.0 / 2540.0;
-
-int roundEven(double v)
-{
-    return int(std::nearbyint(v));  // the default rounding mode: to nearest, ties to even
-}
 
 } // namespace
 
@@ -65,8 +61,8 @@ QSize Picture::pixelSize(double twipsPerPixel) const
     if (kind_ == Kind::Bitmap) return image_.size();
     if (kind_ == Kind::None || twipsPerPixel <= 0) return QSize();
     const QSizeF twips = naturalTwips(twipsPerPixel);
-    return QSize(std::max(1, roundEven(twips.width() / twipsPerPixel)),
-                 std::max(1, roundEven(twips.height() / twipsPerPixel)));
+    return QSize(std::max(1, clng(twips.width() / twipsPerPixel)),
+                 std::max(1, clng(twips.height() / twipsPerPixel)));
 }
 
 void Picture::draw(QPainter &painter, const QRectF &target) const
