@@ -6,6 +6,7 @@
 #include "shell/app.h"
 #include "shell/module1.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -105,6 +106,12 @@ void Form7::Command1_Click()
     g.vgap = values[2];
     g.midasix = values[3];
     g.midasiy = values[4];
+}
+
+void Form7::closeEvent(QCloseEvent *e)
+{
+    e->ignore();
+    hide();
 }
 
 void Form7::Command2_Click()

@@ -27,6 +27,11 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
+
+protected:
+    // Closed with the window's close button it is only hidden, like ＯＫ without applying: it
+    // keeps its texts and stays loaded to the end of the program.
+    void closeEvent(QCloseEvent *e) override;
 };
 
 } // namespace talmo

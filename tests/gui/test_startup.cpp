@@ -258,6 +258,13 @@ private slots:
         QTest::mouseClick(f7.Command1, Qt::LeftButton);
         QVERIFY(!f7.isVisible());
         QCOMPARE(int(g.topmargin), 12);
+        // Shown again and closed with its close button, it only hides and keeps its texts.
+        app->form1().deteil1->trigger();
+        QVERIFY(f7.isVisible());
+        f7.close();
+        QVERIFY(app->isLoaded(7));
+        QVERIFY(!f7.isVisible());
+        QCOMPARE(f7.Combo3->currentText(), QStringLiteral(" 400 "));
         QCOMPARE(int(g.hgap), 14);
         QCOMPARE(int(g.vgap), 400);
         QCOMPARE(int(g.midasix), -50);
