@@ -327,18 +327,23 @@ def fibres(mask, seed, count, length, width, alpha):
             x, y = nx, ny
 
 
+def fibre_paper(base, seed, cloud, layers, grain):
+    """Paper of colour `base`: a cloudy shade, layers of fibres (count, length, width, alpha,
+    colour, strength), and a fine grain. Seeds follow on from `seed`."""
+    img = Img(base)
+    img.shade(fbm(seed, PAPER), cloud)
+    for k, (count, length, width, alpha, colour, strength) in enumerate(layers, 1):
+        m = new_mask()
+        fibres(m, seed + k, count, length, width, alpha)
+        img.tint(m, colour, strength)
+    img.shade(white_noise(seed + len(layers) + 1), grain)
+    return img
+
+
 def p_washi():
     """Cream washi paper with faint long fibres."""
-    img = Img('#f3ecd9')
-    img.shade(fbm(201, PAPER), 0.04)
-    m = new_mask()
-    fibres(m, 202, 30, 26.0, 0.7, 0.55)
-    img.tint(m, '#fffcf2', 0.9)
-    m = new_mask()
-    fibres(m, 203, 14, 18.0, 0.6, 0.4)
-    img.tint(m, '#d9ccab', 0.5)
-    img.shade(white_noise(204), 0.008)
-    return img
+    return fibre_paper('#f3ecd9', 201, 0.04, [(30, 26.0, 0.7, 0.55, '#fffcf2', 0.9),
+                                             (14, 18.0, 0.6, 0.4, '#d9ccab', 0.5)], 0.008)
 
 
 def thread_field(seed, count, along, across, slub):
@@ -674,16 +679,8 @@ def p_dark_wood():
 
 def p_kraft():
     """Brown kraft paper with flecks."""
-    img = Img('#b99a73')
-    img.shade(fbm(1601, PAPER), 0.05)
-    m = new_mask()
-    fibres(m, 1602, 26, 12.0, 0.6, 0.5)
-    img.tint(m, '#a2835e', 0.6)
-    m = new_mask()
-    fibres(m, 1603, 18, 10.0, 0.6, 0.5)
-    img.tint(m, '#cbb08a', 0.5)
-    img.shade(white_noise(1604), 0.02)
-    return img
+    return fibre_paper('#b99a73', 1601, 0.05, [(26, 12.0, 0.6, 0.5, '#a2835e', 0.6),
+                                              (18, 10.0, 0.6, 0.5, '#cbb08a', 0.5)], 0.02)
 
 
 def p_denim():
