@@ -46,8 +46,8 @@ bool Module1::writeini()
     const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(kSettingsFileName));
     QString error;
     if (!writeFileReplacing(path, serializeLayoutSettings(s), &error)) {
-        app_.dialogs().message(QStringLiteral("設定ファイル %1 に書き込めませんでした。\n%2")
-                                   .arg(QDir::toNativeSeparators(path), error),
+        app_.dialogs().message(QStringLiteral("設定ファイル %1 に書き込めませんでした。ファイルは変更されていません。")
+                                   .arg(QDir::toNativeSeparators(path)),
                                Dialogs::OkOnly, kMessageTitle);
         return false;
     }
