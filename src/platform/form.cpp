@@ -175,7 +175,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     // Key preview: the window's key handler sees a key before the control that has the focus.
     // A key a control ignores travels on to its parents, and we see it again there: handle each
     // key once, at the first widget it reaches.
-    if (keyPreview_ && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    if (keyPreview_ && !unloading_ && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this) {
             const bool travelling = event == lastKey_ && lastKeyReceiver_ && w != lastKeyReceiver_ &&

@@ -70,6 +70,8 @@ void SheetBuild::run()
 
     // 1.
     choosePattern();
+    if (ended_)
+        return;
 
     // Decode ahead on worker threads with the sizes as they stand now; a photo whose size is
     // changed meanwhile is decoded again when it is placed.
@@ -98,6 +100,8 @@ void SheetBuild::run()
             progress->setValue(int(k + 1));
     }
     prefetch_.reset();
+    if (ended_)
+        return;
     if (progress)
         progress->hide();
     // 14.
@@ -122,8 +126,18 @@ void SheetBuild::choosePattern()
     g_.moyofile = DynValue(file);
     QString error;
     f1_.app().form9().setPicture(loadPicture(file, &error));
-    doEvents();
-    doEvents();
+    yield(2);
+}
+
+bool SheetBuild::yield(int times)
+{
+    for (int i = 0; i < times; ++i)
+        doEvents();
+    // Closing either main window in a yield ends the program: the build goes no further.
+    const App &app = f1_.app();
+    if (app.hasEnded() || !app.isLoaded(1) || !app.isLoaded(2))
+        ended_ = stopped_ = true;
+    return !ended_;
 }
 
 void SheetBuild::paintPattern()
@@ -173,8 +187,11 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
         return false;
     }
     // 4.
-    if (f1_.Check2->isChecked() && !confirm(path, photo.naturalTwips))
-        return false;
+    if (f1_.Check2->isChecked()) {
+        const bool accepted = confirm(path, photo.naturalTwips);
+        if (!yield(0) || !accepted) // the question's own loop may have seen the program end
+            return false;
+    }
     if (f1_.maxid >= kMaxImages) {
         f1_.app().dialogs().message(QStringLiteral("組写真に並べられる画像は %1 枚までです。%2 から後は表示しません。")
                                         .arg(kMaxImages)
@@ -213,18 +230,20 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     setTwipsWidth(f1_.Picture2, size.width);
     setTwipsHeight(f1_.Picture2, size.height);
     thumb->clearPicture();
-    doEvents();
-    doEvents();
+    if (!yield(2))
+        return false;
     const QSize pixels = pixelSizeOf(size.width, size.height);
     if (photo.thumbnail.size() != pixels) // the size texts changed while it was decoded
         photo.thumbnail = loadThumbnail(path, pixels);
-    doEvents();
-    doEvents();
-    doEvents();
-    doEvents();
+    if (!yield(4))
+        return false;
     f1_.setAutoRedraw(false);
-    doEvents();
-    doEvents();
+    if (!yield(2))
+        return false;
+    // Other commands ran in the yields: the thumbnail may have been taken off the sheet meanwhile.
+    thumb = f2_.Imagex[n];
+    if (!thumb)
+        return false;
     thumb->setPicture(Picture::fromImage(photo.thumbnail));
     // 11.
     const int previous = n - 1;

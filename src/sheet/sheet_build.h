@@ -24,6 +24,8 @@ public:
 
 private:
     bool readSizeTexts(double *width, double *height);
+    // Lets the window system run times over; false once the program has ended meanwhile.
+    bool yield(int times);
     void choosePattern();
     void paintPattern();
     bool addPhoto(std::size_t k, const QString &name);
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<ThumbnailPrefetch> prefetch_;
     QStringList failed_;           // files that could not be shown, with the reason
     bool stopped_ = false;
+    bool ended_ = false;
 };
 
 // Largest image number the sheet holds.

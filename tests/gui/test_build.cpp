@@ -252,6 +252,24 @@ private slots:
         QVERIFY(f1.findChild<QProgressBar *>(QStringLiteral("buildProgress"))->isHidden());
     }
 
+    void closingTheSheetWindowDuringABuildEndsIt()
+    {
+        Started s;
+        bool ended = false;
+        s.app->setOnEnd([&] { ended = true; });
+        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {64, 48}}, {"c.jpg", {64, 48}}});
+        Form1 &f1 = s.f1();
+        selectAll(f1, dir);
+        f1.Check2->setChecked(true);
+        s.dialogs.whileShown = [&] { s.f2().close(); };
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY(ended);
+        // One question only, and no window made again after the end.
+        QCOMPARE(int(s.dialogs.messages.size()), 1);
+        for (int n = 1; n <= 10; ++n)
+            QVERIFY2(!s.app->isLoaded(n), qPrintable(QString::number(n)));
+    }
+
     void filesThatAreNotPicturesTakeNoNumber()
     {
         Started s;
