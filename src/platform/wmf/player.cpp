@@ -17,7 +17,7 @@ Player::Player(const Metafile &metafile, QPainter &painter, const QRectF &frame,
     s_.windowExt = s_.viewportExt = QPointF(frame.width(), frame.height());
     QRegion clip(clipToTarget ? target.toAlignedRect() : QRect(-0x3FFFFFF, -0x3FFFFFF, 0x7FFFFFE, 0x7FFFFFE));
     if (painter.hasClipping()) clip &= painter.clipRegion();
-    s_.clip = clip;
+    s_.clip = initialClip_ = clip;
     objects_.resize(size_t(metafile.objectCount()));
     rasterOps_ = painter.paintEngine()
                  && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
@@ -300,6 +300,9 @@ bool Player::play(const Record &r, const Bytes &p)
     }
     case SelectObject: selectObject(p.u16(0)); break;
     case DeleteObject: deleteObject(p.u16(0)); break;
+    // Regions are not decoded: selecting one (writers also select object 0 to mean none) gives
+    // the whole picture back, so nothing stays hidden behind a clip that should have ended.
+    case SelectClipRegion: setClip(initialClip_); break;
     case IntersectClipRect: clipRect(p, false); break;
     case ExcludeClipRect: clipRect(p, true); break;
     case MoveTo: s_.position = QPointF(p.i16(2), p.i16(0)); break;

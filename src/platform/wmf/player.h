@@ -75,6 +75,7 @@ private:
     void bitmap(const Record &r, const Bytes &p);
     void patBlt(const QRectF &logical, quint32 rop);
     void clipRect(const Bytes &p, bool exclude);
+    QRegion initialClip_;
     void setClip(const QRegion &region);
 
     const Metafile &mf_;
