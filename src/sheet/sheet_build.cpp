@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <optional>
 
 namespace talmo {
 
@@ -42,16 +43,19 @@ SheetBuild::~SheetBuild() = default;
 
 bool SheetBuild::readSizeTexts(double *width, double *height)
 {
+    // A thumbnail side is a positive number of twips, at most 32767 (2184 pixels at 96 dpi):
+    // larger ones would only hold a huge bitmap per photo.
+    const auto sideOk = [](const std::optional<double> &v) { return v && *v > 0 && *v <= 32767; };
     const auto w = parseNumber(f1_.Text1->text());
     const auto h = parseNumber(f1_.Text2->text());
-    if (w && h && *w > 0 && *h > 0 && *w <= 1e6 && *h <= 1e6) {
+    if (sideOk(w) && sideOk(h)) {
         *width = *w;
         *height = *h;
         return true;
     }
-    const bool widthBad = !(w && *w > 0 && *w <= 1e6);
+    const bool widthBad = !sideOk(w);
     f1_.app().dialogs().message(
-        QStringLiteral("写真の%1「%2」が正しくありません。正の数を入力してください。")
+        QStringLiteral("写真の%1「%2」が正しくありません。1 から 32767 までの数を入力してください。")
             .arg(widthBad ? QStringLiteral("横の大きさ") : QStringLiteral("縦の大きさ"),
                  widthBad ? f1_.Text1->text() : f1_.Text2->text()),
         Dialogs::OkOnly, kMessageTitle);

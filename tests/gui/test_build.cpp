@@ -296,11 +296,13 @@ private slots:
         const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {640, 480}}});
         Form1 &f1 = s.f1();
         selectAll(f1, dir);
-        f1.Text2->setText(QStringLiteral("abc"));
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        for (const char *bad : {"abc", "0", "-3600", "99999"}) {
+            f1.Text2->setText(QString::fromLatin1(bad));
+            QTest::mouseClick(f1.Command7, Qt::LeftButton);
+            QVERIFY(s.dialogs.lastText().contains(QStringLiteral("縦の大きさ「%1」").arg(QString::fromLatin1(bad))));
+        }
         QCOMPARE(int(f1.maxid), 0);
-        QCOMPARE(int(s.dialogs.messages.size()), 1);
-        QVERIFY(s.dialogs.lastText().contains(QStringLiteral("abc")));
+        QCOMPARE(int(s.dialogs.messages.size()), 4);
         QVERIFY(!s.f2().isVisible());
     }
 
