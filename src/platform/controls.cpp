@@ -182,7 +182,30 @@ void Label::copyLookFrom(const Label &templ)
 }
 
 // ---------------------------------------------------------------------------------------------
-ImageBox::ImageBox(QWidget *parent, bool stretch) : QWidget(parent), stretch_(stretch) {}
+void MouseArea::mousePressEvent(QMouseEvent *e)
+{
+    emit mouseDown(e->button(), e->modifiers(), xTwips(e), yTwips(e));
+}
+
+void MouseArea::mouseMoveEvent(QMouseEvent *e)
+{
+    emit mouseMoved(e->buttons(), e->modifiers(), xTwips(e), yTwips(e));
+}
+
+void MouseArea::mouseReleaseEvent(QMouseEvent *e)
+{
+    emit mouseUp(e->button(), e->modifiers(), xTwips(e), yTwips(e));
+    if (rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+void MouseArea::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit doubleClicked();
+}
+
+// ---------------------------------------------------------------------------------------------
+ImageBox::ImageBox(QWidget *parent, bool stretch) : MouseArea(parent), stretch_(stretch) {}
 
 void ImageBox::setBorder(bool fixedSingle)
 {
@@ -223,28 +246,8 @@ void ImageBox::paintEvent(QPaintEvent *)
         drawBorder(p, this);
 }
 
-void ImageBox::mouseDoubleClickEvent(QMouseEvent *)
-{
-    emit doubleClicked();
-}
-
-void ImageBox::mousePressEvent(QMouseEvent *e)
-{
-    emit mouseDown(e->button(), e->modifiers(), xTwips(e), yTwips(e));
-}
-
-void ImageBox::mouseMoveEvent(QMouseEvent *e)
-{
-    emit mouseMoved(e->buttons(), e->modifiers(), xTwips(e), yTwips(e));
-}
-
-void ImageBox::mouseReleaseEvent(QMouseEvent *e)
-{
-    emit mouseUp(e->button(), e->modifiers(), xTwips(e), yTwips(e));
-}
-
 // ---------------------------------------------------------------------------------------------
-PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+PictureBox::PictureBox(QWidget *parent) : MouseArea(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -309,28 +312,6 @@ void PictureBox::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     paintContent(p, e->rect());
-}
-
-void PictureBox::mousePressEvent(QMouseEvent *e)
-{
-    emit mouseDown(e->button(), e->modifiers(), xTwips(e), yTwips(e));
-}
-
-void PictureBox::mouseMoveEvent(QMouseEvent *e)
-{
-    emit mouseMoved(e->buttons(), e->modifiers(), xTwips(e), yTwips(e));
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent *e)
-{
-    emit mouseUp(e->button(), e->modifiers(), xTwips(e), yTwips(e));
-    if (rect().contains(e->position().toPoint()))
-        emit clicked();
-}
-
-void PictureBox::mouseDoubleClickEvent(QMouseEvent *)
-{
-    emit doubleClicked();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -79,9 +79,29 @@ private:
     bool border_ = false;
 };
 
+// A control that reports the mouse in twips from its own top-left corner.
+class MouseArea : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+signals:
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override;
+};
+
 // An image control: shows its picture stretched to its own size, or (stretch off) takes the
 // picture's natural size.
-class ImageBox : public QWidget {
+class ImageBox : public MouseArea {
     Q_OBJECT
 public:
     explicit ImageBox(QWidget *parent, bool stretch = true);
@@ -94,18 +114,8 @@ public:
     void clearPicture() { setPicture(Picture()); }
     void copyLookFrom(const ImageBox &templ);
 
-signals:
-    void doubleClicked();
-    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
-    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
-    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
-
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mouseDoubleClickEvent(QMouseEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
 
 private:
     bool stretch_;
@@ -115,7 +125,7 @@ private:
 
 // A picture box: a background colour, an optional picture at its top-left corner, and what is
 // drawn on it, which stays (persistent drawing) until cleared.
-class PictureBox : public QWidget {
+class PictureBox : public MouseArea {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent);
@@ -137,19 +147,8 @@ public:
     // What the box shows of itself (background, picture, drawing), at its pixel size.
     QImage image() const;
 
-signals:
-    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
-    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
-    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
-    void clicked();
-    void doubleClicked();
-
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
-    void mouseDoubleClickEvent(QMouseEvent *) override;
 
 private:
     void paintContent(QPainter &p, const QRect &exposed) const;
@@ -160,17 +159,13 @@ private:
     Drawing drawing_;
 };
 
-// A control array: element 0 is the template; new elements are made as copies of it.
+// A control array: element 0 is the template; new elements are made as copies of it (same
+// parent, name and look), hidden until shown.
 template <typename T>
 class ControlArray {
 public:
-    using Factory = std::function<T *(const T &templ)>;
     ControlArray() = default;
-    void setTemplate(T *templ, Factory factory)
-    {
-        items_[0] = templ;
-        factory_ = std::move(factory);
-    }
+    void setTemplate(T *templ) { items_[0] = templ; }
     T *operator[](int index) const
     {
         auto it = items_.find(index);
@@ -182,7 +177,11 @@ public:
     {
         if (T *existing = (*this)[index])
             return existing;
-        T *t = factory_(*items_[0]);
+        const T &templ = *items_[0];
+        T *t = new T(templ.parentWidget());
+        t->setObjectName(templ.objectName());
+        t->copyLookFrom(templ);
+        t->hide();
         items_[index] = t;
         return t;
     }
@@ -218,7 +217,6 @@ public:
 
 private:
     std::map<int, QPointer<T>> items_;
-    Factory factory_;
 };
 
 // An indexed menu group: the items share one click handler that receives the item's index.

@@ -15,49 +15,35 @@ double roundEven(double value)
     return std::nearbyint(value);
 }
 
-std::optional<std::int16_t> toInt16(double value)
+namespace {
+// Rounded half to even into Int, or nothing when the rounded value does not fit.
+template <typename Int>
+std::optional<Int> roundedTo(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
     const double r = roundEven(value);
-    if (r < -32768.0 || r > 32767.0)
+    if (r < double(std::numeric_limits<Int>::min()) || r > double(std::numeric_limits<Int>::max()))
         return std::nullopt;
-    return static_cast<std::int16_t>(r);
+    return static_cast<Int>(r);
 }
 
-std::optional<std::int32_t> toInt32(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const double r = roundEven(value);
-    if (r < -2147483648.0 || r > 2147483647.0)
-        return std::nullopt;
-    return static_cast<std::int32_t>(r);
-}
-
-std::int16_t cint(double value)
+// Rounded half to even and clamped into Int; NaN gives 0.
+template <typename Int>
+Int roundedClamped(double value)
 {
     if (std::isnan(value))
         return 0;
-    const double r = roundEven(value);
-    if (r <= -32768.0)
-        return -32768;
-    if (r >= 32767.0)
-        return 32767;
-    return static_cast<std::int16_t>(r);
+    if (const auto v = roundedTo<Int>(value))
+        return *v;
+    return value < 0 ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
 }
+} // namespace
 
-std::int32_t clng(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double r = roundEven(value);
-    if (r <= -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    if (r >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(r);
-}
+std::optional<std::int16_t> toInt16(double value) { return roundedTo<std::int16_t>(value); }
+std::optional<std::int32_t> toInt32(double value) { return roundedTo<std::int32_t>(value); }
+std::int16_t cint(double value) { return roundedClamped<std::int16_t>(value); }
+std::int32_t clng(double value) { return roundedClamped<std::int32_t>(value); }
 
 std::optional<double> parseNumber(const QString &text)
 {

@@ -27,26 +27,14 @@ Form2::Form2(App &app) : Form(app, 2, QStringLiteral("Form2"))
     auto *thumbTemplate = new ImageBox(Picture1, true);
     thumbTemplate->setObjectName(QStringLiteral("Imagex"));
     setTwips(thumbTemplate, 15, 720, 75, 1095);
-    Imagex.setTemplate(thumbTemplate, [this](const ImageBox &t) {
-        auto *i = new ImageBox(Picture1, true);
-        i->setObjectName(QStringLiteral("Imagex"));
-        i->copyLookFrom(t);
-        i->hide();
-        return i;
-    });
+    Imagex.setTemplate(thumbTemplate);
 
     auto *headingTemplate = new Label(Picture1, true);
     headingTemplate->setObjectName(QStringLiteral("Labelx"));
     headingTemplate->setBackColor(palette().color(QPalette::Window));
     setTwips(headingTemplate, 120, 120, 0, 0);
     headingTemplate->setCaption(QStringLiteral("Label1"));
-    Labelx.setTemplate(headingTemplate, [this](const Label &t) {
-        auto *l = new Label(Picture1, true);
-        l->setObjectName(QStringLiteral("Labelx"));
-        l->copyLookFrom(t);
-        l->hide();
-        return l;
-    });
+    Labelx.setTemplate(headingTemplate);
 
     Label1 = new Label(Picture1, true);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -149,11 +149,7 @@ void Form1::createControls()
     auto *preview = new ImageBox(c, true);
     preview->setObjectName(QStringLiteral("Imagex"));
     setTwips(preview, 3240, 1920, 2670, 1995);
-    Imagex.setTemplate(preview, [c](const ImageBox &t) {
-        auto *i = new ImageBox(c, true);
-        i->copyLookFrom(t);
-        return i;
-    });
+    Imagex.setTemplate(preview);
     Label13 = makeLabel(c, "Label13", QStringLiteral("写真配置移動"), {3840, 4140, 1350, 225}, QColor(192, 255, 255), true, &gothic11);
     Check3 = makeCheck(c, "Check3", QStringLiteral("全画像移動"), {3360, 4440, 1335, 288});
     Check1 = makeCheck(c, "Check1", QStringLiteral("高速移動"), {4800, 4440, 1095, 255});
