@@ -11,6 +11,9 @@ int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TALMO"));
+    // The program decides when it ends (its windows' unload handlers, "閉じる"), never the last
+    // window that happens to close: a message box can be the only window on show.
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     talmo::registerFontSubstitutes();
 

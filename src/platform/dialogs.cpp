@@ -29,6 +29,9 @@ private:
 int QtDialogs::message(const QString &text, Buttons buttons, const QString &title)
 {
     QMessageBox box;
+    // Closing a message box ends only the command that showed it, never the program, even when
+    // it is the only window on show.
+    box.setAttribute(Qt::WA_QuitOnClose, false);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -44,8 +47,13 @@ int QtDialogs::message(const QString &text, Buttons buttons, const QString &titl
 
 QString QtDialogs::browseFolder(const QString &title)
 {
-    return QFileDialog::getExistingDirectory(nullptr, title, QString(),
-                                             QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(nullptr, title);
+    dialog.setAttribute(Qt::WA_QuitOnClose, false);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void QtDialogs::showModal(QWidget *window)
@@ -54,6 +62,7 @@ void QtDialogs::showModal(QWidget *window)
     QEventLoop loop;
     HideWatcher watcher(window, &loop);
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->setAttribute(Qt::WA_QuitOnClose, false);
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->raise();

@@ -1,7 +1,5 @@
 #include "platform/form.h"
 
-#include "shell/app.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -31,7 +29,7 @@ private:
     Form *form_;
 };
 
-Form::Form(App &app, int number, const QString &objectName) : QWidget(nullptr), app_(app), number_(number)
+Form::Form(int number, const QString &objectName) : QWidget(nullptr), number_(number)
 {
     setObjectName(objectName);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -136,8 +134,9 @@ void Form::bringToFront()
 
 void Form::closeEvent(QCloseEvent *e)
 {
-    e->ignore(); // the window goes away through its unload, which deletes it
-    app_.unload(this);
+    e->ignore(); // the window goes away when its owner unloads it
+    if (!unloading_)
+        emit closeRequested(this);
 }
 
 void Form::moveEvent(QMoveEvent *)

@@ -13,15 +13,14 @@ class QMenuBar;
 
 namespace talmo {
 
-class App;
-
+// A window only reports that the user asked to close it (closeRequested); whoever owns the
+// windows decides what goes and when.
 class Form : public QWidget {
     Q_OBJECT
 public:
-    Form(App &app, int number, const QString &objectName);
+    Form(int number, const QString &objectName);
     ~Form() override;
 
-    App &app() const { return app_; }
     int number() const { return number_; }
 
     QWidget *client() const { return client_; }
@@ -57,11 +56,17 @@ public:
     void bringToFront();
 
     bool isUnloading() const { return unloading_; }
+    // Set by the owner when it starts taking the window down: no handler of it runs after that.
+    void markUnloading() { unloading_ = true; }
 
     // Handlers; a window overrides the ones it has.
     virtual void Form_Load() {}
     virtual void Form_Unload() {}
     virtual void Form_KeyDown(int /*keyCode*/, Qt::KeyboardModifiers /*shift*/) {}
+
+signals:
+    // The user closed the window (close box, Alt+F4); the window itself stays until unloaded.
+    void closeRequested(talmo::Form *form);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -72,9 +77,7 @@ protected:
 private:
     // A window moved or sized by the user reports its new place and size from then on.
     void adoptWindowGeometry();
-    friend class App;
     class ClientArea;
-    App &app_;
     int number_;
     QWidget *client_;
     std::vector<QMenuBar *> menuBars_;

@@ -10,7 +10,7 @@
 
 namespace talmo {
 
-Form2::Form2(App &app) : Form(app, 2, QStringLiteral("Form2"))
+Form2::Form2(App &app) : AppForm(app, 2, QStringLiteral("Form2"))
 {
     setCaption(QStringLiteral(" 組写真"));
     setFont(makeFont(kGothic, 9.75));
@@ -57,15 +57,15 @@ Form2::Form2(App &app) : Form(app, 2, QStringLiteral("Form2"))
 
 void Form2::Form_Load()
 {
-    // 1.
+    // The template thumbnail is never shown.
     Imagex[0]->hide();
-    // 2. Centred over the designed width of the window.
+    // The album title: hidden, centred over the designed width of the window.
     setTwipsTop(Label1, 50);
     setTwipsLeft(Label1, roundEven((9900 - twipsOf(Label1).width) / 2.0));
     Label1->hide();
-    // 3.
+    // The title editor stays hidden until the title is double-clicked.
     Text2->hide();
-    // 4.
+    // The pattern painted on the window stays when it is covered.
     setAutoRedraw(true);
 }
 

@@ -2,14 +2,14 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "platform/form.h"
+#include "shell/app_form.h"
 
 class QLineEdit;
 class QTimer;
 
 namespace talmo {
 
-class Form2 : public Form {
+class Form2 : public AppForm {
     Q_OBJECT
 public:
     explicit Form2(App &app);

@@ -1,11 +1,11 @@
 // The pattern window: never shown; holds the background pattern picture of the last build.
 #pragma once
 
-#include "platform/form.h"
+#include "shell/app_form.h"
 
 namespace talmo {
 
-class Form9 : public Form {
+class Form9 : public AppForm {
     Q_OBJECT
 public:
     explicit Form9(App &app);

@@ -34,17 +34,17 @@ SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double nat
 Placement placeThumbnail(const Rect& previous, const Rect& templ, float newWidth, double hgap,
                          double vgap, double sw, double& maxtop)
 {
-    // 1. right after the previous thumbnail
+    // right after the previous thumbnail
     float x = float(double(previous.left) + double(previous.width) + hgap);
-    // 2. past the mount width (touching it is allowed): back to the start of a new row
+    // past the mount width (touching it is allowed): back to the start of a new row
     const bool newRow = double(x) + double(newWidth) > sw;
     if (newRow)
         x = float(double(templ.left) + double(templ.width) + hgap);
-    // 3. the previous thumbnail's bottom joins maxtop, new row or not
+    // the previous thumbnail's bottom joins maxtop, new row or not
     const double previousBottom = double(previous.top) + double(previous.height);
     if (previousBottom >= maxtop)
         maxtop = previousBottom;
-    // 4. a new row starts below everything placed so far; otherwise stay level with the previous
+    // a new row starts below everything placed so far; otherwise stay level with the previous
     const float y = newRow ? float(maxtop + vgap) : previous.top;
     return {x, y, newRow};
 }

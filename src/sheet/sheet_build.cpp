@@ -30,6 +30,18 @@ QSize pixelSizeOf(double widthTwips, double heightTwips)
     return QSize(std::max(1, twipsToPixelsX(widthTwips)), std::max(1, twipsToPixelsY(heightTwips)));
 }
 
+// The bitmap a thumbnail keeps: its display size, but never wider than the mount width nor
+// taller than the tallest thumbnail the size texts allow. The control is still drawn at its own
+// twips size from it, so a strip-shaped picture (a 6944 x 1 GIF is 1.7 million pixels wide as a
+// thumbnail) costs no more than a screenful.
+QSize thumbnailBitmapSize(double widthTwips, double heightTwips, double mountWidthTwips)
+{
+    const QSize display = pixelSizeOf(widthTwips, heightTwips);
+    const int maxWidth = std::max(1, twipsToPixelsX(mountWidthTwips));
+    const int maxHeight = std::max(1, twipsToPixelsY(kMaxThumbnailSideTwips));
+    return QSize(std::min(display.width(), maxWidth), std::min(display.height(), maxHeight));
+}
+
 Rect rectOf(const QWidget *w)
 {
     const Twips t = twipsOf(w);
@@ -37,7 +49,10 @@ Rect rectOf(const QWidget *w)
 }
 } // namespace
 
-SheetBuild::SheetBuild(Form1 &form1) : f1_(form1), f2_(form1.app().form2()), g_(form1.app().module1()) {}
+SheetBuild::SheetBuild(Form1 &form1)
+    : app_(form1.app()), f1_(form1), f2_(form1.app().form2()), g_(form1.app().module1())
+{
+}
 
 SheetBuild::~SheetBuild() = default;
 
@@ -45,7 +60,7 @@ bool SheetBuild::readSizeTexts(double *width, double *height)
 {
     // A thumbnail side is a positive number of twips, at most 32767 (2184 pixels at 96 dpi):
     // larger ones would only hold a huge bitmap per photo.
-    const auto sideOk = [](const std::optional<double> &v) { return v && *v > 0 && *v <= 32767; };
+    const auto sideOk = [](const std::optional<double> &v) { return v && *v > 0 && *v <= kMaxThumbnailSideTwips; };
     const auto w = parseNumber(f1_.Text1->text());
     const auto h = parseNumber(f1_.Text2->text());
     if (sideOk(w) && sideOk(h)) {
@@ -54,7 +69,7 @@ bool SheetBuild::readSizeTexts(double *width, double *height)
         return true;
     }
     const bool widthBad = !sideOk(w);
-    f1_.app().dialogs().message(
+    app_.dialogs().message(
         QStringLiteral("写真の%1「%2」が正しくありません。1 から 32767 までの数を入力してください。")
             .arg(widthBad ? QStringLiteral("横の大きさ") : QStringLiteral("縦の大きさ"),
                  widthBad ? f1_.Text1->text() : f1_.Text2->text()),
@@ -72,7 +87,7 @@ void SheetBuild::run()
     if (!names_.isEmpty() && !readSizeTexts(&textWidth, &textHeight))
         return;
 
-    // 1.
+    // The pattern picture is chosen and loaded before the photos.
     choosePattern();
     if (ended_)
         return;
@@ -85,10 +100,11 @@ void SheetBuild::run()
     for (const QString &name : names_)
         paths.push_back(joinPath(folder_, name));
     const int kankaku = f1_.kankaku;
+    const double mount = f1_.sw;
     prefetch_ = std::make_unique<ThumbnailPrefetch>(
-        paths, twipsPerPixelX(), [kankaku, textWidth, textHeight](const QSizeF &natural) {
+        paths, twipsPerPixelX(), [kankaku, textWidth, textHeight, mount](const QSizeF &natural) {
             const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
-            return pixelSizeOf(s.width, s.height);
+            return thumbnailBitmapSize(s.width, s.height, mount);
         });
 
     QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
@@ -97,9 +113,11 @@ void SheetBuild::run()
         progress->setValue(0);
         progress->show();
     }
-    // 2. to 13.
+    // Every selected entry, in list order.
     for (std::size_t k = 0; k < std::size_t(names_.size()) && !stopped_; ++k) {
         addPhoto(k, names_[int(k)]);
+        if (ended_)
+            break;
         if (progress)
             progress->setValue(int(k + 1));
     }
@@ -108,7 +126,7 @@ void SheetBuild::run()
         return;
     if (progress)
         progress->hide();
-    // 14.
+    // The pattern goes behind everything, after the last photo.
     paintPattern();
 
     if (!failed_.isEmpty()) {
@@ -118,7 +136,7 @@ void SheetBuild::run()
             text += u'\n' + failed_[i];
         if (failed_.size() > shown)
             text += QStringLiteral("\nほか %1 件").arg(failed_.size() - shown);
-        f1_.app().dialogs().message(text, Dialogs::OkOnly, kMessageTitle);
+        app_.dialogs().message(text, Dialogs::OkOnly, kMessageTitle);
     }
 }
 
@@ -129,17 +147,14 @@ void SheetBuild::choosePattern()
         file = QStringLiteral("m1.jpg");
     g_.moyofile = DynValue(file);
     QString error;
-    f1_.app().form9().setPicture(loadPicture(file, &error));
+    app_.form9().setPicture(loadPicture(file, &error));
     yield(2);
 }
 
 bool SheetBuild::yield(int times)
 {
-    for (int i = 0; i < times; ++i)
-        doEvents();
     // Closing either main window in a yield ends the program: the build goes no further.
-    const App &app = f1_.app();
-    if (app.hasEnded() || !app.isLoaded(1) || !app.isLoaded(2))
+    if (!app_.doEvents(times) || !app_.isLoaded(1) || !app_.isLoaded(2))
         ended_ = stopped_ = true;
     return !ended_;
 }
@@ -148,16 +163,16 @@ void SheetBuild::paintPattern()
 {
     if (f1_.Combo2->currentText() == QStringLiteral("模様無"))
         return;
-    const Picture &pattern = f1_.app().form9().picture();
+    const Picture &pattern = app_.form9().picture();
     if (pattern.isNull()) {
-        f1_.app().dialogs().message(QStringLiteral("背景模様の画像 %1 を読み込めませんでした。背景模様なしで表示します。")
+        app_.dialogs().message(QStringLiteral("背景模様の画像 %1 を読み込めませんでした。背景模様なしで表示します。")
                                         .arg(g_.moyofile.toText()),
                                     Dialogs::OkOnly, kMessageTitle);
         return;
     }
     const QSizeF him = pattern.naturalHimetric(twipsPerPixelX());
     const qint32 pw = clng(him.width()), ph = clng(him.height());
-    const Twips tile = twipsOf(&f1_.app().form9());
+    const Twips tile = twipsOf(&app_.form9());
     const int tw = int(tile.width), th = int(tile.height);
     const Twips sheet = twipsOf(f2_.Picture1);
     for (const auto &[x, y] : tileOrigins(tw, th, pw, ph, 3 * f1_.sw, 3.0 * sheet.height + 1000))
@@ -175,60 +190,66 @@ bool SheetBuild::confirm(const QString &path, const QSizeF &natural)
     setTwipsWidth(preview, fit.width);
     setTwipsHeight(preview, fit.height);
     preview->setPicture(Picture::fromImage(loadThumbnail(path, pixelSizeOf(fit.width, fit.height))));
-    return f1_.app().dialogs().message(QStringLiteral("この画像を一覧表示しますか。"), Dialogs::OkCancel,
+    return app_.dialogs().message(QStringLiteral("この画像を一覧表示しますか。"), Dialogs::OkCancel,
                                        QStringLiteral("PREVIEW")) == Dialogs::Ok;
 }
 
 bool SheetBuild::addPhoto(std::size_t k, const QString &name)
 {
-    // 3.
+    // The path: the list's folder (a drive root without its separator) and the file name.
     f1_.fname = folder_;
     const QString path = joinPath(f1_.fname, name);
+    // A full sheet refuses the photo before anyone is asked about it.
+    if (f1_.maxid >= kMaxImages) {
+        app_.dialogs().message(QStringLiteral("組写真に並べられる画像は %1 枚までです。%2 から後は表示しません。")
+                                   .arg(kMaxImages)
+                                   .arg(name),
+                               Dialogs::OkOnly, kMessageTitle);
+        stopped_ = true;
+        return false;
+    }
+    // The windows keep answering while a worker still decodes this photo.
+    if (!app_.waitUntil([this, k] { return prefetch_->isDone(k); })) {
+        ended_ = stopped_ = true;
+        return false;
+    }
     ThumbnailPrefetch::Result photo = prefetch_->take(k);
     if (!photo.ok) {
         // A file that is not a picture takes no number.
         failed_ << QStringLiteral("%1（%2）").arg(name, photo.error);
         return false;
     }
-    // 4.
+    // The question before each photo, when 表示確認 is checked.
     if (f1_.Check2->isChecked()) {
         const bool accepted = confirm(path, photo.naturalTwips);
         if (!yield(0) || !accepted) // the question's own loop may have seen the program end
             return false;
-    }
-    if (f1_.maxid >= kMaxImages) {
-        f1_.app().dialogs().message(QStringLiteral("組写真に並べられる画像は %1 枚までです。%2 から後は表示しません。")
-                                        .arg(kMaxImages)
-                                        .arg(name),
-                                    Dialogs::OkOnly, kMessageTitle);
-        stopped_ = true;
-        return false;
     }
     double textWidth = 0, textHeight = 0;
     if (!readSizeTexts(&textWidth, &textHeight)) {
         stopped_ = true;
         return false;
     }
-    // 5.
+    // The photo takes the next image number.
     f2_.showSheet();
     f1_.maxid = std::int16_t(f1_.maxid + 1);
     const int n = f1_.maxid;
-    // 6.
+    // Label4 and Label5 read as the path of the last file added.
     f1_.Label5->setCaption(QString(pathSeparator()) + name);
     const Twips l4 = twipsOf(f1_.Label4);
     setTwipsLeft(f1_.Label5, double(l4.left) + l4.width);
     setTwipsHeight(f1_.Label5, l4.height);
-    // 7.
+    // The thumbnail, made from its template at the typed size.
     ImageBox *thumb = f2_.Imagex.load(n);
     setTwipsWidth(thumb, textWidth);
     setTwipsHeight(thumb, textHeight);
     setTwipsTop(f2_.Imagex[0], g_.topmargin);
-    // 8. and 9.
+    // Its path and its width by the photo's proportions (or the typed width).
     g_.filelist[std::size_t(n)] = path;
     const SizeF size = thumbnailSize(f1_.kankaku, textWidth, textHeight, photo.naturalTwips.width(),
                                      photo.naturalTwips.height());
     setTwipsWidth(thumb, size.width);
-    // 10. The thumbnail keeps only a bitmap of its own display size.
+    // The thumbnail keeps only a bitmap of its own display size.
     setTwipsWidth(f1_.Image1, size.width);
     setTwipsHeight(f1_.Image1, size.height);
     setTwipsWidth(f1_.Picture2, size.width);
@@ -236,7 +257,7 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     thumb->clearPicture();
     if (!yield(2))
         return false;
-    const QSize pixels = pixelSizeOf(size.width, size.height);
+    const QSize pixels = thumbnailBitmapSize(size.width, size.height, f1_.sw);
     if (photo.thumbnail.size() != pixels) // the size texts changed while it was decoded
         photo.thumbnail = loadThumbnail(path, pixels);
     if (!yield(4))
@@ -249,14 +270,14 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     if (!thumb)
         return false;
     thumb->setPicture(Picture::fromImage(photo.thumbnail));
-    // 11.
+    // Placed after the previous photo (or at the start of a new row); the sheet follows it down.
     const int previous = n - 1;
     const Rect prev = rectOf(f2_.Imagex[previous] ? f2_.Imagex[previous] : f2_.Imagex[0]);
     const Placement at = placeThumbnail(prev, rectOf(f2_.Imagex[0]), size.width, g_.hgap, g_.vgap, f1_.sw, f1_.maxtop);
     moveTwips(thumb, at.x, at.y);
     setTwipsHeight(f2_.Picture1, sheetHeight(at.y, screenHeightTwips(), textHeight));
     thumb->show();
-    // 12.
+    // Its heading, when a heading kind is chosen.
     if (f1_.labelno != 0)
         addHeading(n, name, path);
     return true;

@@ -11,6 +11,7 @@ class QProgressBar;
 
 namespace talmo {
 
+class App;
 class Form1;
 class Form2;
 class Module1;
@@ -24,7 +25,8 @@ public:
 
 private:
     bool readSizeTexts(double *width, double *height);
-    // Lets the window system run times over; false once the program has ended meanwhile.
+    // Lets the window system run times over; false once the program has ended meanwhile (the
+    // windows may be gone then: the build touches none of them again).
     bool yield(int times);
     void choosePattern();
     void paintPattern();
@@ -32,6 +34,7 @@ private:
     bool confirm(const QString &path, const QSizeF &naturalTwips);
     void addHeading(int n, const QString &name, const QString &path);
 
+    App &app_;
     Form1 &f1_;
     Form2 &f2_;
     Module1 &g_;
@@ -45,5 +48,7 @@ private:
 
 // Largest image number the sheet holds.
 inline constexpr int kMaxImages = 1000;
+// Largest thumbnail side the size texts take (2184 pixels at 96 dpi).
+inline constexpr double kMaxThumbnailSideTwips = 32767;
 
 } // namespace talmo

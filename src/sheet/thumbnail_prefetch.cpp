@@ -1,5 +1,6 @@
 #include "sheet/thumbnail_prefetch.h"
 
+#include "platform/events.h"
 #include "platform/picture/picture.h"
 
 namespace talmo {
@@ -41,6 +42,14 @@ void ThumbnailPrefetch::work(std::size_t i)
     results_[i] = std::move(r);
     done_[i] = 1;
     ready_.wakeAll();
+    wakeWindowThread();
+}
+
+bool ThumbnailPrefetch::isDone(std::size_t i)
+{
+    schedule(i + 1 + ahead_);
+    QMutexLocker lock(&mutex_);
+    return done_[i] != 0;
 }
 
 ThumbnailPrefetch::Result ThumbnailPrefetch::take(std::size_t i)

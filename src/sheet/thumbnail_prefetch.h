@@ -29,6 +29,9 @@ public:
                       std::function<QSize(const QSizeF &)> sizeFor, int ahead = 6);
     ~ThumbnailPrefetch();
 
+    // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.
+    // A worker that finishes one wakes the window thread (wakeWindowThread).
+    bool isDone(std::size_t i);
     // The result for paths[i], waiting for it if it is not ready. Call with rising i.
     Result take(std::size_t i);
 

@@ -1,7 +1,13 @@
 #include "shell/app.h"
 
+#include "appearance/form4.h"
+#include "output/form10.h"
+#include "output/form5.h"
+#include "output/form8.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "sheet/form2.h"
+#include "sheet/form6.h"
 #include "sheet/form9.h"
 #include "shell/form1.h"
 #include "shell/form7.h"
@@ -23,7 +29,7 @@ App::~App()
     // Gone with the program: no unload handler runs here.
     for (auto &f : forms_) {
         if (f) {
-            f->unloading_ = true;
+            f->markUnloading();
             delete f.data();
         }
     }
@@ -36,6 +42,8 @@ T &App::get(int n)
         return *static_cast<T *>(f);
     auto *f = new T(*this);
     forms_[std::size_t(n)] = f;
+    // A window closed by the user is unloaded here, where the program decides what else goes.
+    QObject::connect(f, &Form::closeRequested, f, [this](Form *form) { unload(form); });
     f->Form_Load();
     return *f;
 }
@@ -43,15 +51,20 @@ T &App::get(int n)
 Form1 &App::form1() { return get<Form1>(1); }
 Form2 &App::form2() { return get<Form2>(2); }
 Form3 &App::form3() { return get<Form3>(3); }
+Form4 &App::form4() { return get<Form4>(4); }
+Form5 &App::form5() { return get<Form5>(5); }
+Form6 &App::form6() { return get<Form6>(6); }
 Form7 &App::form7() { return get<Form7>(7); }
+Form8 &App::form8() { return get<Form8>(8); }
 Form9 &App::form9() { return get<Form9>(9); }
+Form10 &App::form10() { return get<Form10>(10); }
 
 Form *App::loaded(int n) const
 {
     if (n < 1 || n > 10)
         return nullptr;
     Form *f = forms_[std::size_t(n)];
-    return f && !f->unloading_ ? f : nullptr;
+    return f && !f->isUnloading() ? f : nullptr;
 }
 
 void App::unload(int n)
@@ -62,15 +75,17 @@ void App::unload(int n)
 
 void App::unload(Form *form)
 {
-    if (!form || form->unloading_)
+    if (!form || form->isUnloading())
         return;
     const int n = form->number();
     if (forms_[std::size_t(n)] != form)
         return;
-    form->unloading_ = true;
+    form->markUnloading();
     form->Form_Unload();
     form->hide();
     forms_[std::size_t(n)] = nullptr;
+    // Deleted once control is back in an event loop: the handler that unloaded it may still be
+    // running on its stack.
     form->deleteLater();
     bool anyLeft = false;
     for (const auto &f : forms_)
@@ -100,6 +115,20 @@ void App::end()
             f->hide();
     if (onEnd_)
         onEnd_();
+}
+
+bool App::doEvents(int times)
+{
+    for (int i = 0; i < times && !ended_; ++i)
+        talmo::doEvents();
+    return !ended_;
+}
+
+bool App::waitUntil(const std::function<bool()> &ready)
+{
+    while (!ended_ && !ready())
+        waitForEvents();
+    return !ended_;
 }
 
 } // namespace talmo

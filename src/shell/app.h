@@ -1,5 +1,6 @@
 // The application object: owns the windows and the shared module, loads a window the first time
-// it is touched and unloads it so that the next touch makes it afresh.
+// it is touched and unloads it so that the next touch makes it afresh. It outlives every window,
+// so a command that yields asks it, not a window, whether the program is still running.
 #pragma once
 
 #include <QPointer>
@@ -15,8 +16,13 @@ class Form;
 class Form1;
 class Form2;
 class Form3;
+class Form4;
+class Form5;
+class Form6;
 class Form7;
+class Form8;
 class Form9;
+class Form10;
 class Module1;
 
 class App {
@@ -34,8 +40,13 @@ public:
     Form1 &form1();
     Form2 &form2();
     Form3 &form3();
+    Form4 &form4();
+    Form5 &form5();
+    Form6 &form6();
     Form7 &form7();
+    Form8 &form8();
     Form9 &form9();
+    Form10 &form10();
 
     // The window numbered n (1 to 10) if it is loaded, else nothing; touching nothing.
     Form *loaded(int n) const;
@@ -54,6 +65,16 @@ public:
     bool hasEnded() const { return ended_; }
     // What ending does; the default leaves the event loop.
     void setOnEnd(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
+
+    // Lets the window system run pending events and repaints, `times` over; other handlers may
+    // run meanwhile. False once the program has ended: the caller then touches no window (they
+    // may be gone) and stops.
+    bool doEvents(int times = 1);
+    // Keeps the windows answering while waiting for work done elsewhere (a picture decoded on a
+    // worker thread): handles events as they come until ready() holds or the program ends.
+    // Whoever makes ready() true must wake the window thread (wakeWindowThread). False when the
+    // program ended first.
+    bool waitUntil(const std::function<bool()> &ready);
 
 private:
     template <class T>

@@ -18,8 +18,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -83,7 +85,7 @@ void makeLine(QWidget *parent, double x1, double y1, double x2, double y2)
 }
 } // namespace
 
-Form1::Form1(App &app) : Form(app, 1, QStringLiteral("Form1"))
+Form1::Form1(App &app) : AppForm(app, 1, QStringLiteral("Form1"))
 {
     setCaption(QStringLiteral("操作メニュ           TALMO     "));
     setFont(makeFont(kGothic, 9.75));
@@ -208,6 +210,17 @@ void Form1::createControls()
     connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Label2, &Label::captionChanged, this, &Form1::Label2_Change);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
+    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
+    connect(Command11, &QPushButton::clicked, this, &Form1::Command11_Click);
+    connect(Command12, &QPushButton::clicked, this, &Form1::Command12_Click);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
 }
 
 void Form1::Form_Load()
@@ -221,22 +234,22 @@ void Form1::Form_Load()
 bool Form1::startUp()
 {
     Module1 &g = app().module1();
-    // 1.
+    // The slideshow timer starts off.
     Timer1->stop();
-    // 2.
+    // Slideshow seconds.
     for (const char *s : {"3", "5", "7", "10", "15", "20"})
         Combo1->addItem(QString::fromLatin1(s));
     Combo1->setEditText(QStringLiteral("5"));
-    // 3.
+    // Pending events and repaints run before the rest.
     doEvents();
     doEvents();
-    // 4.
+    // Background patterns; "模様1 " with its blank matches no pattern text and so gives m1.jpg.
     Combo2->addItem(QStringLiteral("模様無"));
     Combo2->addItem(QStringLiteral("模様1 "));
     for (int i = 2; i <= 21; ++i)
         Combo2->addItem(QStringLiteral("模様%1").arg(i));
     Combo2->setEditText(QStringLiteral("模様無"));
-    // 5.
+    // The single-image window loads hidden, showing only its number label.
     Form3 &f3 = app().form3();
     f3.Label1->hide();
     f3.Label2->hide();
@@ -244,25 +257,25 @@ bool Form1::startUp()
     f3.Label6->hide();
     f3.Label9->hide();
     f3.Label3->show();
-    // 6.
+    // Pictures and headings start framed, in step with "縁有" and "枠有り".
     Form2 &f2 = app().form2();
     Imagex[0]->setBorder(true);
     f2.Imagex[0]->setBorder(true);
     f2.Labelx[0]->setBorder(true);
     f3.Image1->setBorder(true);
-    // 7.
+    // The sheet is one screen wide (the mount width) and one screen high.
     setTwipsWidth(f2.Picture1, screenWidthTwips());
     sw = twipsOf(f2.Picture1).width;
     setTwipsHeight(f2.Picture1, screenHeightTwips());
-    // 8.
+    // The template heading and the heading editor stay hidden.
     f2.Labelx[0]->hide();
     f2.Text1->hide();
-    // 9.
     f3.Label3->setCaption(QStringLiteral("  N0. 1"));
-    // 10. From here to step 13 any failure ends the program.
+    // The layout settings, from the folder current at start; from here on a failure ends the program.
     QFile ini(QDir::current().absoluteFilePath(QString::fromLatin1(kSettingsFileName)));
     std::optional<LayoutSettings> s;
-    if (ini.open(QIODevice::ReadOnly))
+    // Only a regular file: a pipe or device of that name would hang the start.
+    if (QFileInfo(ini).isFile() && ini.open(QIODevice::ReadOnly))
         s = parseLayoutSettings(ini.read(64 * 1024));
     if (!s) {
         app().dialogs().message(QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。"),
@@ -279,20 +292,20 @@ bool Form1::startUp()
     g.vgap = s->values[2];
     g.midasix = s->values[3];
     g.midasiy = s->values[4];
-    // 11.
+    // The values in use, shown in the settings window.
     Form7 &f7 = app().form7();
     f7.Combo1->setEditText(QString::number(g.topmargin));
     f7.Combo2->setEditText(QString::number(g.hgap));
     f7.Combo3->setEditText(QString::number(g.vgap));
     f7.Combo4->setEditText(QString::number(g.midasix));
     f7.Combo5->setEditText(QString::number(g.midasiy));
-    // 12.
+    // The free size of the single view starts as the screen.
     g.viewwidth = DynValue(double(float(screenWidthTwips())));
     g.viewheight = DynValue(double(float(screenHeightTwips())));
-    // 13. A screen too large for 16 bits keeps the largest box that fits.
+    // The single view's box; a screen too large for 16 bits keeps the largest box that fits.
     pwidth3 = cint(screenWidthTwips());
     pheight3 = cint(screenHeightTwips());
-    // 14.
+    // The pattern pictures are read from the program's own folder.
     QDir::setCurrent(app().programDir());
     return true;
 }
@@ -360,22 +373,6 @@ void Form1::deteil1_Click()
     f7.activateWindow();
 }
 
-void Form1::m11_Click(int index)
-{
-    m11.checkOnly(index);
-    labelno = std::int16_t(index);
-    if (index != 6)
-        return; // only photos that later builds add get headings of the new kind
-    // 全見出し非表示: hide every heading and the title; later builds add none.
-    Form2 &f2 = app().form2();
-    for (int n = 1; n <= maxid; ++n)
-        if (Label *heading = f2.Labelx[n])
-            heading->hide();
-    f2.Label1->hide();
-    labelno = 0;
-    al11.checkOnly(0);
-}
-
 void Form1::m21_Click(int index)
 {
     static const int sizes[9][2] = {{2000, 1500}, {2800, 2100}, {3600, 2700}, {4800, 3600}, {7200, 5400},
@@ -409,8 +406,11 @@ void Form1::Command7_Click()
         return;
     SheetBuild build(*this);
     build_ = &build;
+    // If the program ends in one of the build's yields, this window may be gone when it returns.
+    QPointer<Form1> self(this);
     build.run();
-    build_ = nullptr;
+    if (self)
+        build_ = nullptr;
 }
 
 bool Form1::isBuilding() const

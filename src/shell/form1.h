@@ -5,7 +5,7 @@
 #include "platform/controls.h"
 #include "platform/dynvalue.h"
 #include "platform/filelists.h"
-#include "platform/form.h"
+#include "shell/app_form.h"
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ namespace talmo {
 
 class SheetBuild;
 
-class Form1 : public Form {
+class Form1 : public AppForm {
     Q_OBJECT
 public:
     explicit Form1(App &app);
@@ -86,7 +86,7 @@ public:
     QAction *savejpg11 = nullptr, *albumsave1 = nullptr, *clip2 = nullptr, *m11x = nullptr,
             *m72 = nullptr, *deteil1 = nullptr;
 
-    // Handlers.
+    // Handlers of the shell: start-up, the end, folders, the build and its options.
     void Form_Load() override;
     void Form_Unload() override;
     void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) override;
@@ -95,12 +95,45 @@ public:
     void Dir1_Change();
     void Command10_Click();
     void Command7_Click();
-    void m11_Click(int index);
     void m21_Click(int index);
     void scwid11_Click(int index);
     void m221_Click(int index);
     void deteil1_Click();
     void Label2_Change();
+
+    // Handlers of sheet editing (sheet/form1_editing.cpp): moves, removal, headings, title.
+    void Command1_Click(); // 右移動
+    void Command2_Click(); // 左移動
+    void Command3_Click(); // 上移動
+    void Command4_Click(); // 下移動
+    void Command5_Click(); // 原点
+    void Command6_Click(); // 表示消去
+    void Command9_Click(); // 全消去
+    void m11_Click(int index);
+    void m11x_Click();
+    void m131_Click(int index);
+    void m141_Click(int index);
+    void al11_Click(int index);
+
+    // Handlers of the single-image viewer (viewer/form1_viewer.cpp).
+    void Command8_Click();  // １枚拡大
+    void shows11_Click(int index);
+    void m731_Click(int index);
+    void m31_Click(int index);
+    void Command11_Click(); // スライド終了
+    void Timer1_Timer();
+
+    // Handlers of output (output/form1_output.cpp): saving and the clipboard.
+    void albumsave1_Click();
+    void savejpg11_Click();
+    void Command12_Click(); // 1枚変形画像保存
+    void clip11_Click(int index);
+    void clip2_Click();
+
+    // Handlers of appearance (appearance/form1_appearance.cpp): colours and frames.
+    void m72_Click();
+    void m121_Click(int index);
+    void m711_Click(int index);
 
     // Whether a build is running (its yields let other handlers run meanwhile).
     bool isBuilding() const;

@@ -33,7 +33,7 @@ Label *makeLabel(QWidget *parent, const char *name, const QString &caption, cons
 
 } // namespace
 
-Form7::Form7(App &app) : Form(app, 7, QStringLiteral("Form7"))
+Form7::Form7(App &app) : AppForm(app, 7, QStringLiteral("Form7"))
 {
     setCaption(QStringLiteral("詳細設定"));
     setFont(makeFont(kGothic, 9.75));

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "platform/form.h"
+#include "shell/app_form.h"
 
 class QComboBox;
 class QGroupBox;
@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace talmo {
 
-class Form7 : public Form {
+class Form7 : public AppForm {
     Q_OBJECT
 public:
     explicit Form7(App &app);

@@ -16,7 +16,7 @@ Label *makeLabel(QWidget *parent, const char *name, const QString &caption, doub
 }
 } // namespace
 
-Form3::Form3(App &app) : Form(app, 3, QStringLiteral("Form3"))
+Form3::Form3(App &app) : AppForm(app, 3, QStringLiteral("Form3"))
 {
     setCaption(QStringLiteral("１画像拡大表示"));
     setFont(makeFont(kGothic, 9.75));

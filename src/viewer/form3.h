@@ -2,11 +2,11 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "platform/form.h"
+#include "shell/app_form.h"
 
 namespace talmo {
 
-class Form3 : public Form {
+class Form3 : public AppForm {
     Q_OBJECT
 public:
     explicit Form3(App &app);

@@ -1,33 +1,8 @@
 #!/usr/bin/env bash
 # TALMO itself under Xvfb (no window manager): the start-up failure, a sheet built by mouse and
 # keys, and the end by closing the operation window.
-#   e2e.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
-set -uo pipefail
-talmo=$1 xclose=$2 corpus=$3 shots=$4
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-passed=0
-ok() { echo "ok: $*"; passed=$((passed + 1)); }
-
-# The program's own folder, as installed: the program and its data files.
-prog=$work/prog
-mkdir -p "$prog" "$shots"
-cp "$talmo" "$(dirname "$talmo")"/bsize01.INI "$(dirname "$talmo")"/m*.jpg "$prog/"
-
-wait_window() { # NAME-REGEX -> window id
-  local id
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1) || return 1
-  echo "$id"
-}
-wait_exit() { # PID SECONDS -> exit status
-  local pid=$1 n=$(($2 * 10))
-  while kill -0 "$pid" 2>/dev/null && [ $n -gt 0 ]; do sleep 0.1; n=$((n - 1)); done
-  kill -0 "$pid" 2>/dev/null && return 255
-  wait "$pid"
-}
+#   e2e_startup.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
+source "$(dirname "$0")/lib.sh"
 
 # 1. No bsize01.INI where it starts: the message, no operation window, and the end.
 mkdir "$work/empty"
@@ -82,4 +57,4 @@ ok "a sheet of $(ls "$pics" | wc -l) pictures was built (screenshot $shots/sheet
 wait_exit "$pid" 20; status=$?
 [ "$status" -eq 0 ] || fail "closing the operation window: status $status"
 ok "closing the operation window ends the program"
-echo "$passed passed, 0 failed"
+done_all

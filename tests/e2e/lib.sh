@@ -1,0 +1,60 @@
+# What the end-to-end scenarios share. Each scenario script (e2e_*.sh) is run by ctest as
+#   e2e_NAME.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
+# under Xvfb (1024 x 768, no window manager), sources this file, and reports with ok / fail.
+set -uo pipefail
+talmo=$1 xclose=$2 corpus=$3 shots=$4
+work=$(mktemp -d)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+passed=0
+ok() { echo "ok: $*"; passed=$((passed + 1)); }
+done_all() { echo "$passed passed, 0 failed"; exit 0; }
+
+# The program's own folder, as installed: the program and its data files.
+prog=$work/prog
+mkdir -p "$prog" "$shots"
+cp "$talmo" "$(dirname "$talmo")"/bsize01.INI "$(dirname "$talmo")"/m*.jpg "$prog/"
+
+wait_window() { # NAME-REGEX -> window id of the newest visible window of that name
+  local id
+  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | tail -n1) || return 1
+  [ -n "$id" ] || return 1
+  echo "$id"
+}
+wait_gone() { # NAME-REGEX SECONDS: until no visible window of that name is left
+  local n=$(($2 * 10))
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && [ $n -gt 0 ]; do sleep 0.1; n=$((n - 1)); done
+  [ $n -gt 0 ]
+}
+wait_exit() { # PID SECONDS -> exit status (255 when still running)
+  local pid=$1 n=$(($2 * 10))
+  while kill -0 "$pid" 2>/dev/null && [ $n -gt 0 ]; do sleep 0.1; n=$((n - 1)); done
+  kill -0 "$pid" 2>/dev/null && return 255
+  wait "$pid"
+}
+alive() { kill -0 "$1" 2>/dev/null; }
+# Answers the newest message box titled TITLE-REGEX with a key (Return = OK, Escape = Cancel).
+answer() { # TITLE-REGEX KEY
+  local box
+  box=$(wait_window "$1") || fail "no message box titled $1"
+  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null
+  sleep 0.3
+  xdotool key --window "$box" "$2" 2>/dev/null || xdotool key "$2"
+  sleep 0.3
+}
+# Starts TALMO from its own folder showing FOLDER; sets pid and win (the operation window).
+start_talmo() { # FOLDER [extra env assignments...]
+  local folder=$1
+  (cd "$prog" && exec ./talmo "$folder") &
+  pid=$!; pids+=("$pid")
+  win=$(wait_window '操作メニュ') || fail "no operation window"
+  sleep 1
+}
+# Pictures of the corpus copied into a folder of their own.
+copy_pictures() { # DEST FILE...
+  local dest=$1; shift
+  mkdir -p "$dest"
+  for f in "$@"; do [ -f "$corpus/$f" ] && cp "$corpus/$f" "$dest/"; done
+}
