@@ -20,6 +20,18 @@ QRect pixelRect(const QRectF &t)
     return QRect(x, y, twipsToPixelsX(t.x() + t.width()) - x, twipsToPixelsY(t.y() + t.height()) - y);
 }
 
+// Whether every pixel of a premultiplied ARGB image is fully covered.
+bool fullyOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
 void drawBorder(QPainter &p, const QWidget *w)
 {
     p.setPen(QPen(Qt::black, 1));
@@ -56,6 +68,25 @@ void Drawing::addPicture(const Picture &picture, const QRectF &twips)
         compact();
 }
 
+void Drawing::addTiled(const Picture &picture, const QSizeF &stepTwips)
+{
+    const QSize step(std::max(1, twipsToPixelsX(stepTwips.width())), std::max(1, twipsToPixelsY(stepTwips.height())));
+    QImage tile(step, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter p(&tile);
+        const QSize natural = picture.pixelSize(twipsPerPixelX());
+        picture.draw(p, QRectF(0, 0, natural.width(), natural.height()));
+    }
+    const bool opaque = fullyOpaque(tile);
+    if (opaque)
+        clear(); // everything drawn so far lies under it
+    Item item;
+    item.tile = opaque ? tile.convertToFormat(QImage::Format_RGB32) : tile;
+    items_.push_back(std::move(item));
+    ++live_;
+}
+
 void Drawing::compact()
 {
     std::vector<Item> kept;
@@ -78,6 +109,13 @@ void Drawing::paint(QPainter &painter, const QRect &exposed) const
     for (const Item &item : items_) {
         if (!item.live)
             continue;
+        if (!item.tile.isNull()) {
+            painter.save();
+            painter.setBrushOrigin(0, 0);
+            painter.fillRect(exposed, QBrush(item.tile));
+            painter.restore();
+            continue;
+        }
         const QRect r = pixelRect(item.twips);
         if (r.intersects(exposed))
             item.picture.draw(painter, r);
@@ -280,6 +318,12 @@ void PictureBox::drawNatural(const Picture &picture, double x, double y)
 {
     const QSizeF n = picture.naturalTwips(twipsPerPixelX());
     paintPicture(picture, x, y, n.width(), n.height());
+}
+
+void PictureBox::drawTiled(const Picture &picture, const QSizeF &stepTwips)
+{
+    drawing_.addTiled(picture, stepTwips);
+    update();
 }
 
 void PictureBox::cls()

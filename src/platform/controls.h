@@ -34,6 +34,11 @@ public:
     // An opaque picture laid exactly where an earlier one lies hides that one completely: the
     // earlier one is dropped, so painting the pattern again at every build costs nothing more.
     void addPicture(const Picture &picture, const QRectF &twips);
+    // The picture at its natural size repeated over the whole surface, however large it is or
+    // grows, from its top-left corner in steps of stepTwips: a larger picture is overlapped by
+    // its right and lower neighbours, a smaller one leaves gaps. One operation, whatever the
+    // surface's size; when it hides everything under it, what was drawn before is dropped.
+    void addTiled(const Picture &picture, const QSizeF &stepTwips);
     // Paints the operations that meet the exposed pixel rectangle.
     void paint(QPainter &painter, const QRect &exposed) const;
 
@@ -42,6 +47,7 @@ private:
         Picture picture;
         QRectF twips;
         bool live = true;
+        QImage tile; // a tiled operation: one step of the pattern, drawn over everything
     };
     void compact();
     std::vector<Item> items_;
@@ -141,6 +147,8 @@ public:
     void paintPicture(const Picture &picture, double x, double y, double width, double height);
     // Draws picture at its natural size with its top-left corner at x, y (twips).
     void drawNatural(const Picture &picture, double x, double y);
+    // The picture repeated over the whole surface in steps of stepTwips (see Drawing::addTiled).
+    void drawTiled(const Picture &picture, const QSizeF &stepTwips);
     void cls();
     const Drawing &drawing() const { return drawing_; }
 

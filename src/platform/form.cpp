@@ -92,6 +92,12 @@ void Form::drawNatural(const Picture &picture, double x, double y)
     client_->update();
 }
 
+void Form::drawTiled(const Picture &picture, const QSizeF &stepTwips)
+{
+    drawing_.addTiled(picture, stepTwips);
+    client_->update();
+}
+
 void Form::cls()
 {
     drawing_.clear();

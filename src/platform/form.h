@@ -40,6 +40,8 @@ public:
 
     // Persistent drawing on the window itself.
     void drawNatural(const Picture &picture, double x, double y);
+    // The picture repeated over the whole surface in steps of stepTwips (see Drawing::addTiled).
+    void drawTiled(const Picture &picture, const QSizeF &stepTwips);
     void cls();
     const Drawing &drawing() const { return drawing_; }
 

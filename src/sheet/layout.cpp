@@ -11,7 +11,6 @@ namespace {
 constexpr double kPreviewWidth = 2664;
 constexpr double kPreviewHeight = 1993;
 constexpr double kFullHeightRatio = 0.75; // a 4:3 photo fills the preview box exactly
-constexpr int kMaxTiles = 100;            // per row and per pass
 } // namespace
 
 SizeF previewFit(double ratio)
@@ -96,25 +95,6 @@ QString patternFileFor(const QString& comboText)
     return QStringLiteral("m1.jpg");
 }
 
-qint32 himetricFromTwips(double twips)
-{
-    return clng(twips * 2540.0 / 1440.0);
-}
 
-std::vector<std::pair<int, int>> tileOrigins(int tileW, int tileH, qint32 PW, qint32 PH,
-                                             double columnLimit, double rowLimit)
-{
-    std::vector<std::pair<int, int>> origins;
-    for (int r = 1; r <= kMaxTiles; ++r) {
-        for (int c = 1; c <= kMaxTiles; ++c) {
-            origins.emplace_back((c - 1) * tileW, (r - 1) * tileH);
-            if (double(c) * PW > columnLimit)
-                break;
-        }
-        if (double(r) * PH > rowLimit)
-            break;
-    }
-    return origins;
-}
 
 } // namespace talmo

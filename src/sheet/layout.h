@@ -56,14 +56,5 @@ QString generalDateText(const QDateTime& when);
 // else m1.jpg.
 QString patternFileFor(const QString& comboText);
 
-// Twips to HIMETRIC (1440 twips = 2540), rounded to nearest, ties to even.
-qint32 himetricFromTwips(double twips);
-
-// Top-left corners, in twips, of the pattern tiles of one pass. Tiles step by tileW x tileH
-// (the pattern window's size); a row ends once c * PW > columnLimit, the pass once
-// r * PH > rowLimit, at most 100 x 100 tiles. Pass 1: 3 * sw and 3 * sheet height + 1000;
-// pass 2: 3 * window width and 3 * window height.
-std::vector<std::pair<int, int>> tileOrigins(int tileW, int tileH, qint32 PW, qint32 PH,
-                                             double columnLimit, double rowLimit);
 
 } // namespace talmo

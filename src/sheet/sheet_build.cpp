@@ -170,16 +170,12 @@ void SheetBuild::paintPattern()
                                     Dialogs::OkOnly, kMessageTitle);
         return;
     }
-    const QSizeF him = pattern.naturalHimetric(twipsPerPixelX());
-    const qint32 pw = clng(him.width()), ph = clng(him.height());
+    // Tiles step by the pattern window's size, whatever the picture's own size, and cover the
+    // whole sheet surface and the window behind it, however long the sheet grows.
     const Twips tile = twipsOf(&app_.form9());
-    const int tw = int(tile.width), th = int(tile.height);
-    const Twips sheet = twipsOf(f2_.Picture1);
-    for (const auto &[x, y] : tileOrigins(tw, th, pw, ph, 3 * f1_.sw, 3.0 * sheet.height + 1000))
-        f2_.Picture1->drawNatural(pattern, x, y);
-    const Twips window = twipsOf(&f2_);
-    for (const auto &[x, y] : tileOrigins(tw, th, pw, ph, 3.0 * window.width, 3.0 * window.height))
-        f2_.drawNatural(pattern, x, y);
+    const QSizeF step(tile.width, tile.height);
+    f2_.Picture1->drawTiled(pattern, step);
+    f2_.drawTiled(pattern, step);
 }
 
 bool SheetBuild::confirm(const QString &path, const QSizeF &natural)

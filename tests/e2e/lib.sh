@@ -39,18 +39,51 @@ alive() { kill -0 "$1" 2>/dev/null; }
 answer() { # TITLE-REGEX KEY
   local box
   box=$(wait_window "$1") || fail "no message box titled $1"
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool windowfocus --sync "$box" 2>/dev/null
   sleep 0.3
-  xdotool key --window "$box" "$2" 2>/dev/null || xdotool key "$2"
+  xdotool key "$2"
   sleep 0.3
 }
-# Starts TALMO from its own folder showing FOLDER; sets pid and win (the operation window).
-start_talmo() { # FOLDER [extra env assignments...]
+# Starts TALMO from its own folder showing FOLDER; sets pid, win (the operation window), menu
+# (the height of its menu rows: client coordinates of a control are its twips / 15, plus menu
+# down) and errlog (what it wrote on standard error).
+runs=0
+start_talmo() { # FOLDER
   local folder=$1
-  (cd "$prog" && exec ./talmo "$folder") &
+  runs=$((runs + 1))
+  errlog=$work/talmo$runs.err
+  (cd "$prog" && exec ./talmo "$folder" 2>"$errlog") &
   pid=$!; pids+=("$pid")
   win=$(wait_window '操作メニュ') || fail "no operation window"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  menu=$((HEIGHT - 479)) # the client area is 7185 twips high below the menu rows
   sleep 1
+}
+# Fails when the sanitizers reported anything in errlog.
+no_sanitizer_report() {
+  if grep -q -E 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$errlog"; then
+    sed -n '1,40p' "$errlog"
+    fail "sanitizer report: $*"
+  fi
+}
+# Clicks a point of the operation window's client area given in twips.
+click_form1() { # X_TWIPS Y_TWIPS [BUTTON]
+  # Without a window manager a click neither raises the window nor gives it the keyboard.
+  xdotool windowraise "$win" 2>/dev/null
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool mousemove --window "$win" $(($1 / 15)) $((menu + $2 / 15)) click "${3:-1}"
+  sleep 0.3
+}
+# Mean colour (0..255 a channel, "R G B") of a rectangle of a window, in window pixels.
+mean_colour() { # WINDOW X Y W H
+  import -window "$1" -crop "$4x$5+$2+$3" +repage -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info: 2>/dev/null
+}
+# Whether "R G B" lies within 24 of the expected R G B in every channel.
+colour_near() { # "R G B" R G B
+  local r g b
+  read -r r g b <<<"$1"
+  [ -n "$b" ] && [ $((r > $2 ? r - $2 : $2 - r)) -le 24 ] && [ $((g > $3 ? g - $3 : $3 - g)) -le 24 ] &&
+    [ $((b > $4 ? b - $4 : $4 - b)) -le 24 ]
 }
 # Pictures of the corpus copied into a folder of their own.
 copy_pictures() { # DEST FILE...

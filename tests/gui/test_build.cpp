@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace talmo;
 using namespace talmo::test;
@@ -320,11 +322,75 @@ private slots:
         setTwips(last, twipsOf(f2.Imagex[1]));
         f1.maxid = 999;
         selectAll(f1, dir);
+        // With 表示確認 on, only the photo that fits is asked about; the next is refused unasked.
+        f1.Check2->setChecked(true);
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QCOMPARE(int(f1.maxid), 1000);
         QCOMPARE(s.app->module1().filelist[1000], dir + "/a.jpg");
-        QCOMPARE(int(s.dialogs.messages.size()), 1);
+        QCOMPARE(int(s.dialogs.messages.size()), 2);
+        QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("PREVIEW"));
         QVERIFY(s.dialogs.lastText().contains(QStringLiteral("1000")));
+        QVERIFY(s.dialogs.lastText().contains(QStringLiteral("b.jpg")));
+    }
+
+    void stripShapedPicturesCostNoMoreThanAScreen()
+    {
+        // A picture 6944 x 1 pixels makes a thumbnail 25 million twips wide: the control keeps that
+        // width, but the bitmap it keeps is no wider than the mount width.
+        Started s;
+        Form1 &f1 = s.f1();
+        Form2 &f2 = s.f2();
+        const QString dir = makePhotos(s.box.path("strip"), {{"strip.bmp", {6944, 1}}, {"tall.bmp", {1, 6944}}});
+        selectAll(f1, dir);
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY(s.dialogs.messages.empty());
+        QCOMPARE(int(f1.maxid), 2);
+        const int strip = s.app->module1().filelist[1].endsWith("strip.bmp") ? 1 : 2;
+        QCOMPARE(twipsOf(f2.Imagex[strip]).width, float(3600.0 * 6944));
+        const QImage bitmap = f2.Imagex[strip]->picture().image();
+        QCOMPARE(bitmap.width(), 1024);
+        QCOMPARE(bitmap.height(), 240);
+        const QImage tall = f2.Imagex[3 - strip]->picture().image();
+        QCOMPARE(tall.height(), 240);
+        QVERIFY(tall.width() >= 1);
+    }
+
+    void albumTitleMenu()
+    {
+        Started s;
+        Form1 &f1 = s.f1();
+        Form2 &f2 = s.f2();
+        f1.al11[1]->trigger(); // 有り
+        QCOMPARE(f1.al11.checkedIndex(), 1);
+        QVERIFY(!f2.Label1->isHidden());
+        f1.al11[0]->trigger(); // 無し
+        QCOMPARE(f1.al11.checkedIndex(), 0);
+        QVERIFY(f2.Label1->isHidden());
+        // A build with headings shows the title only when 有り is chosen.
+        const QString dir = makePhotos(s.box.path("t"), {{"a.jpg", {64, 48}}});
+        selectAll(f1, dir);
+        f1.m11[1]->trigger();
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY(f2.Label1->isHidden());
+        f1.al11[1]->trigger();
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY(!f2.Label1->isHidden());
+    }
+
+    void waitingKeepsTheWindowsAnswering()
+    {
+        // While the window thread waits for a worker, timers, repaints and clicks still run, and
+        // an end of the program meanwhile ends the wait.
+        Started s;
+        bool ticked = false;
+        QTimer::singleShot(10, [&] { ticked = true; });
+        QVERIFY(s.app->waitUntil([&] { return ticked; }));
+        bool ended = false;
+        s.app->setOnEnd([&] { ended = true; });
+        QTimer::singleShot(10, [&] { s.f2().close(); });
+        QVERIFY(!s.app->waitUntil([] { return false; }));
+        QVERIFY(ended);
+        QVERIFY(!s.app->doEvents());
     }
 
     void everyFormatOfTheCorpus()
@@ -361,13 +427,14 @@ private slots:
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m7.jpg"));
         QVERIFY(!s.app->form9().picture().isNull());
-        // sw 15360, a 104 x 79 pattern: 17 columns a row, at x = 0 .. 24960.
-        const QSizeF him = s.app->form9().picture().naturalHimetric(twipsPerPixelX());
-        QCOMPARE(qRound(him.width()), 2752);
-        QCOMPARE(qRound(him.height()), 2090);
-        QVERIFY(f2.Picture1->drawing().size() > 0);
-        QCOMPARE(f2.Picture1->drawing().size() % 17, std::size_t(0));
+        // The pattern window's size is the step: 1560 x 1185 twips, the pictures' own 104 x 79 pixels.
+        const QImage tile = s.app->form9().picture().image();
+        QCOMPARE(tile.size(), QSize(104, 79));
+        QCOMPARE(f2.Picture1->drawing().size(), std::size_t(1));
         QVERIFY(!f2.drawing().isEmpty());
+        const QImage sheet = f2.Picture1->image();
+        for (const QPoint &p : {QPoint(3, 5), QPoint(104 + 50, 79 * 3 + 7), QPoint(1000, 700)})
+            QCOMPARE(sheet.pixel(p), tile.pixel(p.x() % 104, p.y() % 79));
 
         // "模様無" draws nothing new but still loads m1.jpg; a missing file falls back to m1.jpg.
         const std::size_t before = f2.Picture1->drawing().size();
@@ -379,12 +446,37 @@ private slots:
         f1.Combo2->setEditText(QStringLiteral("模様7"));
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));
-        // Painted over the same places, the new tiles replace the old ones.
+        // Painted again over the whole surface, the new pattern replaces the old one.
         QCOMPARE(f2.Picture1->drawing().size(), before);
         f1.Combo2->setEditText(QStringLiteral("模様1 "));
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));
         QVERIFY(s.dialogs.messages.empty());
+    }
+
+    void patternCoversALongSheet()
+    {
+        // A sheet far longer than a hundred rows of tiles is patterned down to its bottom edge.
+        Started s;
+        Form1 &f1 = s.f1();
+        Form2 &f2 = s.f2();
+        // Five photos 30000 twips high, one a row: the sheet runs over 10,000 pixels down.
+        const QString dir = makePhotos(s.box.path("long"), {{"a.jpg", {8, 6}}, {"b.jpg", {8, 6}}, {"c.jpg", {8, 6}},
+                                                            {"d.jpg", {8, 6}}, {"e.jpg", {8, 6}}});
+        selectAll(f1, dir);
+        f1.Combo2->setEditText(QStringLiteral("模様3"));
+        f1.Text2->setText(QStringLiteral("30000"));
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY(s.dialogs.messages.empty());
+        const QImage tile = s.app->form9().picture().image();
+        const int bottom = f2.Picture1->height() - 1;
+        QVERIFY(bottom > 100 * 79); // past where a hundred rows of tiles end
+        QImage strip(f2.Picture1->width(), 1, QImage::Format_RGB32);
+        QPainter p(&strip);
+        f2.Picture1->render(&p, QPoint(), QRegion(0, bottom, strip.width(), 1), QWidget::DrawWindowBackground);
+        p.end();
+        const int x = f2.Picture1->width() - 2;
+        QCOMPARE(strip.pixel(x, 0), tile.pixel(x % 104, bottom % 79));
     }
 };
 

@@ -53,10 +53,7 @@ private slots:
     void headingText();
     void patternFile_data();
     void patternFile();
-    void himetric_data();
-    void himetric();
-    void tiles_data();
-    void tiles();
+
 };
 
 void TestLayout::placement_data()
@@ -262,62 +259,6 @@ void TestLayout::patternFile()
 {
     QFETCH(QString, comboText);
     QTEST(patternFileFor(comboText), "file");
-}
-
-void TestLayout::himetric_data()
-{
-    QTest::addColumn<double>("twips");
-    QTest::addColumn<qint32>("himetric");
-
-    QTest::newRow("104 px") << 1560.0 << 2752;
-    QTest::newRow("79 px") << 1185.0 << 2090;
-    QTest::newRow("one inch") << 1440.0 << 2540;
-    QTest::newRow("63.5 rounds up to even") << 36.0 << 64;
-    QTest::newRow("190.5 rounds down to even") << 108.0 << 190;
-    QTest::newRow("zero") << 0.0 << 0;
-}
-
-void TestLayout::himetric()
-{
-    QFETCH(double, twips);
-    QTEST(himetricFromTwips(twips), "himetric");
-}
-
-void TestLayout::tiles_data()
-{
-    QTest::addColumn<qint32>("PW");
-    QTest::addColumn<qint32>("PH");
-    QTest::addColumn<double>("columnLimit");
-    QTest::addColumn<double>("rowLimit");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("rows");
-
-    // 104 x 79 px pattern: PW 2752, PH 2090. 17 x 2752 = 46784 > 46080 = 3 x 15360.
-    QTest::newRow("sheet 10520") << 2752 << 2090 << 3 * kSw << 3 * 10520.0 + 1000 << 17 << 16;
-    QTest::newRow("sheet 9270") << 2752 << 2090 << 3 * kSw << 3 * 9270.0 + 1000 << 17 << 14;
-    QTest::newRow("window") << 2752 << 2090 << 3 * kSw << 3 * kScreenHeight << 17 << 17;
-    // 6 x 2752 = 16512 reaches 16512 but is not past it
-    QTest::newRow("product equal to limit") << 2752 << 2090 << 16512.0 << 6270.0 << 7 << 4;
-    QTest::newRow("huge picture draws one tile") << 50000 << 50000 << 3 * kSw << 1e4 << 1 << 1;
-    QTest::newRow("at most 100 x 100") << 1 << 1 << 1e9 << 1e9 << 100 << 100;
-}
-
-void TestLayout::tiles()
-{
-    QFETCH(qint32, PW);
-    QFETCH(qint32, PH);
-    QFETCH(double, columnLimit);
-    QFETCH(double, rowLimit);
-    QFETCH(int, columns);
-    QFETCH(int, rows);
-
-    const auto origins = tileOrigins(1560, 1185, PW, PH, columnLimit, rowLimit);
-    QCOMPARE(int(origins.size()), columns * rows);
-    for (int i = 0; i < int(origins.size()); ++i) {
-        const std::pair<int, int> expected{(i % columns) * 1560, (i / columns) * 1185};
-        QCOMPARE(origins[i], expected);
-    }
-    QCOMPARE(origins.back().first, (columns - 1) * 1560); // 24960 for 17 columns
 }
 
 QTEST_APPLESS_MAIN(TestLayout)
