@@ -1,3 +1,5 @@
+#include "cli/options.h"
+#include "cli/sheet_command.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "shell/app.h"
@@ -9,6 +11,13 @@
 
 int main(int argc, char *argv[])
 {
+    // `talmo --sheet FOLDER ...` makes a sheet without any window.
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    if (talmo::cli::wantsSheetCommand(raw))
+        return talmo::cli::runSheetCommand(argc, argv);
+
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TALMO"));
     // The program decides when it ends (its windows' unload handlers, "閉じる"), never the last

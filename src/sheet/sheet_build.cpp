@@ -79,10 +79,19 @@ bool SheetBuild::readSizeTexts(double *width, double *height)
 
 void SheetBuild::run()
 {
+    // The selection and its folder are taken once, at the click: a folder chosen while the build
+    // runs does not change its paths.
+    QStringList names;
     for (int i = 0; i < f1_.File1->listCount(); ++i)
         if (f1_.File1->isSelected(i))
-            names_ << f1_.File1->fileName(i);
+            names << f1_.File1->fileName(i);
+    run(f1_.File1->path(), names);
+}
 
+void SheetBuild::run(const QString &folder, const QStringList &names)
+{
+    names_ = names;
+    folder_ = folderWithoutTrailingSeparator(folder);
     double textWidth = 0, textHeight = 0;
     if (!names_.isEmpty() && !readSizeTexts(&textWidth, &textHeight))
         return;
@@ -94,8 +103,6 @@ void SheetBuild::run()
 
     // Decode ahead on worker threads with the sizes as they stand now; a photo whose size is
     // changed meanwhile is decoded again when it is placed.
-    // The folder is taken once: a folder chosen while the build runs does not change its paths.
-    folder_ = folderWithoutTrailingSeparator(f1_.File1->path());
     std::vector<QString> paths;
     for (const QString &name : names_)
         paths.push_back(joinPath(folder_, name));
@@ -113,6 +120,7 @@ void SheetBuild::run()
         progress->setValue(0);
         progress->show();
     }
+    f1_.lastBuildSkipped.clear();
     // Every selected entry, in list order.
     for (std::size_t k = 0; k < std::size_t(names_.size()) && !stopped_; ++k) {
         addPhoto(k, names_[int(k)]);
@@ -120,6 +128,8 @@ void SheetBuild::run()
             break;
         if (progress)
             progress->setValue(int(k + 1));
+        if (f1_.buildProgress)
+            f1_.buildProgress(int(k + 1), int(names_.size()));
     }
     prefetch_.reset();
     if (ended_)
@@ -213,6 +223,7 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     if (!photo.ok) {
         // A file that is not a picture takes no number.
         failed_ << QStringLiteral("%1（%2）").arg(name, photo.error);
+        f1_.lastBuildSkipped << failed_.back();
         return false;
     }
     // The question before each photo, when 表示確認 is checked.

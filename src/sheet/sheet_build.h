@@ -21,7 +21,10 @@ class SheetBuild {
 public:
     explicit SheetBuild(Form1 &form1);
     ~SheetBuild();
+    // Adds the photos selected in the file list, in list order.
     void run();
+    // Adds the named files of folder, in this order.
+    void run(const QString &folder, const QStringList &names);
 
 private:
     bool readSizeTexts(double *width, double *height);

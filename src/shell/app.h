@@ -36,6 +36,10 @@ public:
     Dialogs &dialogs() const { return dialogs_; }
     Module1 &module1() const { return *module1_; }
     const QString &programDir() const { return programDir_; }
+    // The layout settings file start-up reads; empty (the default) means bsize01.INI in the folder
+    // that is current at start.
+    void setSettingsFile(const QString &path) { settingsFile_ = path; }
+    const QString &settingsFile() const { return settingsFile_; }
 
     Form1 &form1();
     Form2 &form2();
@@ -82,6 +86,7 @@ private:
 
     Dialogs &dialogs_;
     QString programDir_;
+    QString settingsFile_;
     std::unique_ptr<Module1> module1_;
     std::array<QPointer<Form>, 11> forms_;
     std::function<void()> onEnd_;

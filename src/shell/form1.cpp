@@ -272,7 +272,8 @@ bool Form1::startUp()
     f2.Text1->hide();
     f3.Label3->setCaption(QStringLiteral("  N0. 1"));
     // The layout settings, from the folder current at start; from here on a failure ends the program.
-    QFile ini(QDir::current().absoluteFilePath(QString::fromLatin1(kSettingsFileName)));
+    QFile ini(app().settingsFile().isEmpty() ? QDir::current().absoluteFilePath(QString::fromLatin1(kSettingsFileName))
+                                             : app().settingsFile());
     std::optional<LayoutSettings> s;
     // Only a regular file: a pipe or device of that name would hang the start.
     if (QFileInfo(ini).isFile() && ini.open(QIODevice::ReadOnly))
@@ -402,13 +403,23 @@ void Form1::m221_Click(int index)
 
 void Form1::Command7_Click()
 {
+    runBuild([](SheetBuild &build) { build.run(); });
+}
+
+void Form1::buildFiles(const QString &folder, const QStringList &names)
+{
+    runBuild([&](SheetBuild &build) { build.run(folder, names); });
+}
+
+void Form1::runBuild(const std::function<void(SheetBuild &)> &go)
+{
     if (build_) // a click while a build is running is ignored
         return;
     SheetBuild build(*this);
     build_ = &build;
     // If the program ends in one of the build's yields, this window may be gone when it returns.
     QPointer<Form1> self(this);
-    build.run();
+    go(build);
     if (self)
         build_ = nullptr;
 }

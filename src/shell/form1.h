@@ -8,6 +8,7 @@
 #include "shell/app_form.h"
 
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -137,11 +138,18 @@ public:
 
     // Whether a build is running (its yields let other handlers run meanwhile).
     bool isBuilding() const;
+    // A build of the named files of folder, in this order, as 一覧表示決定 builds the selection.
+    void buildFiles(const QString &folder, const QStringList &names);
+    // Whoever drives a build without the window (the command line) follows it here: photos done
+    // of all, and the files the last build could not show, each with its reason.
+    std::function<void(int done, int total)> buildProgress;
+    QStringList lastBuildSkipped;
 
 private:
     void createControls();
     void createMenus();
     bool startUp();
+    void runBuild(const std::function<void(SheetBuild &)> &go);
     SheetBuild *build_ = nullptr;
 };
 
