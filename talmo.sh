@@ -7,7 +7,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev fonts-ipafont-gothic fonts-ipafont-mincho
           libx11-dev xvfb xauth xdotool x11-apps imagemagick libjpeg-turbo-progs libvips-tools
-          libimage-exiftool-perl poppler-utils)
+          libimage-exiftool-perl poppler-utils libjpeg62-turbo-dev time)
 
 install_missing() {
   local missing=()

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Times a sheet build of 100 and of 1000 camera photos (4000 x 3000 JPEGs) against the floor
-# (libjpeg's own 1/8 decode) and two thumbnailers, on the same files, and prints the ratios.
+# The sheet benchmark, whole processes, folder in and sheet file out: `talmo --sheet` against
+#   floor    sheet_floor: libjpeg-turbo's 1/8 decode of every photo on two threads in one
+#            process, then one JPEG encode of a picture of the sheet's pixel size;
+#   vips     vipsthumbnail batched on two processes, then vips arrayjoin to a JPG;
+#   montage  ImageMagick's montage with a JPEG size hint, writing a JPG;
+# over 100 and 1000 camera photos (4000 x 3000 JPEGs). Rounds run the four in turn (interleaved),
+# and the figures are medians of wall time, CPU time (user + system) and peak memory.
 #
-#   bench/sheet/run.sh BUILD_BIN_DIR [PHOTO_CACHE_DIR]
-# Needs libjpeg-turbo-progs, libvips-tools, imagemagick (./talmo.sh test installs them).
+#   bench/sheet/run.sh BUILD_BIN_DIR [PHOTO_CACHE_DIR] [ROUNDS=3]
+# BUILD_BIN_DIR: a Release build's bin folder (talmo, sheet_floor and the data files).
+# Needs libvips-tools, imagemagick, time (./talmo.sh test installs them).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$1" && pwd)
 cache=${2:-$HOME/.cache/talmo-photos}
+rounds=${3:-3}
 p100=$cache/p100
 p1000=$cache/p1000
 if [ "$(ls "$p100"/*.jpg 2>/dev/null | wc -l)" -lt 100 ]; then
@@ -20,48 +27,73 @@ if [ "$(ls "$p1000"/*.jpg 2>/dev/null | wc -l)" -lt 1000 ]; then
     for f in "$p100"/*.jpg; do ln -f "$f" "$p1000/c${k}_$(basename "$f")"; done
   done
 fi
-
-TIMEFORMAT=%R
-# Seconds of wall time; a command that fails is reported and ends the benchmark.
-seconds() {
-  local out
-  out=$({ time "$@" >/dev/null 2>/tmp/talmo-bench-err; } 2>&1) || { echo "failed: $*" >&2; cat /tmp/talmo-bench-err >&2; exit 1; }
-  echo "$out"
-}
-median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
-run3() { local a b c; a=$(seconds "$@"); b=$(seconds "$@"); c=$(seconds "$@"); median3 "$a" "$b" "$c"; }
-
-floor() { (cd "$1" && ls *.jpg | xargs -P2 -n1 sh -c 'djpeg -scale 1/8 "$0" >/dev/null'); }
-vips() { (cd "$1" && ls *.jpg | xargs -P2 -n1 sh -c 'vipsthumbnail --size 320x240 -o /tmp/talmo-bench-vips/%s.jpg "$0"'); }
-label_font=$(fc-match -f '%{file}' sans-serif)
-montage_all() { MAGICK_CONFIGURE_PATH=$policy montage -font "$label_font" -define jpeg:size=640x480 -label '%f' -tile 5x -geometry 320x240+4+4 "$1"/*.jpg /tmp/talmo-bench-montage.jpg; }
-talmo_build() { QT_QPA_PLATFORM=offscreen "$bin/bench_sheet" "$1"; }
-
-policy=$(mktemp -d)
-cat > "$policy/policy.xml" <<'POLICY'
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Debian's ImageMagick policy caps memory far below what a 1000-photo montage needs.
+mkdir -p "$work/policy"
+cat > "$work/policy/policy.xml" <<'POLICY'
 <policymap>
-  <policy domain="resource" name="memory" value="4GiB"/>
-  <policy domain="resource" name="area" value="1GP"/>
+  <policy domain="resource" name="memory" value="8GiB"/>
+  <policy domain="resource" name="map" value="8GiB"/>
+  <policy domain="resource" name="area" value="2GP"/>
+  <policy domain="resource" name="disk" value="16GiB"/>
+  <policy domain="resource" name="height" value="256KP"/>
 </policymap>
 POLICY
-mkdir -p /tmp/talmo-bench-vips
-cat "$p100"/*.jpg >/dev/null # warm the file cache
 
-echo "== 100 photos of 4000 x 3000"
-talmo_build "$p100"
-t_talmo=$(run3 talmo_build "$p100")
-t_floor=$(run3 floor "$p100")
-t_vips=$(run3 vips "$p100")
-t_montage=$(seconds montage_all "$p100")
-printf 'TALMO (whole process) %6.2f s\nfloor (djpeg 1/8 x2)  %6.2f s\nvipsthumbnail x2      %6.2f s\nmontage               %6.2f s\n' \
-  "$t_talmo" "$t_floor" "$t_vips" "$t_montage"
-awk -v t="$t_talmo" -v f="$t_floor" -v v="$t_vips" -v m="$t_montage" 'BEGIN{
-  printf "TALMO / floor %.2f (target <= 1.3)   TALMO / vipsthumbnail %.2f (target < 1)   montage / TALMO %.2f (target >= 3)\n", t/f, t/v, m/t }'
+# One measured run: appends "wall cpu peak_MB" to the tool's figures file.
+measure() { # NAME COMMAND...
+  local name=$1; shift
+  /usr/bin/time -f '%e %U %S %M' -o "$work/t" "$@" >/dev/null 2>"$work/err" ||
+    { echo "failed: $name" >&2; tail -5 "$work/err" >&2; exit 1; }
+  awk '{ printf "%.3f %.3f %.1f\n", $1, $2 + $3, $4 / 1024 }' "$work/t" >>"$work/$name"
+}
+median() { # FILE COLUMN
+  cut -d' ' -f"$2" "$1" | sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
+}
 
-echo "== 1000 photos of 4000 x 3000"
-talmo_build "$p1000"
-t_talmo=$(run3 talmo_build "$p1000")
-t_floor=$(run3 floor "$p1000")
-printf 'TALMO (whole process) %6.2f s\nfloor (djpeg 1/8 x2)  %6.2f s\n' "$t_talmo" "$t_floor"
-awk -v t="$t_talmo" -v f="$t_floor" 'BEGIN{ printf "TALMO / floor %.2f (target <= 1.3)\n", t/f }'
-rm -rf "$policy" /tmp/talmo-bench-vips /tmp/talmo-bench-montage.jpg
+bench() { # DIR COUNT TALMO_SIZE_TWIPS THUMB_W THUMB_H ACROSS
+  local dir=$1 count=$2 size=$3 tw=$4 th=$5 across=$6
+  local -a names
+  mapfile -t names < <(cd "$dir" && ls *.jpg)
+  rm -f "$work"/talmo "$work"/floor "$work"/vips "$work"/montage
+  talmo_run() { "$bin/talmo" --sheet "$dir" --size "$size" --output "$work/talmo.jpg"; }
+  # The sheet's pixel size, from TALMO's own output.
+  talmo_run 2>/dev/null
+  read -r W H < <(identify -format '%w %h' "$work/talmo.jpg")
+  floor_run() { (cd "$dir" && "$bin/sheet_floor" "$W" "$H" 80 "${names[@]}"); }
+  vips_run() {
+    rm -rf "$work/vips" && mkdir "$work/vips"
+    (cd "$dir" && printf '%s\n' "${names[@]}" |
+      xargs -P2 -n $(((count + 1) / 2)) vipsthumbnail --size "${tw}x${th}" -o "$work/vips/%s.jpg")
+    (cd "$work/vips" && vips arrayjoin "$(printf '%s ' "${names[@]}")" "$work/vips-sheet.jpg" --across "$across" --shim 8)
+  }
+  montage_run() {
+    (cd "$dir" && MAGICK_CONFIGURE_PATH=$work/policy montage -define "jpeg:size=$((tw * 2))x$((th * 2))" \
+      -tile "${across}x" -geometry "${tw}x${th}+4+4" "${names[@]}" "$work/montage.jpg")
+  }
+  cat "$dir"/*.jpg >/dev/null # the file cache holds the photos for every tool alike
+  for r in $(seq "$rounds"); do
+    measure talmo bash -c "$(declare -f talmo_run); $(declare -p dir size work bin); talmo_run"
+    measure floor bash -c "$(declare -f floor_run); $(declare -p dir bin W H names); floor_run"
+    measure vips bash -c "$(declare -f vips_run); $(declare -p dir work tw th across count names); vips_run"
+    measure montage bash -c "$(declare -f montage_run); $(declare -p dir work tw th across names); montage_run"
+  done
+  local sheet_mb
+  sheet_mb=$(awk -v w="$W" -v h="$H" 'BEGIN { printf "%.1f", w * h * 4 / 1048576 }')
+  echo "== $count photos of 4000 x 3000, thumbnails ${tw} x ${th}, sheet $W x $H pixels ($sheet_mb MB of pixels), medians of $rounds"
+  printf '%-10s %9s %9s %9s\n' tool 'wall s' 'cpu s' 'peak MB'
+  for t in talmo floor vips montage; do
+    printf '%-10s %9s %9s %9s\n' "$t" "$(median "$work/$t" 1)" "$(median "$work/$t" 2)" "$(median "$work/$t" 3)"
+  done
+  awk -v t="$(median "$work/talmo" 1)" -v f="$(median "$work/floor" 1)" -v v="$(median "$work/vips" 1)" \
+      -v m="$(median "$work/montage" 1)" -v p="$(median "$work/talmo" 3)" -v s="$sheet_mb" 'BEGIN {
+    printf "talmo / floor %.2f (goal <= 1.2)   vips / talmo %.2f (goal >= 2)   montage / talmo %.2f (goal >= 4)\n", t / f, v / t, m / t
+    printf "talmo peak %.0f MB = sheet pixels %.0f MB + %.0f MB (goal: under 150 MB beyond the pixels)\n", p, s, p - s }'
+}
+
+# 100 photos at the default size (4800 x 3600 twips, 320 x 240 pixels), three across.
+bench "$p100" 100 4800x3600 320 240 3
+# 1000 photos at 2000 x 1500 twips (133 x 100 pixels), seven across: at the default size a
+# 1000-photo sheet is 88,000 pixels tall, past what a JPEG can hold.
+bench "$p1000" 1000 2000x1500 133 100 7

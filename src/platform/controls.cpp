@@ -60,7 +60,7 @@ void Drawing::addPicture(const Picture &picture, const QRectF &twips)
             --live_;
         }
     }
-    items_.push_back({picture, twips, true});
+    items_.push_back({picture, twips, true, QImage()});
     ++live_;
     if (opaque)
         opaqueAt_[key] = items_.size() - 1;
