@@ -360,7 +360,8 @@ QColor PictureBox::point(double xTwips, double yTwips) const
 {
     const QPoint origin = contentOrigin();
     const QRect content = rect().adjusted(origin.x(), origin.y(), -origin.x(), -origin.y());
-    const QPoint at(pixelAt(xTwips, twipsPerPixelX()) + origin.x(), pixelAt(yTwips, twipsPerPixelY()) + origin.y());
+    const QPoint at(pixelAt(xTwips, twipsPerPixelX()) + origin.x(),
+                    pixelAt(yTwips, twipsPerPixelY()) + origin.y());
     if (!content.contains(at))
         return QColor();
     return image().pixelColor(at);
@@ -496,7 +497,8 @@ Picture textPicture(const QString &text, const QFont &font, const QColor &color)
 QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption,
                         const Twips &twips, const QColor &color)
 {
-    QPushButton *b = color.isValid() ? new GraphicalButton(caption, color, parent) : new QPushButton(caption, parent);
+    QPushButton *b =
+        color.isValid() ? new GraphicalButton(caption, color, parent) : new QPushButton(caption, parent);
     b->setObjectName(objectName);
     setTwips(b, twips);
     b->setFocusPolicy(Qt::TabFocus);

@@ -33,8 +33,8 @@ private:
     static void drawCheckMark(const QStyleOption *option, QPainter *painter)
     {
         const QPalette::ColorGroup group = option->state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        const QColor ink =
-            option->palette.color(group, option->state & State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        const QPalette::ColorRole role = option->state & State_Selected ? QPalette::HighlightedText : QPalette::Text;
+        const QColor ink = option->palette.color(group, role);
         const QRectF r = QRectF(option->rect).adjusted(2, 2, -2, -2);
         QPainterPath tick;
         tick.moveTo(r.left() + r.width() * 0.12, r.top() + r.height() * 0.55);
