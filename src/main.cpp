@@ -2,12 +2,12 @@
 #include "cli/sheet_command.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/style.h"
 #include "shell/app.h"
 #include "shell/form1.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
@@ -23,7 +23,8 @@ int main(int argc, char *argv[])
     // The program decides when it ends (its windows' unload handlers, "閉じる"), never the last
     // window that happens to close: a message box can be the only window on show.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    talmo::installProgramStyle();
+    talmo::installJapaneseTranslation();
     talmo::registerFontSubstitutes();
 
     // A folder of pictures named on the command line, taken relative to where we were started.

@@ -6,12 +6,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <qdrawutil.h>
+
+#include <cmath>
 
 namespace talmo {
 
 namespace {
-double xTwips(const QMouseEvent *e) { return e->position().x() * twipsPerPixelX(); }
-double yTwips(const QMouseEvent *e) { return e->position().y() * twipsPerPixelY(); }
+double xTwips(const MouseArea *w, const QMouseEvent *e)
+{
+    return (e->position().x() - w->contentOrigin().x()) * twipsPerPixelX();
+}
+double yTwips(const MouseArea *w, const QMouseEvent *e)
+{
+    return (e->position().y() - w->contentOrigin().y()) * twipsPerPixelY();
+}
 
 QRect pixelRect(const QRectF &t)
 {
@@ -30,6 +41,14 @@ bool fullyOpaque(const QImage &image)
                 return false;
     }
     return true;
+}
+
+// The pixel (column or row) holding a point given in twips: pixel p covers the twips from
+// p * twipsPerPixel up to the next pixel. The small allowance keeps a point that lies exactly on a
+// pixel's edge in that pixel despite the division's rounding.
+int pixelAt(double twips, double twipsPerPixel)
+{
+    return int(std::floor(twips / twipsPerPixel + 1e-9));
 }
 
 void drawBorder(QPainter &p, const QWidget *w)
@@ -197,6 +216,24 @@ void Label::setTransparent()
     setAutoFillBackground(false);
 }
 
+void Label::setBackColorKeepingStyle(const QColor &c)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+}
+
+void Label::setOpaque(bool on)
+{
+    setAutoFillBackground(on);
+    update();
+}
+
+QColor Label::backColor() const
+{
+    return palette().color(QPalette::Window);
+}
+
 void Label::setBorder(bool fixedSingle)
 {
     border_ = fixedSingle;
@@ -222,17 +259,17 @@ void Label::copyLookFrom(const Label &templ)
 // ---------------------------------------------------------------------------------------------
 void MouseArea::mousePressEvent(QMouseEvent *e)
 {
-    emit mouseDown(e->button(), e->modifiers(), xTwips(e), yTwips(e));
+    emit mouseDown(e->button(), e->modifiers(), xTwips(this, e), yTwips(this, e));
 }
 
 void MouseArea::mouseMoveEvent(QMouseEvent *e)
 {
-    emit mouseMoved(e->buttons(), e->modifiers(), xTwips(e), yTwips(e));
+    emit mouseMoved(e->buttons(), e->modifiers(), xTwips(this, e), yTwips(this, e));
 }
 
 void MouseArea::mouseReleaseEvent(QMouseEvent *e)
 {
-    emit mouseUp(e->button(), e->modifiers(), xTwips(e), yTwips(e));
+    emit mouseUp(e->button(), e->modifiers(), xTwips(this, e), yTwips(this, e));
     if (rect().contains(e->position().toPoint()))
         emit clicked();
 }
@@ -332,14 +369,25 @@ void PictureBox::cls()
     update();
 }
 
+QPoint PictureBox::contentOrigin() const
+{
+    return border_ ? QPoint(1, 1) : QPoint();
+}
+
 void PictureBox::paintContent(QPainter &p, const QRect &exposed) const
 {
     p.fillRect(exposed, back_);
+    // The picture and the drawing are laid in the box's own coordinates, inside the border.
+    const QPoint origin = contentOrigin();
+    p.save();
+    p.translate(origin);
+    const QRect inside = exposed.translated(-origin);
     if (!picture_.isNull()) {
         const QSize s = picture_.pixelSize(twipsPerPixelX());
         picture_.draw(p, QRectF(0, 0, s.width(), s.height()));
     }
-    drawing_.paint(p, exposed);
+    drawing_.paint(p, inside);
+    p.restore();
     if (border_)
         drawBorder(p, this);
 }
@@ -350,6 +398,17 @@ QImage PictureBox::image() const
     QPainter p(&img);
     paintContent(p, img.rect());
     return img;
+}
+
+QColor PictureBox::point(double xTwips, double yTwips) const
+{
+    const QPoint origin = contentOrigin();
+    const QRect content = rect().adjusted(origin.x(), origin.y(), -origin.x(), -origin.y());
+    const QPoint at(pixelAt(xTwips, twipsPerPixelX()) + origin.x(),
+                    pixelAt(yTwips, twipsPerPixelY()) + origin.y());
+    if (!content.contains(at))
+        return QColor();
+    return image().pixelColor(at);
 }
 
 void PictureBox::paintEvent(QPaintEvent *e)
@@ -428,16 +487,63 @@ QComboBox *makeCombo(QWidget *parent, const char *objectName, const Twips &twips
     return c;
 }
 
+GraphicalButton::GraphicalButton(const QString &caption, const QColor &color, QWidget *parent)
+    : QPushButton(caption, parent)
+{
+    setBackColor(color);
+}
+
+void GraphicalButton::setBackColor(const QColor &c)
+{
+    color_ = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, c);
+    setPalette(pal);
+    update();
+}
+
+void GraphicalButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const bool sunken = isDown() || isChecked();
+    // The colour itself, flat: no gradient or sheen of the style over it.
+    p.fillRect(rect(), color_);
+    qDrawWinButton(&p, rect(), palette(), sunken, nullptr);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        focus.backgroundColor = color_;
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+    // The caption moves with the pressed edge, as on the classic buttons.
+    if (sunken)
+        opt.rect.translate(1, 1);
+    p.drawControl(QStyle::CE_PushButtonLabel, opt);
+}
+
+Picture textPicture(const QString &text, const QFont &font, const QColor &color)
+{
+    const QFontMetrics fm(font);
+    const QSize size(std::max(1, fm.horizontalAdvance(text)), std::max(1, fm.height()));
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(0, fm.ascent(), text);
+    p.end();
+    return Picture::fromImage(img);
+}
+
 QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption,
                         const Twips &twips, const QColor &color)
 {
-    auto *b = new QPushButton(caption, parent);
+    QPushButton *b =
+        color.isValid() ? new GraphicalButton(caption, color, parent) : new QPushButton(caption, parent);
     b->setObjectName(objectName);
-    if (color.isValid()) {
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::Button, color);
-        b->setPalette(pal);
-    }
     setTwips(b, twips);
     b->setFocusPolicy(Qt::TabFocus);
     return b;

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -18,7 +19,6 @@
 class QAction;
 class QComboBox;
 class QMenu;
-class QPushButton;
 
 namespace talmo {
 
@@ -66,6 +66,11 @@ public:
     bool autoSize() const { return autoSize_; }
     void setBackColor(const QColor &c);   // opaque background of that colour
     void setTransparent();                // no background of its own
+    // The background colour alone: a transparent label keeps it for when it shows its own again.
+    void setBackColorKeepingStyle(const QColor &c);
+    void setOpaque(bool on);              // shows its background colour, or none
+    bool isOpaque() const { return autoFillBackground(); }
+    QColor backColor() const;
     void setBorder(bool fixedSingle);
     bool hasBorder() const { return border_; }
     // A new element of a control array made from this one.
@@ -90,6 +95,9 @@ class MouseArea : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
+    // Where the control's own coordinates start, in pixels from its top-left corner (inside a
+    // border that lies around its content).
+    virtual QPoint contentOrigin() const { return {}; }
 
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, double xTwips, double yTwips);
@@ -130,7 +138,8 @@ private:
 };
 
 // A picture box: a background colour, an optional picture at its top-left corner, and what is
-// drawn on it, which stays (persistent drawing) until cleared.
+// drawn on it, which stays (persistent drawing) until cleared. A border lies around the content:
+// the box's coordinates, its picture and its drawing start inside it.
 class PictureBox : public MouseArea {
     Q_OBJECT
 public:
@@ -138,6 +147,11 @@ public:
     void setBackColor(const QColor &c);
     QColor backColor() const { return back_; }
     void setBorder(bool fixedSingle);
+    bool hasBorder() const { return border_; }
+    QPoint contentOrigin() const override;
+    // The colour shown at a point of the box's coordinates (twips): its picture, its drawing or its
+    // background; no colour (invalid) outside the content, on the border or beyond.
+    QColor point(double xTwips, double yTwips) const;
     void setAutoRedraw(bool on) { autoRedraw_ = on; }
     bool autoRedraw() const { return autoRedraw_; }
 
@@ -152,7 +166,7 @@ public:
     void cls();
     const Drawing &drawing() const { return drawing_; }
 
-    // What the box shows of itself (background, picture, drawing), at its pixel size.
+    // What the box shows of itself (background, picture, drawing, border), at its pixel size.
     QImage image() const;
 
 protected:
@@ -248,11 +262,31 @@ private:
 QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &caption,
                      std::function<void()> handler);
 
-// A push button; colour given: a "graphical" button showing that background colour.
+// A "graphical" push button: its background colour shows flat inside a raised edge (sunken
+// while pressed), whatever the style paints over ordinary buttons.
+class GraphicalButton : public QPushButton {
+    Q_OBJECT
+public:
+    GraphicalButton(const QString &caption, const QColor &color, QWidget *parent);
+    QColor backColor() const { return color_; }
+    void setBackColor(const QColor &c);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor color_;
+};
+
+// A push button; colour given: a graphical button showing that background colour.
 QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption,
                         const Twips &twips, const QColor &color = QColor());
 
 void setBackground(QWidget *w, const QColor &c);
+
+// Text written as the classic Print method lays it on a window: the text in that font and colour
+// on a transparent ground, one line, as a picture to draw at the text position.
+Picture textPicture(const QString &text, const QFont &font, const QColor &color);
 
 // A combo box that takes typed text as well as a pick from its list.
 QComboBox *makeCombo(QWidget *parent, const char *objectName, const Twips &twips);

@@ -15,7 +15,7 @@ done_all() { echo "$passed passed, 0 failed"; exit 0; }
 # The program's own folder, as installed: the program and its data files.
 prog=$work/prog
 mkdir -p "$prog" "$shots"
-cp "$talmo" "$(dirname "$talmo")"/bsize01.INI "$(dirname "$talmo")"/m*.jpg "$prog/"
+cp "$talmo" "$(dirname "$talmo")"/bsize01.INI "$(dirname "$talmo")"/m*.jpg "$(dirname "$talmo")"/colour-chart.png "$prog/"
 
 wait_window() { # NAME-REGEX -> window id of the newest visible window of that name
   local id

@@ -1,11 +1,11 @@
 #include "harness.h"
 
 #include "platform/fonts.h"
+#include "platform/style.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace talmo::test {
@@ -50,7 +50,7 @@ void ScriptedDialogs::showModal(QWidget *window)
 Sandbox::Sandbox()
 {
     const QDir bin(QStringLiteral(TALMO_BIN_DIR));
-    QStringList files{QStringLiteral("bsize01.INI")};
+    QStringList files{QStringLiteral("bsize01.INI"), QStringLiteral("colour-chart.png")};
     for (int i = 1; i <= 21; ++i)
         files << QStringLiteral("m%1.jpg").arg(i);
     for (const QString &f : files)
@@ -71,7 +71,8 @@ QString Sandbox::path(const QString &relative) const
 std::unique_ptr<App> startApp(ScriptedDialogs &dialogs, Sandbox &sandbox)
 {
     static bool once = [] {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        installProgramStyle();
+        installJapaneseTranslation();
         registerFontSubstitutes();
         return true;
     }();

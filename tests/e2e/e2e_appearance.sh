@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# TALMO's look under Xvfb (no window manager), with the real dialogs: an open menu, the colour
+# window and a pick from it, the folder browser and the PREVIEW question in Japanese, each
+# cancelled by a key, and the program still running with its sheet.
+#   e2e_appearance.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
+source "$(dirname "$0")/lib.sh"
+
+pics=$work/pics
+copy_pictures "$pics" jpeg/good/mate-FreshFlower.jpg jpeg/good/mate-LadyBird.jpg
+[ "$(ls "$pics" | wc -l)" -eq 2 ] || fail "the corpus pictures are missing"
+
+pixel() { # WINDOW X Y -> the colour at that point of the window, as ImageMagick names it
+  import -window "$1" "$work/px.png" && convert "$work/px.png" -format "%[pixel:p{$2,$3}]" info:
+}
+
+start_talmo "$pics"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+menu=$((HEIGHT - 479)) # client area: 7185 twips below the menu rows
+
+# A sheet of both pictures: select them in the file list, then 一覧表示決定.
+xdotool mousemove --window "$win" 40 $((menu + 230)) click 1; sleep 0.2
+xdotool key ctrl+a; sleep 0.2
+xdotool mousemove --window "$win" 150 $((menu + 204)) click 1
+sheet=$(wait_window '組写真') || fail "no sheet window after the build"
+sleep 2
+ok "a sheet of two pictures was built"
+# Without a window manager the sheet window covers the operation window: bring it back on top.
+front() { xdotool windowraise "$win"; sleep 0.3; }
+
+# The heading menu open: a check mark beside the checked item only.
+front
+xdotool mousemove --window "$win" 108 9 click 1; sleep 0.8
+import -window root "$work/menu-full.png" || fail "no screenshot of the menu"
+convert "$work/menu-full.png" -crop 420x540+0+35 +repage "$shots/menu.png"
+xdotool key Escape; sleep 0.5
+ok "the heading menu shows (screenshot $shots/menu.png)"
+
+# オプション -> 背景色 opens the colour window; swatch 12 (red) colours the sheet and Label11.
+front
+xdotool mousemove --window "$win" 232 27 click 1; sleep 0.8
+xdotool key Down Down Return
+colours=$(wait_window '背景色指定') || fail "no colour window from the options menu"
+sleep 0.5
+import -window "$colours" "$shots/colour-window.png" || fail "no screenshot of the colour window"
+xdotool mousemove --window "$colours" 241 24 click 1
+wait_gone '背景色指定' 10 || fail "the colour window stays after a pick"
+sleep 0.5
+strip=$(pixel "$win" 150 $((menu + 165)))
+[ "$strip" = "srgb(255,0,0)" ] || [ "$strip" = "red" ] || fail "the strip under the folder list is $strip, not red"
+back=$(pixel "$sheet" 500 450)
+[ "$back" = "srgb(255,0,0)" ] || [ "$back" = "red" ] || fail "the sheet is $back, not red"
+ok "a swatch of the colour window colours the sheet and the strip (screenshot $shots/colour-window.png)"
+
+# フォルダー呼出: the real folder browser, in Japanese; Escape cancels it.
+front
+xdotool mousemove --window "$win" 140 $((menu + 19)) click 1
+browser=$(wait_window '表示したい画像の入ったホルダーを選択してください。') || fail "no folder browser"
+sleep 1
+import -window "$browser" "$shots/folder-browser.png" || fail "no screenshot of the folder browser"
+xdotool windowfocus --sync "$browser" 2>/dev/null; sleep 0.3
+xdotool key Escape
+wait_gone '表示したい画像の入ったホルダー' 10 || fail "the folder browser stays after Escape"
+alive "$pid" || fail "the program ended when the folder browser was cancelled"
+xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
+sleep 1 # the part the browser covered is drawn again
+[ "$(pixel "$sheet" 500 450)" = "$back" ] || fail "the sheet changed under the cancelled browser"
+ok "the folder browser shows and Escape cancels it; the sheet stays (screenshot $shots/folder-browser.png)"
+
+# 表示確認 on: the PREVIEW question before each picture; Escape answers キャンセル.
+front
+xdotool mousemove --window "$win" 30 $((menu + 210)) click 1; sleep 0.3
+xdotool mousemove --window "$win" 150 $((menu + 204)) click 1
+question=$(wait_window '^PREVIEW$') || fail "no PREVIEW question"
+sleep 0.5
+import -window "$question" "$shots/question.png" || fail "no screenshot of the question"
+answer '^PREVIEW$' Escape
+answer '^PREVIEW$' Escape
+wait_gone '^PREVIEW$' 10 || fail "a PREVIEW question stays"
+alive "$pid" || fail "the program ended after the questions"
+xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
+ok "the PREVIEW question shows and is cancelled by Escape (screenshot $shots/question.png)"
+
+"$xclose" "$win"
+wait_exit "$pid" 20; status=$?
+[ "$status" -eq 0 ] || fail "closing the operation window: status $status"
+ok "closing the operation window ends the program"
+done_all
