@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/textfile.h"
 #include "platform/vbmath.h"
@@ -207,6 +208,7 @@ void Form1::createControls()
 
     connect(Drive1, &DriveList::driveChanged, this, &Form1::Drive1_Change);
     connect(Dir1, &DirList::pathChanged, this, &Form1::Dir1_Change);
+    connect(Dir1, &DirList::openFailed, this, &Form1::Dir1_OpenFailed);
     connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Label2, &Label::captionChanged, this, &Form1::Label2_Change);
@@ -272,10 +274,12 @@ bool Form1::startUp()
     f2.Text1->hide();
     f3.Label3->setCaption(QStringLiteral("  N0. 1"));
     // The layout settings, from the folder current at start; from here on a failure ends the program.
-    QFile ini(QDir::current().absoluteFilePath(QString::fromLatin1(kSettingsFileName)));
+    // The name's letter case is ignored, as on Windows where the file may have been copied from.
+    const QString iniPath = findFileIgnoringCase(joinPath(currentFolder(), QString::fromLatin1(kSettingsFileName)));
+    QFile ini;
     std::optional<LayoutSettings> s;
     // Only a regular file: a pipe or device of that name would hang the start.
-    if (QFileInfo(ini).isFile() && ini.open(QIODevice::ReadOnly))
+    if (!iniPath.isEmpty() && fileFacts(iniPath).isFile && openForReading(ini, iniPath))
         s = parseLayoutSettings(ini.read(64 * 1024));
     if (!s) {
         app().dialogs().message(QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。"),
@@ -344,20 +348,35 @@ void Form1::Dir1_Change()
 {
     File1->setPath(Dir1->path());
     fname = folderWithoutTrailingSeparator(File1->path());
-    Label4->setCaption(fname);
+    Label4->setCaption(displayFileName(fname));
 }
 
+void Form1::Dir1_OpenFailed(const QString &folder)
+{
+    tellFolderUnreadable(folder);
+}
+
+void Form1::tellFolderUnreadable(const QString &folder)
+{
+    app().dialogs().message(QStringLiteral("フォルダー「%1」を開けません。削除されたか、読み取りが許可されていないフォルダーです。")
+                                .arg(QDir::toNativeSeparators(displayFileName(folder))),
+                            Dialogs::OkOnly, kMessageTitle);
+}
 
 void Form1::Command10_Click()
 {
     Module1 &g = app().module1();
     g.foldermode = 1;
     g.getfolder();
-    // A cancelled browser leaves the lists where they are.
-    if (g.viewfolder.isEmpty())
+    // A cancelled browser, or a folder refused by getfolder, leaves the lists where they are.
+    if (g.viewfolder.isEmpty() || !isListableFolder(g.viewfolder))
         return;
     File1->setPath(g.viewfolder);
-    Dir1->setPath(g.viewfolder);
+    if (!Dir1->setPath(g.viewfolder)) // gone since getfolder looked
+        tellFolderUnreadable(g.viewfolder);
+    // Whatever moved, the file list, fname and Label4 end on the folder list's folder: the same
+    // folder chosen again changes nothing in the folder list and so calls no change handler.
+    Dir1_Change();
 }
 
 void Form1::Label2_Change()

@@ -1,6 +1,7 @@
 // Start-up, the operation window, the settings window and the ways the program ends.
 #include "harness.h"
 
+#include "platform/textfile.h"
 #include "platform/twips.h"
 #include "sheet/form2.h"
 #include "shell/form1.h"
@@ -90,8 +91,8 @@ private slots:
         QCOMPARE(int(g.vgap), 350);
         QCOMPARE(int(g.midasix), 0);
         QCOMPARE(int(g.midasiy), -280);
-        QCOMPARE(g.inilabel1.toText(), QStringLiteral("上余白；"));
-        QCOMPARE(g.inilabel5, QStringLiteral("高位置；"));
+        QCOMPARE(decodeCp932(g.inilabel1), QStringLiteral("上余白；"));
+        QCOMPARE(decodeCp932(g.inilabel5), QStringLiteral("高位置；"));
         QVERIFY(g.moyofile.isEmpty());
 
         // Windows: the sheet, single-image and settings windows are loaded and hidden.
