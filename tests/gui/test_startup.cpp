@@ -21,6 +21,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+
+#include <sys/stat.h>
 
 using namespace talmo;
 using namespace talmo::test;
@@ -37,6 +41,13 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray cp932(const QString &text)
+{
+    QByteArray bytes;
+    encodeCp932(text, &bytes);
+    return bytes;
 }
 
 const QString kStartFailure = QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。");
@@ -279,6 +290,169 @@ private slots:
         QByteArray expected;
         QVERIFY(encodeExpected(text, &expected));
         QCOMPARE(written, expected);
+    }
+
+    // 値保存 writes a file that the next start reads back to the same labels, byte for byte.
+    void savedLabelsReadBackAtTheNextStart()
+    {
+        ScriptedDialogs d;
+        Sandbox box;
+        const QByteArray file = QByteArray("\xEF\xBB\xBF") + cp932("上\"余白；720\r\n") +
+                                QByteArray("\x81\x20\x81\x47" "120\r\n") +
+                                cp932("\"縦,間隔；350\"\r\n横位置；0\r\n高\"位置\"；-280\r\n");
+        writeFile(box.path("bsize01.INI"), file);
+        auto first = startApp(d, box);
+        QVERIFY(!first->hasEnded());
+        Module1 &g = first->module1();
+        const std::array<QByteArray, 5> labels{g.inilabel1, g.inilabel2, g.inilabel3, g.inilabel4, g.inilabel5};
+        QCOMPARE(labels[0], QByteArray("\xEF\xBB\xBF") + cp932("上\"余白；"));
+        QCOMPARE(labels[1], QByteArray("\x81\x20\x81\x47"));
+        QCOMPARE(labels[2], cp932("縦,間隔；"));
+        first->form7().Combo3->setEditText("400");
+        QTest::mouseClick(first->form7().Command1, Qt::LeftButton);
+        QTest::mouseClick(first->form7().Command3, Qt::LeftButton);
+        QVERIFY(d.messages.empty());
+        first.reset();
+
+        // Started again from the folder the file was written to.
+        QDir::setCurrent(box.programDir());
+        ScriptedDialogs d2;
+        App second(d2, box.programDir());
+        second.setOnEnd([] {});
+        QVERIFY(second.start());
+        QVERIFY(d2.messages.empty());
+        Module1 &g2 = second.module1();
+        QCOMPARE((std::array<QByteArray, 5>{g2.inilabel1, g2.inilabel2, g2.inilabel3, g2.inilabel4, g2.inilabel5}), labels);
+        QCOMPARE(int(g2.topmargin), 720);
+        QCOMPARE(int(g2.vgap), 400);
+        QCOMPARE(int(g2.midasiy), -280);
+    }
+
+    // A settings file copied from Windows may have any letter case; the exact name wins.
+    void settingsFileInAnyLetterCase_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("topmargin");
+        QTest::newRow("lower case") << QStringList{"bsize01.ini"} << 1;
+        QTest::newRow("upper case") << QStringList{"BSIZE01.INI"} << 1;
+        QTest::newRow("exact name among others") << QStringList{"BSIZE01.ini", "bsize01.INI", "bsize01.ini"} << 2;
+    }
+    void settingsFileInAnyLetterCase()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, topmargin);
+        ScriptedDialogs d;
+        Sandbox box;
+        for (int i = 0; i < names.size(); ++i)
+            writeFile(box.path(names[i]), cp932(QStringLiteral("a；%1,b；1,c；2,d；3,e；4\r\n").arg(i + 1)));
+        auto app = startApp(d, box);
+        QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
+        QCOMPARE(int(app->module1().topmargin), topmargin);
+    }
+
+    void settingsFileThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pipe of the exact name") << "bsize01.INI";
+        QTest::newRow("pipe in lower case") << "bsize01.ini";
+    }
+    void settingsFileThatIsNoRegularFile()
+    {
+        QFETCH(QString, name);
+        ScriptedDialogs d;
+        Sandbox box;
+        QCOMPARE(::mkfifo(QFile::encodeName(box.path(name)).constData(), 0644), 0);
+        QDir::setCurrent(box.startDir());
+        App app(d, box.programDir());
+        app.setOnEnd([] {});
+        QVERIFY(!app.start()); // and it returns: nothing waits for a writer
+        QCOMPARE(int(d.messages.size()), 1);
+        QCOMPARE(d.messages[0].text, kStartFailure);
+    }
+
+    // 値保存 replaces the file of that name whatever its letter case, as Windows would.
+    void saveReplacesTheFileInItsOwnLetterCase()
+    {
+        Running r;
+        auto &[d, box, app] = r;
+        QDir program(box.programDir());
+        QVERIFY(program.rename("bsize01.INI", "Bsize01.ini"));
+        QTest::mouseClick(app->form7().Command3, Qt::LeftButton);
+        QVERIFY(d.messages.empty());
+        QVERIFY(!program.exists("bsize01.INI"));
+        QCOMPARE(readFile(program.filePath("Bsize01.ini")).left(1), QByteArray("\""));
+    }
+
+    // Numbers typed with the input method in full-width mode are the same numbers.
+    void fullWidthNumbers()
+    {
+        Running r;
+        auto &[d, box, app] = r;
+        Form7 &f7 = app->form7();
+        Module1 &g = app->module1();
+        app->form1().deteil1->trigger();
+        f7.Combo1->setEditText(QStringLiteral("９００"));
+        f7.Combo2->setEditText(QStringLiteral("１２．５"));
+        f7.Combo3->setEditText(QStringLiteral("　３５０"));
+        f7.Combo4->setEditText(QStringLiteral("＋５０"));
+        f7.Combo5->setEditText(QStringLiteral("－３２０"));
+        QTest::mouseClick(f7.Command1, Qt::LeftButton);
+        QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
+        QVERIFY(!f7.isVisible());
+        QCOMPARE((std::array<int, 5>{g.topmargin, g.hgap, g.vgap, g.midasix, g.midasiy}),
+                 (std::array<int, 5>{900, 12, 350, 50, -320}));
+
+        // The thumbnail size typed the same way in the operation window.
+        Form1 &f1 = app->form1();
+        const QString pics = box.path("pics");
+        QVERIFY(QDir().mkpath(pics));
+        QVERIFY(QFile::copy(corpus("jpeg/good/pillow-hopper.jpg"), pics + "/a.jpg"));
+        QVERIFY(f1.Dir1->setPath(pics));
+        f1.m221_Click(1); // every thumbnail as wide as typed
+        f1.Text1->setText(QStringLiteral("２０００"));
+        f1.Text2->setText(QStringLiteral("１５００"));
+        f1.File1->setSelected(0, true);
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
+        QCOMPARE(int(f1.maxid), 1);
+        const Twips t = twipsOf(app->form2().Imagex[1]);
+        QCOMPARE(t.width, 2000.f);
+        QCOMPARE(t.height, 1500.f);
+    }
+
+    // The frames break their top line where the caption stands, as the classic frame is drawn;
+    // the default beside 高位置 wraps its leading blanks away onto the line above "-280".
+    void settingsWindowFramesAndDefaults()
+    {
+        Running r;
+        Form7 &f7 = r.app->form7();
+        f7.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f7));
+        for (QGroupBox *frame : {f7.Frame1, f7.Frame2}) {
+            const QImage img = frame->grab().toImage();
+            const QRgb line = frame->palette().color(QPalette::Dark).rgb();
+            const auto isLine = [&img, line](int x, int y) { return img.pixel(x, y) == line; };
+            int top = -1;
+            for (int y = 0; y < img.height() && top < 0; ++y)
+                if (isLine(0, y))
+                    top = y;
+            QVERIFY(top > 0);
+            // The caption's ink: the dark pixels above the first control.
+            int inkTop = img.height(), inkBottom = -1, inkLeft = img.width(), inkRight = -1;
+            for (int y = 0; y < 2 * top + 2; ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixelColor(x, y).lightness() < 90) {
+                        inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+                        inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+                    }
+            QVERIFY2(inkTop < top && top < inkBottom, qPrintable(frame->objectName()));
+            QVERIFY(isLine(2, top));
+            QVERIFY(!isLine(inkLeft - 1, top));
+            QVERIFY(!isLine(inkRight + 1, top));
+            QVERIFY(isLine(inkRight + 8, top));
+        }
+        QCOMPARE(f7.Label10->caption(), QStringLiteral("  -280"));
+        QCOMPARE(f7.Label10->text(), QStringLiteral("\n-280"));
     }
 
     void saveFailureKeepsTheOldFile()
