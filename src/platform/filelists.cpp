@@ -1,11 +1,12 @@
 #include "platform/filelists.h"
 
+#include "platform/filenames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -34,53 +35,13 @@ QString readableFolder(const QString& path)
     if (wanted.size() == 2 && wanted.at(1) == QLatin1Char(':')) // "C:" is the drive's root
         wanted += QLatin1Char('/');
 #endif
-    const QFileInfo info(QDir::cleanPath(QDir::current().absoluteFilePath(wanted)));
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+    if (QDir::isRelativePath(wanted))
+        wanted = currentFolder() + QLatin1Char('/') + wanted;
+    const QString folder = QDir::cleanPath(wanted);
+    const FileFacts facts = fileFacts(folder);
+    if (!facts.isDir || !facts.readable)
         return QString();
-    return info.absoluteFilePath();
-}
-
-// ---- drives -----------------------------------------------------------------------------------
-
-bool isRealVolume(const QStorageInfo& volume)
-{
-    static const QSet<QByteArray> pseudo = {
-        "proc",    "sysfs",      "tmpfs",   "devtmpfs",   "devpts",   "cgroup",   "cgroup2",
-        "overlay", "securityfs", "pstore",  "debugfs",    "tracefs",  "configfs", "fusectl",
-        "mqueue",  "hugetlbfs",  "autofs",  "binfmt_misc", "bpf",     "efivarfs", "nsfs",
-        "ramfs",   "rpc_pipefs", "squashfs", "nfsd",      "selinuxfs", "fuse.portal",
-        "fuse.gvfsd-fuse"};
-    if (!volume.isValid() || !volume.isReady() || pseudo.contains(volume.fileSystemType()))
-        return false;
-    const QString root = volume.rootPath();
-    for (const char* system : {"/proc", "/sys", "/dev", "/run", "/snap", "/var/lib"}) {
-        const QString s = QString::fromLatin1(system);
-        if (root == s || root.startsWith(s + QLatin1Char('/')))
-            return root.startsWith(QLatin1String("/run/media/"));
-    }
-    return QFileInfo(root).isDir(); // bind-mounted single files (/etc/hosts) are no drives
-}
-
-QString driveText(const QString& root)
-{
-#ifdef Q_OS_WIN
-    return root.left(2); // "C:/" shows as "C:"
-#else
-    return root;
-#endif
-}
-
-bool isUnder(const QString& path, const QString& root)
-{
-    const Qt::CaseSensitivity cs =
-#ifdef Q_OS_WIN
-        Qt::CaseInsensitive;
-#else
-        Qt::CaseSensitive;
-#endif
-    if (root.endsWith(QLatin1Char('/')))
-        return path.startsWith(root, cs) || path.compare(root.chopped(1), cs) == 0;
-    return path.compare(root, cs) == 0 || path.startsWith(root + QLatin1Char('/'), cs);
+    return folder;
 }
 
 // ---- folders ----------------------------------------------------------------------------------
@@ -112,90 +73,36 @@ private:
     }
 };
 
-// "/", "/home", "/home/user" for "/home/user" ("C:/", "C:/Photos" on Windows).
+// "/", "/home", "/home/user" for "/home/user" ("C:/", "C:/Photos" on Windows). Worked out on the
+// text alone: a folder's name need not be text the file system calls can take back.
 QStringList folderChain(const QString& path)
 {
     QStringList chain;
-    for (QDir dir(path);; ) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
+    QString folder = path;
+    for (;;) {
+        chain.prepend(folder);
+        const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+        const bool driveRoot = folder.size() == 3 && folder.at(1) == QLatin1Char(':');
+        if (slash < 0 || folder == QLatin1String("/") || driveRoot)
             break;
+        const bool parentIsRoot = slash == 0 || (slash == 2 && folder.at(1) == QLatin1Char(':'));
+        folder = folder.left(parentIsRoot ? slash + 1 : slash);
     }
     return chain;
 }
 
 QString folderLabel(const QString& folder)
 {
-    const QString name = QFileInfo(folder).fileName();
-    return name.isEmpty() ? QDir::toNativeSeparators(folder) : name; // the root shows itself
+    const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+    // the root shows itself
+    return name.isEmpty() ? QDir::toNativeSeparators(folder) : displayFileName(name);
 }
 
 } // namespace
 
-// ---- DriveList --------------------------------------------------------------------------------
-
-DriveList::DriveList(QWidget* parent) : QComboBox(parent)
+bool isListableFolder(const QString& path)
 {
-    refresh();
-    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::driveChanged);
-}
-
-void DriveList::refresh()
-{
-    const QString chosen = drive();
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (isRealVolume(volume) && !roots.contains(volume.rootPath()))
-            roots.append(volume.rootPath());
-    }
-    std::sort(roots.begin(), roots.end(), lessByName);
-#ifndef Q_OS_WIN
-    roots.removeAll(QStringLiteral("/"));
-    roots.prepend(QStringLiteral("/")); // the root is always there, whatever it is mounted as
-#endif
-    QSignalBlocker quiet(this);
-    clear();
-    for (const QString& root : roots)
-        addItem(driveText(root), root);
-    const int keep = findData(chosen.isEmpty() ? roots.value(0) : chosen);
-    setCurrentIndex(keep >= 0 ? keep : 0);
-    if (!chosen.isEmpty() && keep < 0) {
-        quiet.unblock(); // the chosen volume went away: say so after the refill
-        emit driveChanged();
-    }
-}
-
-QString DriveList::drive() const
-{
-    return driveText(currentData().toString());
-}
-
-bool DriveList::setDrive(const QString& driveOrPath)
-{
-    const QString wanted = QDir::fromNativeSeparators(driveOrPath.trimmed());
-    if (wanted.isEmpty())
-        return false;
-    int best = findText(wanted, Qt::MatchFixedString); // drive text, letter case ignored
-    if (best < 0) {
-        // else the volume with the longest root above the path
-        for (int i = 0, longest = -1; i < count(); ++i) {
-            const QString root = itemData(i).toString();
-            if (root.size() > longest && isUnder(wanted, root)) {
-                longest = int(root.size());
-                best = i;
-            }
-        }
-    }
-    if (best < 0)
-        return false;
-    setCurrentIndex(best); // emits driveChanged if the choice moves
-    return true;
-}
-
-void DriveList::showPopup()
-{
-    refresh(); // media come and go while the program runs
-    QComboBox::showPopup();
+    return !readableFolder(path).isEmpty();
 }
 
 // ---- DirList ----------------------------------------------------------------------------------
@@ -206,7 +113,7 @@ DirList::DirList(QWidget* parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { open(row(item)); });
-    setPath(QDir::currentPath());
+    setPath(currentFolder());
 }
 
 QString DirList::path() const
@@ -253,20 +160,21 @@ void DirList::fill()
         add(openIcon, chain.at(depth), depth);
 
     // Hidden (dot) folders are left out, as QDir does by default.
-    QStringList subfolders =
-        QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::sort(subfolders.begin(), subfolders.end(), lessByName);
-    const QDir here(path_);
+    QStringList subfolders = folderEntries(path_, EntryKind::Folders);
+    std::sort(subfolders.begin(), subfolders.end(), [](const QString& a, const QString& b) {
+        return lessByName(displayFileName(a), displayFileName(b));
+    });
+    const QString prefix = path_.endsWith(QLatin1Char('/')) ? path_ : path_ + QLatin1Char('/');
     for (const QString& name : subfolders)
-        add(closedIcon, here.absoluteFilePath(name), int(chain.size()));
+        add(closedIcon, prefix + name, int(chain.size()));
     setCurrentRow(currentFolderRow());
 }
 
 void DirList::open(int row)
 {
     const QString folder = entryPath(row);
-    if (!folder.isEmpty())
-        setPath(folder); // a folder that can't be read leaves the list as it is
+    if (!folder.isEmpty() && !setPath(folder)) // the list stays as it is
+        emit openFailed(folder);
 }
 
 void DirList::keyPressEvent(QKeyEvent* event)
@@ -283,7 +191,7 @@ void DirList::keyPressEvent(QKeyEvent* event)
 FileList::FileList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setPath(QDir::currentPath());
+    setPath(currentFolder());
 }
 
 QString FileList::path() const
@@ -296,11 +204,15 @@ bool FileList::setPath(const QString& path)
     const QString folder = readableFolder(path);
     if (folder.isEmpty())
         return false;
+    bool listed = false;
+    QStringList names = folderEntries(folder, EntryKind::Files, &listed);
+    if (!listed)
+        return false;
     const bool changed = folder != path_;
     path_ = folder;
     if (changed)
         clear(); // a new folder starts with nothing selected
-    refresh();
+    fill(std::move(names));
     if (changed)
         emit pathChanged();
     return true;
@@ -325,7 +237,7 @@ int FileList::listCount() const
 QString FileList::fileName(int i) const
 {
     const QListWidgetItem* entry = item(i);
-    return entry ? entry->text() : QString();
+    return entry ? entry->data(kPathRole).toString() : QString();
 }
 
 bool FileList::isSelected(int i) const
@@ -342,9 +254,14 @@ void FileList::setSelected(int i, bool selected)
 
 void FileList::refresh()
 {
+    fill(folderEntries(path_, EntryKind::Files));
+}
+
+void FileList::fill(QStringList names)
+{
     QSet<QString> selected;
     for (const QListWidgetItem* entry : selectedItems())
-        selected.insert(entry->text());
+        selected.insert(entry->data(kPathRole).toString());
 
     QList<QRegularExpression> wildcards;
     for (const QString& part : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -353,19 +270,29 @@ void FileList::refresh()
         if (!glob.isEmpty())
             wildcards.append(QRegularExpression::fromWildcard(glob, Qt::CaseInsensitive));
     }
-    QStringList names;
-    for (const QString& name : QDir(path_).entryList(QDir::Files, QDir::NoSort)) {
+    struct Entry {
+        QString name, shown;
+    };
+    std::vector<Entry> entries;
+    for (const QString& name : names) {
+        // The pattern is matched on the shown name: the held one may not be valid UTF-16, which
+        // the expression engine refuses, and the type ending is the same in both.
+        const QString shown = displayFileName(name);
         const bool matches = std::any_of(wildcards.cbegin(), wildcards.cend(),
-            [&name](const QRegularExpression& w) { return w.match(name).hasMatch(); });
+            [&shown](const QRegularExpression& w) { return w.match(shown).hasMatch(); });
         if (matches)
-            names.append(name);
+            entries.push_back({name, shown});
     }
-    std::sort(names.begin(), names.end(), lessByName);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.shown != b.shown ? lessByName(a.shown, b.shown) : a.name < b.name;
+    });
 
     clear();
-    addItems(names);
-    for (int i = 0; i < count(); ++i)
-        item(i)->setSelected(selected.contains(item(i)->text()));
+    for (const Entry& e : entries) {
+        auto* item = new QListWidgetItem(e.shown, this);
+        item->setData(kPathRole, e.name);
+        item->setSelected(selected.contains(e.name));
+    }
 }
 
 } // namespace talmo

@@ -8,6 +8,10 @@
 
 namespace talmo {
 
+// Whether the folder and file lists can show path: a folder we may list and enter. Paths are
+// held as platform/filenames.h holds them (bytes that are not UTF-8 kept).
+bool isListableFolder(const QString& path);
+
 // The mounted file systems: "/" first, then the real volumes (removable media, other disks);
 // on Windows the drive letters ("C:").
 class DriveList : public QComboBox {
@@ -28,7 +32,9 @@ protected:
 };
 
 // The folders from the root down to the current one (open), then the current one's subfolders
-// (closed), each a step further in. Double-click or Enter opens an entry.
+// (closed), each a step further in. Double-click or Enter opens an entry; an entry that can't be
+// opened (deleted, or not ours to read) leaves the list as it is and is reported by openFailed.
+// Entries show their names as displayFileName gives them.
 class DirList : public QListWidget {
     Q_OBJECT
 public:
@@ -41,6 +47,7 @@ public:
 
 signals:
     void pathChanged();
+    void openFailed(const QString& folder);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -53,7 +60,9 @@ private:
 };
 
 // The files of one folder that match a pattern such as "*.jpg;*.bmp" (letter case ignored),
-// sorted by name; extended selection.
+// sorted by their shown names; extended selection. Every file is listed whatever the bytes of
+// its name: an entry shows displayFileName of the name, and fileName gives the name that maps
+// back to the real bytes (the one to open the file by).
 class FileList : public QListWidget {
     Q_OBJECT
 public:
@@ -73,6 +82,8 @@ signals:
     void pathChanged();
 
 private:
+    void fill(QStringList names);
+
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
 };

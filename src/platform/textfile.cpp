@@ -16,6 +16,20 @@ QString decodeCp932(const QByteArray &bytes)
     return dec.decode(bytes);
 }
 
+bool decodeCp932Exactly(const QByteArray &bytes, QString *text)
+{
+    // Stateless: a lead byte left at the end is an error, not kept waiting for more input.
+    QStringDecoder dec("CP932", QStringConverter::Flag::Stateless);
+    if (!dec.isValid())
+        return false;
+    QString decoded = dec.decode(bytes);
+    // Converters differ in whether they report an unmapped byte or only substitute it.
+    if (dec.hasError() || decoded.contains(QChar::ReplacementCharacter) || decoded.contains(QChar(0x1A)))
+        return false;
+    *text = std::move(decoded);
+    return true;
+}
+
 bool encodeCp932(const QString &text, QByteArray *out)
 {
     QStringEncoder enc("CP932");

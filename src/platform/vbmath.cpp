@@ -45,7 +45,22 @@ std::optional<std::int32_t> toInt32(double value) { return roundedTo<std::int32_
 std::int16_t cint(double value) { return roundedClamped<std::int16_t>(value); }
 std::int32_t clng(double value) { return roundedClamped<std::int32_t>(value); }
 
-std::optional<double> parseNumber(const QString &text)
+QString normalizeTypedNumber(const QString &text)
+{
+    QString t = text;
+    for (QChar &c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) // the full-width forms of ASCII: digits, signs, point, letters
+            c = QChar(char16_t(u - 0xFF01 + 0x21));
+        else if (u == 0x2212) // the minus sign some input methods give for "－"
+            c = QChar(u'-');
+        else if (u == 0x3000) // the full-width blank
+            c = QChar(u' ');
+    }
+    return t;
+}
+
+std::optional<double> parseDecimal(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -87,6 +102,11 @@ std::optional<double> parseNumber(const QString &text)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    return parseDecimal(normalizeTypedNumber(text));
 }
 
 std::optional<std::int16_t> parseInt16(const QString &text)

@@ -21,8 +21,15 @@ std::optional<std::int32_t> toInt32(double value);
 std::int16_t cint(double value);
 std::int32_t clng(double value);
 
-// A decimal number typed or read as text: blanks around it allowed, an optional sign, digits with
-// an optional decimal point, an optional exponent. Anything else gives nothing.
+// A decimal number in ASCII, as a file holds it: blanks around it allowed, an optional sign, digits
+// with an optional decimal point, an optional exponent. Anything else gives nothing.
+std::optional<double> parseDecimal(const QString &text);
+
+// The text with the full-width forms an input method types in full-width mode ("７２０",
+// "－３２０", "１２．５", the full-width blank) turned into their ASCII forms.
+QString normalizeTypedNumber(const QString &text);
+
+// A number the user typed: normalizeTypedNumber, then the rules of parseDecimal.
 std::optional<double> parseNumber(const QString &text);
 
 // parseNumber and then toInt16.

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/filenames.h"
 #include "platform/picture/picture.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
@@ -153,11 +154,11 @@ void SheetBuild::run(const QString &folder, const QStringList &names)
 void SheetBuild::choosePattern()
 {
     QString file = patternFileFor(f1_.Combo2->currentText());
-    if (!QFileInfo::exists(file))
+    if (findFileIgnoringCase(file).isEmpty())
         file = QStringLiteral("m1.jpg");
     g_.moyofile = DynValue(file);
     QString error;
-    app_.form9().setPicture(loadPicture(file, &error));
+    app_.form9().setPicture(loadPicture(findFileIgnoringCase(file), &error));
     yield(2);
 }
 
@@ -222,7 +223,7 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     ThumbnailPrefetch::Result photo = prefetch_->take(k);
     if (!photo.ok) {
         // A file that is not a picture takes no number.
-        failed_ << QStringLiteral("%1（%2）").arg(name, photo.error);
+        failed_ << QStringLiteral("%1（%2）").arg(displayFileName(name), photo.error);
         f1_.lastBuildSkipped << failed_.back();
         return false;
     }
@@ -242,7 +243,7 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     f1_.maxid = std::int16_t(f1_.maxid + 1);
     const int n = f1_.maxid;
     // Label4 and Label5 read as the path of the last file added.
-    f1_.Label5->setCaption(QString(pathSeparator()) + name);
+    f1_.Label5->setCaption(QString(pathSeparator()) + displayFileName(name));
     const Twips l4 = twipsOf(f1_.Label4);
     setTwipsLeft(f1_.Label5, double(l4.left) + l4.width);
     setTwipsHeight(f1_.Label5, l4.height);
@@ -292,8 +293,8 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
 
 void SheetBuild::addHeading(int n, const QString &name, const QString &path)
 {
-    const QFileInfo info(path);
-    const QString text = headingText(f1_.labelno, n, name, path, info.lastModified(), info.size());
+    const FileFacts info = fileFacts(path);
+    const QString text = headingText(f1_.labelno, n, displayFileName(name), displayFileName(path), info.modified, info.size);
     Label *heading = f2_.Labelx.load(n);
     const Twips t = twipsOf(f2_.Imagex[n]);
     moveTwips(heading, double(t.left) + g_.midasix, double(t.top) + g_.midasiy);

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/textfile.h"
 #include "platform/vbmath.h"
@@ -18,7 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -207,6 +207,7 @@ void Form1::createControls()
 
     connect(Drive1, &DriveList::driveChanged, this, &Form1::Drive1_Change);
     connect(Dir1, &DirList::pathChanged, this, &Form1::Dir1_Change);
+    connect(Dir1, &DirList::openFailed, this, &Form1::Dir1_OpenFailed);
     connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Label2, &Label::captionChanged, this, &Form1::Label2_Change);
@@ -272,11 +273,15 @@ bool Form1::startUp()
     f2.Text1->hide();
     f3.Label3->setCaption(QStringLiteral("  N0. 1"));
     // The layout settings, from the folder current at start; from here on a failure ends the program.
-    QFile ini(app().settingsFile().isEmpty() ? QDir::current().absoluteFilePath(QString::fromLatin1(kSettingsFileName))
-                                             : app().settingsFile());
+    // The name's letter case is ignored, as on Windows where the file may have been copied from.
+    const QString iniPath =
+        app().settingsFile().isEmpty()
+            ? findFileIgnoringCase(joinPath(currentFolder(), QString::fromLatin1(kSettingsFileName)))
+            : app().settingsFile();
+    QFile ini;
     std::optional<LayoutSettings> s;
     // Only a regular file: a pipe or device of that name would hang the start.
-    if (QFileInfo(ini).isFile() && ini.open(QIODevice::ReadOnly))
+    if (!iniPath.isEmpty() && fileFacts(iniPath).isFile && openForReading(ini, iniPath))
         s = parseLayoutSettings(ini.read(64 * 1024));
     if (!s) {
         app().dialogs().message(QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。"),
@@ -333,32 +338,6 @@ void Form1::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
 void Form1::f11_Click(int)
 {
     app().end();
-}
-
-void Form1::Drive1_Change()
-{
-    // A drive that cannot be read leaves the folder list where it was.
-    Dir1->setPath(Drive1->drive());
-}
-
-void Form1::Dir1_Change()
-{
-    File1->setPath(Dir1->path());
-    fname = folderWithoutTrailingSeparator(File1->path());
-    Label4->setCaption(fname);
-}
-
-
-void Form1::Command10_Click()
-{
-    Module1 &g = app().module1();
-    g.foldermode = 1;
-    g.getfolder();
-    // A cancelled browser leaves the lists where they are.
-    if (g.viewfolder.isEmpty())
-        return;
-    File1->setPath(g.viewfolder);
-    Dir1->setPath(g.viewfolder);
 }
 
 void Form1::Label2_Change()

@@ -101,6 +101,9 @@ public:
     void m221_Click(int index);
     void deteil1_Click();
     void Label2_Change();
+    void Dir1_OpenFailed(const QString &folder);
+    // The message for a folder the lists can't show (deleted, or not ours to read).
+    void tellFolderUnreadable(const QString &folder);
 
     // Handlers of sheet editing (sheet/form1_editing.cpp): moves, removal, headings, title.
     void Command1_Click(); // 右移動

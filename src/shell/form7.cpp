@@ -9,14 +9,55 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 
 namespace talmo {
 
 namespace {
+// A frame as the classic toolkit draws it: an etched line round the whole control whose top edge
+// runs through the middle of the caption and is broken where the caption stands (the style's own
+// group box puts its title above the line instead).
+class ClassicFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int top = fm.height() / 2;
+        const int right = width() - 2, bottom = height() - 2;
+        const int textLeft = kCaptionIndent, textRight = textLeft + fm.horizontalAdvance(title());
+        const bool hasCaption = !title().isEmpty();
+        // The etched look: a dark line with a light one a pixel below and to the right.
+        const std::pair<QColor, int> lines[] = {{palette().color(QPalette::Dark), 0},
+                                                {palette().color(QPalette::Light), 1}};
+        for (const auto &[colour, d] : lines) {
+            p.setPen(colour);
+            p.drawLine(d, top + d, d, bottom + d);
+            p.drawLine(d, bottom + d, right + d, bottom + d);
+            p.drawLine(right + d, top + d, right + d, bottom + d);
+            if (hasCaption) {
+                p.drawLine(d, top + d, textLeft - kCaptionGap, top + d);
+                p.drawLine(textRight + kCaptionGap, top + d, right + d, top + d);
+            } else {
+                p.drawLine(d, top + d, right + d, top + d);
+            }
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(textLeft, 0, textRight - textLeft, fm.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+    }
+
+private:
+    static constexpr int kCaptionIndent = 8; // pixels from the left edge to the caption
+    static constexpr int kCaptionGap = 2;    // line left clear on either side of it
+};
+
 QGroupBox *makeFrame(QWidget *parent, const char *name, const QString &caption, const Twips &t)
 {
-    auto *f = new QGroupBox(caption, parent);
+    auto *f = new ClassicFrame(caption, parent);
     f->setObjectName(QString::fromLatin1(name));
     setTwips(f, t);
     return f;

@@ -1,10 +1,13 @@
 #include "shell/module1.h"
 
 #include "platform/dialogs.h"
+#include "platform/filelists.h"
+#include "platform/filenames.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/app.h"
 #include "shell/form1.h"
+#include "shell/paths.h"
 #include "shell/settings_file.h"
 
 #include <QCheckBox>
@@ -18,7 +21,12 @@ void Module1::getfolder()
     Form1 &f1 = app_.form1();
     if (foldermode == 1) {
         viewfolder = browsefolder(QStringLiteral("表示したい画像の入ったホルダーを選択してください。"));
-        f1.Label4->setCaption(viewfolder);
+        // Checked before anything moves, so that the lists, fname and Label4 never part.
+        if (!viewfolder.isEmpty() && !isListableFolder(viewfolder)) {
+            f1.tellFolderUnreadable(viewfolder);
+            return;
+        }
+        f1.Label4->setCaption(displayFileName(viewfolder));
         // Moving the drive list moves the folder and file lists through their change handlers;
         // from an empty path nothing moves.
         if (!viewfolder.isEmpty())
@@ -41,13 +49,19 @@ QString Module1::browsefolder(const QString &prompt)
 bool Module1::writeini()
 {
     LayoutSettings s;
-    s.labels = {inilabel1.toText(), inilabel2.toText(), inilabel3.toText(), inilabel4.toText(), inilabel5};
+    s.labels = {inilabel1, inilabel2, inilabel3, inilabel4, inilabel5};
     s.values = {topmargin, hgap, vgap, midasix, midasiy};
-    const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(kSettingsFileName));
+    // A file of that name in another letter case is the one replaced, as on Windows.
+    const QString name = QString::fromLatin1(kSettingsFileName);
+    QString path = findFileIgnoringCase(joinPath(currentFolder(), name));
+    if (path.isEmpty())
+        path = joinPath(currentFolder(), name);
+    // Labels come only from the file as read, and every label read can be written back.
+    const std::optional<QByteArray> bytes = serializeLayoutSettings(s);
     QString error;
-    if (!writeFileReplacing(path, serializeLayoutSettings(s), &error)) {
+    if (!bytes || !writeFileReplacing(path, *bytes, &error)) {
         app_.dialogs().message(QStringLiteral("設定ファイル %1 に書き込めませんでした。ファイルは変更されていません。")
-                                   .arg(QDir::toNativeSeparators(path)),
+                                   .arg(QDir::toNativeSeparators(displayFileName(path))),
                                Dialogs::OkOnly, kMessageTitle);
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/dynvalue.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -32,13 +33,16 @@ public:
     std::int16_t vgap = 0;
     std::int16_t midasiy = 0;
     std::int16_t midasix = 0;
-    DynValue inilabel1, inilabel2, inilabel3, inilabel4;
-    QString inilabel5;
+    // The label parts of the settings file's five items, kept as the file's bytes: they are only
+    // written back, and bytes that cp932 text can't carry both ways must come back unchanged.
+    QByteArray inilabel1, inilabel2, inilabel3, inilabel4, inilabel5;
     QString viewfolder;
     QString savefolder;
     std::int16_t foldermode = 0;
 
     // Shared procedures.
+    // In display mode a chosen folder that can't be read is refused with a message, leaving
+    // Label4 and the lists as they were.
     void getfolder();
     QString browsefolder(const QString &prompt = QString());
     // Writes bsize01.INI into the current folder from the values in use. False (after telling the

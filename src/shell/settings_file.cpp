@@ -6,57 +6,78 @@
 namespace talmo {
 
 namespace {
-const QChar kFullWidthSemicolon(0xFF1B);
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+// cp932 double-byte characters. The separators the reader looks for (quote, comma, blank, CR,
+// LF) are all below 0x40, so they never stand inside one; only "；" needs the pairs.
+bool isLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isTrailByte(uchar b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// The length of the label part: up to and including the first "；", or 0 when there is none.
+qsizetype labelLength(const QByteArray &item)
+{
+    const qsizetype n = item.size();
+    for (qsizetype i = 0; i < n;) {
+        const uchar b = uchar(item[i]);
+        if (isLeadByte(b) && i + 1 < n && isTrailByte(uchar(item[i + 1]))) {
+            if (b == 0x81 && uchar(item[i + 1]) == 0x47)
+                return i + 2;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return 0;
+}
 } // namespace
 
-QStringList splitSettingsItems(const QString &text)
+QList<QByteArray> splitSettingsItems(const QByteArray &text)
 {
-    QStringList items;
-    const int n = text.size();
-    int i = 0;
+    QList<QByteArray> items;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
     while (i < n) {
         while (i < n && isBlank(text[i]))
             ++i;
         if (i >= n)
             break;
-        QString item;
-        if (text[i] == u'"') {
-            ++i;
-            while (i < n && text[i] != u'"')
-                item += text[i++];
-            if (i < n)
-                ++i; // closing quote
+        QByteArray item;
+        if (text[i] == '"') {
+            const qsizetype close = text.indexOf('"', i + 1);
+            const qsizetype end = close < 0 ? n : close;
+            item = text.mid(i + 1, end - i - 1);
+            i = close < 0 ? n : close + 1;
             // Whatever follows the closing quote up to the separator is passed over.
-            while (i < n && text[i] != u',' && !isLineEnd(text[i]))
+            while (i < n && text[i] != ',' && !isLineEnd(text[i]))
                 ++i;
         } else {
-            while (i < n && text[i] != u',' && !isLineEnd(text[i]))
-                item += text[i++];
+            const qsizetype start = i;
+            while (i < n && text[i] != ',' && !isLineEnd(text[i]))
+                ++i;
+            item = text.mid(start, i - start);
             while (!item.isEmpty() && isBlank(item.back()))
                 item.chop(1);
         }
         items << item;
         if (i < n) {
-            if (text[i] == u',') {
+            // A line end: CR LF counts once.
+            if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')
                 ++i;
-            } else {
-                // A line end: CR LF counts once.
-                if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                    ++i;
-                ++i;
-            }
+            ++i;
         }
     }
     return items;
 }
 
-bool parseSettingsItem(const QString &item, QString *label, std::int16_t *value)
+bool parseSettingsItem(const QByteArray &item, QByteArray *label, std::int16_t *value)
 {
-    const int p = item.indexOf(kFullWidthSemicolon) + 1; // 0 when there is none
-    const auto v = parseInt16(item.mid(p));
+    const qsizetype p = labelLength(item);
+    QString valueText;
+    if (!decodeCp932Exactly(item.mid(p), &valueText))
+        return false;
+    const auto number = parseDecimal(valueText);
+    const auto v = number ? toInt16(*number) : std::nullopt;
     if (!v)
         return false;
     *label = item.left(p);
@@ -66,29 +87,41 @@ bool parseSettingsItem(const QString &item, QString *label, std::int16_t *value)
 
 std::optional<LayoutSettings> parseLayoutSettings(const QByteArray &fileBytes)
 {
-    const QStringList items = splitSettingsItems(decodeCp932(fileBytes));
+    const QList<QByteArray> items = splitSettingsItems(fileBytes);
     if (items.size() < 5)
         return std::nullopt;
     LayoutSettings s;
-    for (int k = 0; k < 5; ++k) {
-        if (!parseSettingsItem(items[k], &s.labels[k], &s.values[k]))
+    for (std::size_t k = 0; k < 5; ++k) {
+        if (!parseSettingsItem(items[qsizetype(k)], &s.labels[k], &s.values[k]))
             return std::nullopt;
     }
     return s;
 }
 
-QByteArray serializeLayoutSettings(const LayoutSettings &settings)
+bool isWritableLabel(const QByteArray &label)
 {
-    QString line;
-    for (int k = 0; k < 5; ++k) {
+    if (labelLength(label) != label.size())
+        return false;
+    if (!label.contains('"'))
+        return true;
+    return !label.contains(',') && !label.contains('\r') && !label.contains('\n') && label[0] != '"' &&
+           !isBlank(label[0]);
+}
+
+std::optional<QByteArray> serializeLayoutSettings(const LayoutSettings &settings)
+{
+    QByteArray line;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const QByteArray &label = settings.labels[k];
+        if (!isWritableLabel(label))
+            return std::nullopt;
         if (k)
-            line += u',';
-        line += u'"' + settings.labels[k] + QString::number(settings.values[k]) + u'"';
+            line += ',';
+        const QByteArray item = label + QByteArray::number(settings.values[k]);
+        line += label.contains('"') ? item : '"' + item + '"';
     }
-    line += QStringLiteral("\r\n");
-    QByteArray bytes;
-    encodeCp932(line, &bytes);
-    return bytes;
+    line += "\r\n";
+    return line;
 }
 
 } // namespace talmo

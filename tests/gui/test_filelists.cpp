@@ -1,11 +1,17 @@
 // Drive, folder and file lists on real temporary folders.
 #include "platform/filelists.h"
+#include "platform/filenames.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace talmo;
 
@@ -57,6 +63,7 @@ private slots:
     void dirListOpensEntries();
     void dirListKeepsItsFolderOnBadPath();
     void driveListHasTheRootFirst();
+    void namesInAnyEncoding();
 
 private:
     QTemporaryDir tmp_;
@@ -282,6 +289,46 @@ void TestFileLists::driveListHasTheRootFirst()
         QVERIFY(drives.setDrive(QStringLiteral("/")));
         QCOMPARE(changed.count(), 2);
     }
+}
+
+// A folder unpacked twice, once from a ZIP made on a Japanese desktop: the same name in UTF-8
+// and in cp932, a name in no code at all, a folder in cp932. Every entry is listed, shown as
+// text, and keeps its own bytes through selection and refresh.
+void TestFileLists::namesInAnyEncoding()
+{
+    QTemporaryDir tmp;
+    const QByteArray dir = QFile::encodeName(tmp.path());
+    QByteArray sjis, sjisFolder;
+    QVERIFY(encodeCp932(QStringLiteral("写真.jpg"), &sjis));
+    QVERIFY(encodeCp932(QStringLiteral("旅行"), &sjisFolder));
+    for (const QByteArray& name : {QStringLiteral("写真.jpg").toUtf8(), sjis, QByteArray("\xFF.wmf")}) {
+        const int fd = ::open((dir + '/' + name).constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    QCOMPARE(::mkdir((dir + '/' + sjisFolder).constData(), 0755), 0);
+
+    FileList list;
+    list.setPattern(QStringLiteral("*.jpg;*.wmf"));
+    QVERIFY(list.setPath(tmp.path()));
+    QCOMPARE(list.listCount(), 3);
+    QCOMPARE(list.item(0)->text(), QStringLiteral("写真.jpg"));
+    QCOMPARE(list.item(1)->text(), QStringLiteral("写真.jpg"));
+    QCOMPARE(list.item(2)->text(), QStringLiteral("\uFFFD.wmf"));
+    const int sjisRow = fileNameToBytes(list.fileName(0)) == sjis ? 0 : 1;
+    QCOMPARE(fileNameToBytes(list.fileName(1 - sjisRow)), QStringLiteral("写真.jpg").toUtf8());
+    list.setSelected(sjisRow, true);
+    list.refresh();
+    QCOMPARE(selectedRows(list), QList<int>{sjisRow});
+    QCOMPARE(fileNameToBytes(list.fileName(sjisRow)), sjis);
+
+    DirList folders;
+    QVERIFY(folders.setPath(tmp.path()));
+    const int last = folders.count() - 1;
+    QCOMPARE(folders.item(last)->text(), QStringLiteral("旅行"));
+    QVERIFY(folders.setPath(folders.entryPath(last)));
+    QCOMPARE(fileNameToBytes(folders.path()), dir + '/' + sjisFolder);
+    QCOMPARE(folders.item(folders.currentFolderRow())->text(), QStringLiteral("旅行"));
 }
 
 QTEST_MAIN(TestFileLists)

@@ -1,8 +1,11 @@
 // Start-up, the operation window, the settings window and the ways the program ends.
 #include "harness.h"
 
+#include "platform/picture/picture.h"
+#include "platform/textfile.h"
 #include "platform/twips.h"
 #include "sheet/form2.h"
+#include "sheet/form9.h"
 #include "shell/form1.h"
 #include "shell/form7.h"
 #include "shell/module1.h"
@@ -21,6 +24,8 @@
 #include <QTimer>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 using namespace talmo;
 using namespace talmo::test;
 
@@ -32,10 +37,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QByteArray readFile(const QString &path)
+QByteArray cp932(const QString &text)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray bytes;
+    encodeCp932(text, &bytes);
+    return bytes;
 }
 
 const QString kStartFailure = QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。");
@@ -90,8 +96,8 @@ private slots:
         QCOMPARE(int(g.vgap), 350);
         QCOMPARE(int(g.midasix), 0);
         QCOMPARE(int(g.midasiy), -280);
-        QCOMPARE(g.inilabel1.toText(), QStringLiteral("上余白；"));
-        QCOMPARE(g.inilabel5, QStringLiteral("高位置；"));
+        QCOMPARE(decodeCp932(g.inilabel1), QStringLiteral("上余白；"));
+        QCOMPARE(decodeCp932(g.inilabel5), QStringLiteral("高位置；"));
         QVERIFY(g.moyofile.isEmpty());
 
         // Windows: the sheet, single-image and settings windows are loaded and hidden.
@@ -222,79 +228,66 @@ private slots:
                 QVERIFY(!f->isVisible());
     }
 
-    void settingsWindow()
+    void settingsFileInAnyLetterCase_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("topmargin");
+        QTest::newRow("lower case") << QStringList{"bsize01.ini"} << 1;
+        QTest::newRow("upper case") << QStringList{"BSIZE01.INI"} << 1;
+        QTest::newRow("exact name among others") << QStringList{"BSIZE01.ini", "bsize01.INI", "bsize01.ini"} << 2;
+    }
+    void settingsFileInAnyLetterCase()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, topmargin);
+        ScriptedDialogs d;
+        Sandbox box;
+        for (int i = 0; i < names.size(); ++i)
+            writeFile(box.path(names[i]), cp932(QStringLiteral("a；%1,b；1,c；2,d；3,e；4\r\n").arg(i + 1)));
+        auto app = startApp(d, box);
+        QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
+        QCOMPARE(int(app->module1().topmargin), topmargin);
+    }
+
+    // The pattern pictures beside the program, copied from Windows in another letter case.
+    void patternPictureInAnyLetterCase()
     {
         Running r;
         auto &[d, box, app] = r;
-        Form7 &f7 = app->form7();
-        Module1 &g = app->module1();
-        app->form1().deteil1->trigger();
-        QVERIFY(f7.isVisible());
-        QCOMPARE(f7.caption(), QStringLiteral("詳細設定"));
-
-        // 初期値呼出 sets the texts only.
-        f7.Combo1->setEditText("400");
-        QTest::mouseClick(f7.Command2, Qt::LeftButton);
-        QCOMPARE(f7.Combo1->currentText(), QStringLiteral("720"));
-        QCOMPARE(f7.Combo4->currentText(), QStringLiteral("0"));
-        QCOMPARE(f7.Combo5->currentText(), QStringLiteral("-280"));
-
-        // A bad text: nothing applied, the window stays, the message names the field.
-        f7.Combo1->setEditText("12.5");
-        f7.Combo2->setEditText("13.5");
-        f7.Combo3->setEditText("abc");
-        QTest::mouseClick(f7.Command1, Qt::LeftButton);
-        QVERIFY(f7.isVisible());
-        QCOMPARE(int(g.topmargin), 720);
-        QCOMPARE(int(d.messages.size()), 1);
-        QVERIFY(d.lastText().contains(QStringLiteral("縦間隔")));
-        QVERIFY(d.lastText().contains(QStringLiteral("abc")));
-        QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
-
-        // ＯＫ hides the window and applies all five, rounded half to even.
-        f7.Combo3->setEditText(" 400 ");
-        f7.Combo4->setEditText("-50");
-        f7.Combo5->setEditText("120");
-        QTest::mouseClick(f7.Command1, Qt::LeftButton);
-        QVERIFY(!f7.isVisible());
-        QCOMPARE(int(g.topmargin), 12);
-        // Shown again and closed with its close button, it only hides and keeps its texts.
-        app->form1().deteil1->trigger();
-        QVERIFY(f7.isVisible());
-        f7.close();
-        QVERIFY(app->isLoaded(7));
-        QVERIFY(!f7.isVisible());
-        QCOMPARE(f7.Combo3->currentText(), QStringLiteral(" 400 "));
-        QCOMPARE(int(g.hgap), 14);
-        QCOMPARE(int(g.vgap), 400);
-        QCOMPARE(int(g.midasix), -50);
-        QCOMPARE(int(g.midasiy), 120);
-
-        // 値保存 writes the values in use, not the texts shown, into the current (program) folder.
-        f7.Combo1->setEditText("2500");
-        QTest::mouseClick(f7.Command3, Qt::LeftButton);
-        const QByteArray written = readFile(QDir(box.programDir()).filePath("bsize01.INI"));
-        QString text = QString::fromUtf8("\"上余白；12\",\"横間隔；14\",\"縦間隔；400\",\"横位置；-50\",\"高位置；120\"\r\n");
-        QByteArray expected;
-        QVERIFY(encodeExpected(text, &expected));
-        QCOMPARE(written, expected);
+        QDir program(box.programDir());
+        QVERIFY(program.rename("m7.jpg", "M7.JPG"));
+        Form1 &f1 = app->form1();
+        f1.Combo2->setEditText(QStringLiteral("模様7"));
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY(d.messages.empty());
+        QCOMPARE(app->module1().moyofile.toText(), QStringLiteral("m7.jpg"));
+        const QImage shown = app->form9().picture().image();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, loadPicture(program.filePath("M7.JPG")).image());
+        QVERIFY(shown != loadPicture(program.filePath("m1.jpg")).image());
     }
 
-    void saveFailureKeepsTheOldFile()
+    void settingsFileThatIsNoRegularFile_data()
     {
-        Running r;
-        auto &[d, box, app] = r;
-        // The program folder cannot take a new file: a folder stands where the file would go.
-        const QString iniPath = QDir(box.programDir()).filePath("bsize01.INI");
-        QFile::remove(iniPath);
-        QVERIFY(QDir(box.programDir()).mkdir("bsize01.INI"));
-        QTest::mouseClick(app->form7().Command3, Qt::LeftButton);
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pipe of the exact name") << "bsize01.INI";
+        QTest::newRow("pipe in lower case") << "bsize01.ini";
+    }
+    void settingsFileThatIsNoRegularFile()
+    {
+        QFETCH(QString, name);
+        ScriptedDialogs d;
+        Sandbox box;
+        QCOMPARE(::mkfifo(QFile::encodeName(box.path(name)).constData(), 0644), 0);
+        QDir::setCurrent(box.startDir());
+        App app(d, box.programDir());
+        app.setOnEnd([] {});
+        QVERIFY(!app.start()); // and it returns: nothing waits for a writer
         QCOMPARE(int(d.messages.size()), 1);
-        QVERIFY(d.lastText().contains(QStringLiteral("bsize01.INI")));
-        QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
-        QVERIFY(QFileInfo(iniPath).isDir());
+        QCOMPARE(d.messages[0].text, kStartFailure);
     }
 
+    // 値保存 replaces the file of that name whatever its letter case, as Windows would.
     void closingEitherMainWindowUnloadsAll_data()
     {
         QTest::addColumn<int>("closed");
@@ -346,16 +339,7 @@ private slots:
         QVERIFY(app->isLoaded(1) && app->isLoaded(2));
         QVERIFY(!app->form1().isVisible());
     }
-
-private:
-    static bool encodeExpected(const QString &text, QByteArray *out);
 };
-
-#include "platform/textfile.h"
-bool TestStartup::encodeExpected(const QString &text, QByteArray *out)
-{
-    return encodeCp932(text, out);
-}
 
 QTEST_MAIN(TestStartup)
 #include "test_startup.moc"

@@ -3,6 +3,7 @@
 #include "platform/vbmath.h"
 #include "shell/settings_file.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace talmo;
@@ -48,8 +49,39 @@ private slots:
         QCOMPARE(int(cint(-1e9)), -32768);
         QVERIFY(!parseNumber(QStringLiteral("12a")).has_value());
         QVERIFY(!parseNumber(QStringLiteral("")).has_value());
-        QVERIFY(!parseNumber(QStringLiteral("１２")).has_value()); // full-width digits are not a number
+        QVERIFY(!parseDecimal(QStringLiteral("１２")).has_value()); // the file holds ASCII digits only
         QCOMPARE(*parseNumber(QStringLiteral("  -280 ")), -280.0);
+    }
+
+    // What the user types with the input method in full-width mode is the same number; the file
+    // keeps to ASCII.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("full-width digits") << QStringLiteral("７２０") << true << 720.0;
+        QTest::newRow("full-width minus") << QStringLiteral("－３２０") << true << -320.0;
+        QTest::newRow("minus sign U+2212") << QStringLiteral("−２８０") << true << -280.0;
+        QTest::newRow("full-width plus and point") << QStringLiteral("＋１２．５") << true << 12.5;
+        QTest::newRow("full-width blanks around") << QStringLiteral("　３６００　") << true << 3600.0;
+        QTest::newRow("mixed widths") << QStringLiteral("4８00") << true << 4800.0;
+        QTest::newRow("full-width letter") << QStringLiteral("７２０ａ") << false << 0.0;
+        QTest::newRow("full-width comma") << QStringLiteral("１，０００") << false << 0.0;
+        QTest::newRow("two signs") << QStringLiteral("－－１") << false << 0.0;
+        QTest::newRow("only a point") << QStringLiteral("．") << false << 0.0;
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const auto v = parseNumber(typed);
+        QCOMPARE(v.has_value(), ok);
+        if (ok)
+            QCOMPARE(*v, value);
+        if (typed.contains(QRegularExpression(QStringLiteral("[０-９]"))))
+            QVERIFY(!parseDecimal(typed).has_value());
     }
 
     void read_data()
@@ -97,7 +129,7 @@ private slots:
         if (!ok)
             return;
         for (int k = 0; k < 5; ++k) {
-            QCOMPARE(s->labels[std::size_t(k)], labels[k]);
+            QCOMPARE(s->labels[std::size_t(k)], cp932(labels[k]));
             QCOMPARE(int(s->values[std::size_t(k)]), values[k]);
         }
     }
@@ -108,16 +140,91 @@ private slots:
         QByteArray bytes("\x81\x47" "720,\x81\x47" "1,\x81\x47" "2,\x81\x47" "3,\x81\x47" "4");
         const auto s = parseLayoutSettings(bytes);
         QVERIFY(s);
-        QCOMPARE(s->labels[0], QStringLiteral("；"));
+        QCOMPARE(s->labels[0], QByteArray("\x81\x47"));
         QCOMPARE(int(s->values[0]), 720);
+    }
+
+    // Labels are only kept to be written back: whatever the reader accepts comes back byte for byte.
+    void labelsRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("firstLabel");
+        const QByteArray rest = cp932(",横間隔；120,縦間隔；350,横位置；0,高位置；-280\r\n");
+        QTest::newRow("a quote inside") << cp932("上\"余白；720") + rest << cp932("上\"余白；");
+        QTest::newRow("quotes in two items")
+            << cp932("上\"余白；720,横\"\"間隔；120,\"縦間隔；350\",横位置；0,高\"位置\"；-280\r\n")
+            << cp932("上\"余白；");
+        QTest::newRow("bytes cp932 does not map (81 20)") << QByteArray("\x81\x20\x81\x47" "720") + rest
+                                                           << QByteArray("\x81\x20\x81\x47");
+        QTest::newRow("a UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF") + cp932("上余白；720") + rest
+                                                 << QByteArray("\xEF\xBB\xBF") + cp932("上余白；");
+        QTest::newRow("a trail byte 81 before G is no semicolon")
+            << QByteArray("\x88\x81G\x81\x47" "720") + rest << QByteArray("\x88\x81G\x81\x47");
+        QTest::newRow("comma and line end inside quotes") << cp932("\"上,余\r\n白；720\"") + rest
+                                                          << cp932("上,余\r\n白；");
+        QTest::newRow("leading blanks inside quotes") << cp932("\"  上余白；720\"") + rest << cp932("  上余白；");
+        QTest::newRow("a NUL and a tab") << QByteArray("a\0b\tc\x81\x47" "720", 10) + rest
+                                         << QByteArray("a\0b\tc\x81\x47", 7);
+        QTest::newRow("half-width kana, items on lines, the last quoted")
+            << QByteArray("\xB6\xC5\x81\x47" "720\r\n\x81\x47" "1\r\n\x81\x47" "2\r\n\x81\x47" "3\r\n"
+                          "\"\x81\x47" "4\"")
+            << QByteArray("\xB6\xC5\x81\x47");
+    }
+    void labelsRoundTrip()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, firstLabel);
+        const auto read = parseLayoutSettings(file);
+        QVERIFY(read);
+        QCOMPARE(read->labels[0], firstLabel);
+        const auto written = serializeLayoutSettings(*read);
+        QVERIFY(written);
+        QVERIFY(written->endsWith("\r\n"));
+        const auto back = parseLayoutSettings(*written);
+        QVERIFY(back);
+        QCOMPARE(back->labels, read->labels);
+        QCOMPARE(back->values, read->values);
+        // A second round writes the very same bytes.
+        QCOMPARE(serializeLayoutSettings(*back), written);
+    }
+
+    void labelWithQuoteIsWrittenBare()
+    {
+        const auto read = parseLayoutSettings(cp932("上\"余白；720,横間隔；120,縦間隔；350,横位置；0,高位置；-280"));
+        QVERIFY(read);
+        QCOMPARE(*serializeLayoutSettings(*read),
+                 cp932("上\"余白；720,\"横間隔；120\",\"縦間隔；350\",\"横位置；0\",\"高位置；-280\"\r\n"));
+    }
+
+    // Labels no file can give are refused whole rather than written so that they read differently.
+    void unwritableLabels_data()
+    {
+        QTest::addColumn<QByteArray>("label");
+        QTest::newRow("no semicolon") << QByteArray("abc");
+        QTest::newRow("text after the semicolon") << cp932("a；b");
+        QTest::newRow("a second semicolon") << cp932("a；b；");
+        QTest::newRow("starts with a quote") << cp932("\"a；");
+        QTest::newRow("a quote and a comma") << cp932("a\",b；");
+        QTest::newRow("a quote and a line end") << cp932("a\"\nb；");
+        QTest::newRow("a quote after a blank") << cp932(" a\"b；");
+    }
+    void unwritableLabels()
+    {
+        QFETCH(QByteArray, label);
+        QVERIFY(!isWritableLabel(label));
+        LayoutSettings s;
+        s.labels[2] = label;
+        QVERIFY(!serializeLayoutSettings(s));
+        QVERIFY(isWritableLabel(QByteArray()));
+        QVERIFY(isWritableLabel(cp932("a\"b；")));
     }
 
     void writeThenRead()
     {
         LayoutSettings s;
-        s.labels = {"上余白；", "", "縦間隔；", "横位置；", "高位置；"};
+        s.labels = {cp932("上余白；"), "", cp932("縦間隔；"), cp932("横位置；"), cp932("高位置；")};
         s.values = {900, 0, -32768, 32767, -280};
-        const QByteArray bytes = serializeLayoutSettings(s);
+        const QByteArray bytes = serializeLayoutSettings(s).value_or(QByteArray());
         QCOMPARE(bytes, cp932("\"上余白；900\",\"0\",\"縦間隔；-32768\",\"横位置；32767\",\"高位置；-280\"\r\n"));
         QVERIFY(bytes.contains(QByteArray("\x81\x47")));
         const auto back = parseLayoutSettings(bytes);

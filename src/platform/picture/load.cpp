@@ -3,6 +3,7 @@
 #include "picture.h"
 
 #include "messages.h"
+#include "platform/filenames.h"
 #include "platform/wmf/metafile.h"
 
 #include <QFile>
@@ -27,16 +28,16 @@ bool fail(QString *error, const QString &reason)
 // Opens the file and tells whether it is a metafile by its first bytes.
 bool sniff(const QString &path, bool *isWmf, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(error, msg::cannotOpen());
+    QFile file;
+    if (!openForReading(file, path)) return fail(error, msg::cannotOpen());
     *isWmf = wmf::Metafile::looksLikeWmf(file.read(kSniffBytes));
     return true;
 }
 
 std::shared_ptr<const wmf::Metafile> loadMetafile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(error, msg::cannotOpen()), nullptr;
+    QFile file;
+    if (!openForReading(file, path)) return fail(error, msg::cannotOpen()), nullptr;
     if (file.size() > wmf::kMaxFileBytes) return fail(error, msg::tooLarge()), nullptr;
     auto mf = wmf::Metafile::load(file.readAll(), error);
     if (!mf) return nullptr;
@@ -48,12 +49,14 @@ std::shared_ptr<const wmf::Metafile> loadMetafile(const QString &path, QString *
 
 // A reader for the format the content shows (whatever the name says), that turns camera
 // pictures upright and never allocates more than the largest picture we accept. Returns the
-// format, empty when the content is no picture Qt reads.
-QByteArray prepare(QImageReader &reader, const QString &path)
+// format, empty when the content is no picture Qt reads. The file is opened by its real bytes
+// and must outlive the reader.
+QByteArray prepare(QImageReader &reader, QFile &file, const QString &path)
 {
-    const QByteArray format = QImageReader::imageFormat(path);
+    if (!openForReading(file, path)) return QByteArray();
+    const QByteArray format = QImageReader::imageFormat(&file);
     if (format.isEmpty()) return format;
-    reader.setFileName(path);
+    reader.setDevice(&file);
     reader.setFormat(format);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMb);
@@ -81,8 +84,9 @@ QSize turned(const QSize &size, QImageIOHandler::Transformations t)
 // Decodes the whole picture: an icon's largest entry, a GIF's first frame.
 QImage readImage(const QString &path, QString *error)
 {
+    QFile file;
     QImageReader reader;
-    const QByteArray format = prepare(reader, path);
+    const QByteArray format = prepare(reader, file, path);
     if (format.isEmpty()) return fail(error, msg::notPicture()), QImage();
     if (!sizeAllowed(reader.size(), error)) return QImage();
     QImage image;
@@ -127,8 +131,9 @@ bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, Q
         size = picture.pixelSize(twipsPerPixel);
         natural = picture.naturalTwips(twipsPerPixel);
     } else {
+        QFile file;
         QImageReader reader;
-        const QByteArray format = prepare(reader, path);
+        const QByteArray format = prepare(reader, file, path);
         if (format.isEmpty()) return fail(error, msg::notPicture());
         size = reader.size();
         if (!sizeAllowed(size, error)) return false;
@@ -158,8 +163,9 @@ QImage loadThumbnail(const QString &path, const QSize &size, QString *error)
         return picture.isNull() ? QImage() : picture.render(size);
     }
 
+    QFile file;
     QImageReader reader;
-    const QByteArray format = prepare(reader, path);
+    const QByteArray format = prepare(reader, file, path);
     if (format.isEmpty()) return fail(error, msg::notPicture()), QImage();
     const QSize full = reader.size();
     if (!sizeAllowed(full, error)) return QImage();

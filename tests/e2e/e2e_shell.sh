@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# TALMO itself under Xvfb (no window manager): a folder that has gone from the folder list is
+# refused with a message answered by a key, and the program goes on with its lists; a folder
+# chosen in the browser that may not be read likewise (as a user the folder's mode can stop);
+# "値保存" with a label holding a double quote, and the next start reads the file it wrote.
+#   e2e_shell.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
+source "$(dirname "$0")/lib.sh"
+
+# The settings file with labels the program only keeps: a double quote, bytes cp932 can't map.
+{ printf '%s' '上"余白；720' | iconv -f UTF-8 -t CP932; printf '\r\n\x81\x20\x81\x47120\r\n'
+  printf '%s\r\n' '縦間隔；350' '横位置；0' '高"位置"；-280' | iconv -f UTF-8 -t CP932; } > "$prog/bsize01.INI"
+first_label=$(head -c 10 "$prog/bsize01.INI" | od -An -tx1 | tr -d ' \n')
+
+pics=$work/pics
+copy_pictures "$pics" jpeg/good/pillow-hopper.jpg jpeg/good/ljt-testorig.jpg gif/good/giflib-fire.gif
+mkdir "$pics/gone"
+
+client_top() { # window id -> pixels from the window's top to its client area (below the menus)
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo $((HEIGHT - 479)) # the client area holds 7185 twips below the menu rows
+}
+build_all() { # builds every picture of File1 and waits for the sheet window
+  local top; top=$(client_top "$win")
+  xdotool mousemove --window "$win" 40 $((top + 230)) click 1; sleep 0.2
+  xdotool key ctrl+a; sleep 0.2
+  xdotool mousemove --window "$win" 150 $((top + 204)) click 1
+  wait_window '組写真' >/dev/null || fail "no sheet window after the build"
+}
+
+# 1. The folder list: a subfolder deleted behind the program's back, then opened with Enter.
+start_talmo "$pics"
+top=$(client_top "$win")
+xdotool mousemove --window "$win" 40 $((top + 44)) click 1; sleep 0.3 # the root, first in the list
+rmdir "$pics/gone"
+xdotool key End Return; sleep 0.5
+import -window root "$shots/shell-folder-gone.png"
+answer 'メッセージ' Return
+alive "$pid" || fail "the program ended at the message"
+xdotool search --onlyvisible --name 'メッセージ' >/dev/null 2>&1 && fail "the message is still up"
+build_all
+alive "$pid" || fail "the program ended in the build"
+ok "a deleted folder opened in the folder list is refused with a message; the lists still build the pictures"
+"$xclose" "$win"
+wait_exit "$pid" 20 || fail "closing the operation window: status $?"
+
+# 2. The folder browser: a folder this user may not read (only where mode 000 stops the user).
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir "$work/locked"; chmod 000 "$work/locked"
+  start_talmo "$pics"
+  top=$(client_top "$win")
+  xdotool mousemove --window "$win" 125 $((top + 18)) click 1 # フォルダー呼出
+  browser=$(wait_window '表示したい画像') || fail "no folder browser"
+  sleep 0.5
+  xdotool type --delay 20 "$work/locked"; xdotool key Return; sleep 0.5
+  answer 'メッセージ' Return
+  alive "$pid" || fail "the program ended at the message"
+  build_all
+  ok "an unreadable folder chosen in the browser is refused with a message; the lists stay"
+  "$xclose" "$win"
+  wait_exit "$pid" 20 || fail "closing the operation window: status $?"
+  chmod 755 "$work/locked"
+else
+  echo "skipped: the browser with an unreadable folder (mode 000 does not stop the superuser)"
+fi
+
+# 3. 値保存 with those labels, then the program started again reads what it wrote.
+start_talmo "$pics"
+xdotool mousemove --window "$win" 233 27 click 1; sleep 0.8 # "オプション "
+xdotool key Up Return                                       # its last item, 詳細設定
+settings=$(wait_window '^詳細設定$') || fail "no settings window"
+sleep 0.5
+xdotool mousemove --window "$settings" 121 260 click 1; sleep 0.5 # 値保存
+import -window root "$shots/shell-settings.png"
+grep -q $'\r\n$' "$prog/bsize01.INI" || fail "the settings file was not written"
+[ "$(head -c 10 "$prog/bsize01.INI" | od -An -tx1 | tr -d ' \n')" = "$first_label" ] ||
+  fail "the label with a double quote was not written back as it was: $(head -c 40 "$prog/bsize01.INI" | od -An -tx1)"
+"$xclose" "$win"
+wait_exit "$pid" 20 || fail "closing the operation window: status $?"
+(cd "$prog" && exec ./talmo "$pics") &
+pid=$!; pids+=("$pid")
+win=$(wait_window '操作メニュ') || fail "the second start did not show the operation window"
+xdotool search --onlyvisible --name '^TALMO$' >/dev/null 2>&1 && fail "the second start showed a message"
+alive "$pid" || fail "the second start ended"
+ok "値保存 writes labels with a double quote so that the next start reads them"
+"$xclose" "$win"
+wait_exit "$pid" 20 || fail "closing the operation window: status $?"
+done_all

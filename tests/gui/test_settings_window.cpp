@@ -1,0 +1,244 @@
+// The settings window: applying, resetting and saving the five layout numbers, the file it
+// writes read back at the next start, numbers typed in full width, and how the window looks.
+#include "harness.h"
+
+#include "platform/textfile.h"
+#include "platform/twips.h"
+#include "sheet/form2.h"
+#include "shell/form1.h"
+#include "shell/form7.h"
+#include "shell/module1.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace talmo;
+using namespace talmo::test;
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray cp932(const QString &text)
+{
+    QByteArray bytes;
+    encodeCp932(text, &bytes);
+    return bytes;
+}
+} // namespace
+
+class TestSettingsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void settingsWindow()
+    {
+        Running r;
+        auto &[d, box, app] = r;
+        Form7 &f7 = app->form7();
+        Module1 &g = app->module1();
+        app->form1().deteil1->trigger();
+        QVERIFY(f7.isVisible());
+        QCOMPARE(f7.caption(), QStringLiteral("詳細設定"));
+
+        // 初期値呼出 sets the texts only.
+        f7.Combo1->setEditText("400");
+        QTest::mouseClick(f7.Command2, Qt::LeftButton);
+        QCOMPARE(f7.Combo1->currentText(), QStringLiteral("720"));
+        QCOMPARE(f7.Combo4->currentText(), QStringLiteral("0"));
+        QCOMPARE(f7.Combo5->currentText(), QStringLiteral("-280"));
+
+        // A bad text: nothing applied, the window stays, the message names the field.
+        f7.Combo1->setEditText("12.5");
+        f7.Combo2->setEditText("13.5");
+        f7.Combo3->setEditText("abc");
+        QTest::mouseClick(f7.Command1, Qt::LeftButton);
+        QVERIFY(f7.isVisible());
+        QCOMPARE(int(g.topmargin), 720);
+        QCOMPARE(int(d.messages.size()), 1);
+        QVERIFY(d.lastText().contains(QStringLiteral("縦間隔")));
+        QVERIFY(d.lastText().contains(QStringLiteral("abc")));
+        QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
+
+        // ＯＫ hides the window and applies all five, rounded half to even.
+        f7.Combo3->setEditText(" 400 ");
+        f7.Combo4->setEditText("-50");
+        f7.Combo5->setEditText("120");
+        QTest::mouseClick(f7.Command1, Qt::LeftButton);
+        QVERIFY(!f7.isVisible());
+        QCOMPARE(int(g.topmargin), 12);
+        // Shown again and closed with its close button, it only hides and keeps its texts.
+        app->form1().deteil1->trigger();
+        QVERIFY(f7.isVisible());
+        f7.close();
+        QVERIFY(app->isLoaded(7));
+        QVERIFY(!f7.isVisible());
+        QCOMPARE(f7.Combo3->currentText(), QStringLiteral(" 400 "));
+        QCOMPARE(int(g.hgap), 14);
+        QCOMPARE(int(g.vgap), 400);
+        QCOMPARE(int(g.midasix), -50);
+        QCOMPARE(int(g.midasiy), 120);
+
+        // 値保存 writes the values in use, not the texts shown, into the current (program) folder.
+        f7.Combo1->setEditText("2500");
+        QTest::mouseClick(f7.Command3, Qt::LeftButton);
+        const QByteArray written = readFile(QDir(box.programDir()).filePath("bsize01.INI"));
+        QCOMPARE(written, cp932("\"上余白；12\",\"横間隔；14\",\"縦間隔；400\",\"横位置；-50\",\"高位置；120\"\r\n"));
+    }
+
+    // 値保存 writes a file that the next start reads back to the same labels, byte for byte.
+    void savedLabelsReadBackAtTheNextStart()
+    {
+        ScriptedDialogs d;
+        Sandbox box;
+        const QByteArray file = QByteArray("\xEF\xBB\xBF") + cp932("上\"余白；720\r\n") +
+                                QByteArray("\x81\x20\x81\x47" "120\r\n") +
+                                cp932("\"縦,間隔；350\"\r\n横位置；0\r\n高\"位置\"；-280\r\n");
+        writeFile(box.path("bsize01.INI"), file);
+        auto first = startApp(d, box);
+        QVERIFY(!first->hasEnded());
+        Module1 &g = first->module1();
+        const std::array<QByteArray, 5> labels{g.inilabel1, g.inilabel2, g.inilabel3, g.inilabel4, g.inilabel5};
+        QCOMPARE(labels[0], QByteArray("\xEF\xBB\xBF") + cp932("上\"余白；"));
+        QCOMPARE(labels[1], QByteArray("\x81\x20\x81\x47"));
+        QCOMPARE(labels[2], cp932("縦,間隔；"));
+        first->form7().Combo3->setEditText("400");
+        QTest::mouseClick(first->form7().Command1, Qt::LeftButton);
+        QTest::mouseClick(first->form7().Command3, Qt::LeftButton);
+        QVERIFY(d.messages.empty());
+        first.reset();
+
+        // Started again from the folder the file was written to.
+        QDir::setCurrent(box.programDir());
+        ScriptedDialogs d2;
+        App second(d2, box.programDir());
+        second.setOnEnd([] {});
+        QVERIFY(second.start());
+        QVERIFY(d2.messages.empty());
+        Module1 &g2 = second.module1();
+        QCOMPARE((std::array<QByteArray, 5>{g2.inilabel1, g2.inilabel2, g2.inilabel3, g2.inilabel4, g2.inilabel5}), labels);
+        QCOMPARE(int(g2.topmargin), 720);
+        QCOMPARE(int(g2.vgap), 400);
+        QCOMPARE(int(g2.midasiy), -280);
+    }
+
+    // A settings file copied from Windows may have any letter case; the exact name wins.
+    void saveReplacesTheFileInItsOwnLetterCase()
+    {
+        Running r;
+        auto &[d, box, app] = r;
+        QDir program(box.programDir());
+        QVERIFY(program.rename("bsize01.INI", "Bsize01.ini"));
+        QTest::mouseClick(app->form7().Command3, Qt::LeftButton);
+        QVERIFY(d.messages.empty());
+        QVERIFY(!program.exists("bsize01.INI"));
+        QCOMPARE(readFile(program.filePath("Bsize01.ini")).left(1), QByteArray("\""));
+    }
+
+    // Numbers typed with the input method in full-width mode are the same numbers.
+    void fullWidthNumbers()
+    {
+        Running r;
+        auto &[d, box, app] = r;
+        Form7 &f7 = app->form7();
+        Module1 &g = app->module1();
+        app->form1().deteil1->trigger();
+        f7.Combo1->setEditText(QStringLiteral("９００"));
+        f7.Combo2->setEditText(QStringLiteral("１２．５"));
+        f7.Combo3->setEditText(QStringLiteral("　３５０"));
+        f7.Combo4->setEditText(QStringLiteral("＋５０"));
+        f7.Combo5->setEditText(QStringLiteral("－３２０"));
+        QTest::mouseClick(f7.Command1, Qt::LeftButton);
+        QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
+        QVERIFY(!f7.isVisible());
+        QCOMPARE((std::array<int, 5>{g.topmargin, g.hgap, g.vgap, g.midasix, g.midasiy}),
+                 (std::array<int, 5>{900, 12, 350, 50, -320}));
+
+        // The thumbnail size typed the same way in the operation window.
+        Form1 &f1 = app->form1();
+        const QString pics = box.path("pics");
+        QVERIFY(QDir().mkpath(pics));
+        QVERIFY(QFile::copy(corpus("jpeg/good/pillow-hopper.jpg"), pics + "/a.jpg"));
+        QVERIFY(f1.Dir1->setPath(pics));
+        f1.m221_Click(1); // every thumbnail as wide as typed
+        f1.Text1->setText(QStringLiteral("２０００"));
+        f1.Text2->setText(QStringLiteral("１５００"));
+        f1.File1->setSelected(0, true);
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
+        QCOMPARE(int(f1.maxid), 1);
+        const Twips t = twipsOf(app->form2().Imagex[1]);
+        QCOMPARE(t.width, 2000.f);
+        QCOMPARE(t.height, 1500.f);
+    }
+
+    // The frames break their top line where the caption stands, as the classic frame is drawn;
+    // the default beside 高位置 wraps its leading blanks away onto the line above "-280".
+    void settingsWindowFramesAndDefaults()
+    {
+        Running r;
+        Form7 &f7 = r.app->form7();
+        f7.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f7));
+        for (QGroupBox *frame : {f7.Frame1, f7.Frame2}) {
+            const QImage img = frame->grab().toImage();
+            const QRgb line = frame->palette().color(QPalette::Dark).rgb();
+            const auto isLine = [&img, line](int x, int y) { return img.pixel(x, y) == line; };
+            int top = -1;
+            for (int y = 0; y < img.height() && top < 0; ++y)
+                if (isLine(0, y))
+                    top = y;
+            QVERIFY(top > 0);
+            // The caption's ink: the dark pixels above the first control.
+            int inkTop = img.height(), inkBottom = -1, inkLeft = img.width(), inkRight = -1;
+            for (int y = 0; y < 2 * top + 2; ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixelColor(x, y).lightness() < 90) {
+                        inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+                        inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+                    }
+            QVERIFY2(inkTop < top && top < inkBottom, qPrintable(frame->objectName()));
+            QVERIFY(isLine(2, top));
+            QVERIFY(!isLine(inkLeft - 1, top));
+            QVERIFY(!isLine(inkRight + 1, top));
+            QVERIFY(isLine(inkRight + 8, top));
+        }
+        QCOMPARE(f7.Label10->caption(), QStringLiteral("  -280"));
+        QCOMPARE(f7.Label10->text(), QStringLiteral("\n-280"));
+    }
+
+    void saveFailureKeepsTheOldFile()
+    {
+        Running r;
+        auto &[d, box, app] = r;
+        // The program folder cannot take a new file: a folder stands where the file would go.
+        const QString iniPath = QDir(box.programDir()).filePath("bsize01.INI");
+        QFile::remove(iniPath);
+        QVERIFY(QDir(box.programDir()).mkdir("bsize01.INI"));
+        QTest::mouseClick(app->form7().Command3, Qt::LeftButton);
+        QCOMPARE(int(d.messages.size()), 1);
+        QVERIFY(d.lastText().contains(QStringLiteral("bsize01.INI")));
+        QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
+        QVERIFY(QFileInfo(iniPath).isDir());
+    }
+};
+
+QTEST_MAIN(TestSettingsWindow)
+#include "test_settings_window.moc"
