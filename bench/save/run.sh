@@ -55,7 +55,7 @@ median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 
 talmo_save() { # N FORMAT -> "ms peak_mb delta_mb width height"
   local line
-  line=$(QT_QPA_PLATFORM="offscreen:configfile=$config" "$bin/bench_save" "$(folder_of "$1")" "$2" "$work/out" | head -n1)
+  line=$(QT_QPA_PLATFORM="offscreen:configfile=$config" "$bin/bench_save" "$(folder_of "$1")" "$2" "$work/out" 2>/dev/null | head -n1)
   rm -f "$work/out"/sheet.*
   echo "$line" | sed -E 's/.* ([0-9]+)x([0-9]+) .*save ([0-9]+) ms .*peak during ([0-9.]+) MB \(\+([0-9.]+) MB\).*/\3 \4 \5 \1 \2/'
 }
@@ -86,4 +86,4 @@ for n in 100 744 1000; do
   done
 done
 # The JPG command refuses the 1000-photo sheet before anything is written.
-QT_QPA_PLATFORM="offscreen:configfile=$config" "$bin/bench_save" "$(folder_of 1000)" jpg "$work/out" | sed -n 2p || true
+QT_QPA_PLATFORM="offscreen:configfile=$config" "$bin/bench_save" "$(folder_of 1000)" jpg "$work/out" 2>/dev/null | sed -n 2p || true

@@ -43,8 +43,8 @@ bool renderStrips(QWidget *source, const QRect &area, const StripSink &sink, con
         const int k = options.order == StripOrder::TopDown ? i : count - 1 - i;
         const int top = k * rowsPerStrip;
         const int rows = std::min(rowsPerStrip, area.height() - top);
-        // The last strip may be shorter: a view of the first rows shares the buffer.
-        QImage part = rows == rowsPerStrip ? strip : QImage(strip.bits(), strip.width(), rows, strip.bytesPerLine(), strip.format());
+        // A view on the one buffer (the last strip may be shorter): painting a copy would detach it.
+        QImage part(strip.bits(), strip.width(), rows, strip.bytesPerLine(), strip.format());
         renderStrip(guard, area, top, part, fill);
         if (!sink(part, top))
             return false;
