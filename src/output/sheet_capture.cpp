@@ -1,5 +1,6 @@
 #include "output/sheet_capture.h"
 
+#include "output/bmp_strip_writer.h"
 #include "sheet/form2.h"
 
 #include <QPainter>
@@ -75,6 +76,36 @@ bool renderInto(QWidget *source, const QRect &area, QImage &target, const StripO
             return false;
         if (!guard)
             return false;
+    }
+    return true;
+}
+
+QImage renderArea(QWidget *source, const QRect &area, QImage::Format format, const StripOptions &options)
+{
+    QImage image(area.size(), format);
+    if (image.isNull() || !renderInto(source, area, image, options))
+        return QImage();
+    return image;
+}
+
+bool renderToBmpFile(QWidget *source, const QRect &area, const QString &path, QString *error,
+                     const StripOptions &options)
+{
+    BmpStripWriter writer(path);
+    if (!writer.begin(area.size())) {
+        *error = writer.errorString();
+        return false;
+    }
+    StripOptions o = options;
+    o.order = StripOrder::BottomUp;
+    // BGR888 rows, four-byte aligned, are BMP rows as they stand.
+    o.format = QImage::Format_BGR888;
+    const bool rendered =
+        renderStrips(source, area, [&writer](const QImage &strip, int) { return writer.writeStrip(strip); }, o);
+    if (!rendered || !writer.commit()) {
+        writer.cancel();
+        *error = writer.errorString().isEmpty() ? QStringLiteral("保存の途中で組写真が閉じられました。") : writer.errorString();
+        return false;
     }
     return true;
 }

@@ -40,6 +40,16 @@ bool renderStrips(QWidget *source, const QRect &area, const StripSink &sink, con
 bool renderInto(QWidget *source, const QRect &area, QImage &target, const StripOptions &options = {},
                 const QColor &fill = Qt::white);
 
+// The area as one picture (null when the memory for it cannot be had).
+QImage renderArea(QWidget *source, const QRect &area, QImage::Format format = QImage::Format_RGB888,
+                  const StripOptions &options = {});
+
+// The area written to a 24-bit BMP file strip by strip, bottom strip first, so that no more than
+// a strip is in memory; the file is put in place only when complete. False and *error set (a
+// reason for the user) on failure; options.order and options.format are chosen here.
+bool renderToBmpFile(QWidget *source, const QRect &area, const QString &path, QString *error,
+                     const StripOptions &options = {});
+
 // The sheet of the sheet window: its surface Form2.Picture1 whole, with every thumbnail,
 // heading, title and the pattern drawn on it, whatever part of it the window shows now.
 QRect sheetSurfaceArea(const Form2 &form2);

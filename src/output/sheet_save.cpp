@@ -61,27 +61,6 @@ StripOptions yieldingStrips(App &app)
     return o;
 }
 
-// The BMP command: strips from the bottom of the sheet up, each written as it is rendered.
-bool writeSheetBmp(App &app, const SheetShot &shot, const QString &path, QString *error)
-{
-    BmpStripWriter writer(path);
-    if (!writer.begin(shot.area.size())) {
-        *error = writer.errorString();
-        return false;
-    }
-    StripOptions o = yieldingStrips(app);
-    o.order = StripOrder::BottomUp;
-    o.format = QImage::Format_BGR888;
-    const bool rendered = renderStrips(
-        shot.source, shot.area, [&writer](const QImage &strip, int) { return writer.writeStrip(strip); }, o);
-    if (!rendered || !writer.commit()) {
-        writer.cancel();
-        *error = writer.errorString().isEmpty() ? QStringLiteral("保存の途中で組写真が閉じられました。") : writer.errorString();
-        return false;
-    }
-    return true;
-}
-
 // The JPG command: the whole sheet into the assembly picture, which goes to the BMP file and
 // then straight to the JPEG coder.
 QImage assembleSheet(App &app, const SheetShot &shot)
@@ -148,7 +127,7 @@ void saveSheet(App &app, SaveFormat format)
     if (format == SaveFormat::Bmp) {
         app.unload(8);
         QString error;
-        if (!writeSheetBmp(app, shot, t->bmpPath, &error)) {
+        if (!renderToBmpFile(shot.source, shot.area, t->bmpPath, &error, yieldingStrips(app))) {
             if (!app.hasEnded())
                 tellWriteFailure(app, t->bmpPath, error);
             return;
