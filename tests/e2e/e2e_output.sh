@@ -30,21 +30,32 @@ save_bmp() {
   xdotool mousemove --window "$win" 100 77 click 1; sleep 0.5
 }
 
+# Keys to a dialog until it goes: a key sent while the window is still taking the focus is lost.
+keys_until_gone() { # WINDOW-ID NAME-REGEX TEXT-TO-TYPE-OR-EMPTY KEY
+  local w=$1 re=$2 text=$3 key=$4 try
+  for try in 1 2 3; do
+    xdotool windowfocus --sync "$w" 2>/dev/null; sleep 0.5
+    if [ -n "$text" ]; then xdotool key ctrl+a; xdotool type --delay 20 "$text"; sleep 0.3; fi
+    xdotool key "$key"
+    wait_gone "$re" 5 && return 0
+  done
+  return 1
+}
+
 # 1. The save, answered as a user would.
 save_bmp
 answer 'BMP形式保存' Return
 browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
-xdotool windowactivate --sync "$browser" 2>/dev/null || xdotool windowfocus --sync "$browser"
-sleep 0.5
-xdotool key ctrl+a; xdotool type --delay 20 "$out"; sleep 0.3
-xdotool key Return
+keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
 name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
-sleep 0.5
-import -window "$name" "$shots/save-name-window.png" 2>/dev/null || true
+sleep 1
+xdotool windowfocus --sync "$name" 2>/dev/null
 # The name box (Text1 at 0, 2190 twips) and OK (Command1 at 3240, 2100).
-xdotool mousemove --window "$name" 100 155 click 1; sleep 0.2
-xdotool type --delay 20 "gazou7"; sleep 0.2
+xdotool mousemove --window "$name" 100 155 click 1; sleep 0.5
+xdotool type --delay 30 "gazou7"; sleep 0.5
+import -window "$name" "$shots/save-name-window.png" 2>/dev/null || true
 xdotool mousemove --window "$name" 230 152 click 1
+wait_gone '保存ファイル名入力' 20 || fail "the save-name window stayed after OK"
 answer 'メッセージ' Return
 [ -f "$out/gazou7.bmp" ] || fail "no gazou7.bmp after the save"
 size=$(identify -format '%w %h' "$out/gazou7.bmp") || fail "gazou7.bmp does not read back"
@@ -59,9 +70,7 @@ ok "a BMP save through the real browser and save-name window wrote $size pixels;
 save_bmp
 answer 'BMP形式保存' Return
 browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
-xdotool windowactivate --sync "$browser" 2>/dev/null || xdotool windowfocus --sync "$browser"
-sleep 0.3
-xdotool key Escape
+keys_until_gone "$browser" '保存したいホルダー' "" Escape || fail "the folder browser did not close"
 box=$(wait_window '^メッセージ$') || fail "no message after the browser was cancelled"
 import -window "$box" "$shots/save-cancelled.png" 2>/dev/null || true
 answer '^メッセージ$' Return
