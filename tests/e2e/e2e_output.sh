@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Saving the sheet under Xvfb with the real dialogs: a BMP save through the real folder browser
-# and the real save-name window, answered by keys and clicks, and a save given up in the browser.
+# and the real save-name window, answered by keys and clicks, a save given up in the browser, and
+# one ended by the save-name window's close box.
 #   e2e_output.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -79,4 +80,18 @@ wait_gone '^メッセージ$' 10 || fail "the message stayed"
 alive "$pid" || fail "the program ended after the cancelled save"
 xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
 ok "a save given up in the browser says 保存を取止めます。 and writes nothing; TALMO still runs"
+# 3. The save-name window closed with its close box: the save ends without a word.
+save_bmp
+answer 'BMP形式保存' Return
+browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
+keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
+name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
+sleep 1
+"$xclose" "$name"
+wait_gone '保存ファイル名入力' 10 || fail "the save-name window stayed after its close box"
+sleep 2
+xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "a message after the close box"
+[ "$(ls "$out")" = "gazou7.bmp" ] || fail "a save closed in its name window wrote something"
+alive "$pid" || fail "the program ended after the close box"
+ok "closing the save-name window ends the save silently; TALMO still runs"
 done_all
