@@ -1,0 +1,101 @@
+#include "output/clipboard.h"
+
+#include "output/save_messages.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "platform/vbmath.h"
+#include "sheet/form2.h"
+#include "shell/app.h"
+#include "shell/form1.h"
+#include "viewer/form3.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace talmo {
+
+namespace {
+// A picture as a bitmap of the given size (a vector picture is played at it).
+QImage bitmapOf(const Picture &picture, const QSize &size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return QImage();
+    if (picture.kind() == Picture::Kind::Bitmap && picture.image().size() == size)
+        return picture.image();
+    return picture.render(size);
+}
+
+void putOnClipboard(const QImage &image)
+{
+    QClipboard *clip = QGuiApplication::clipboard();
+    clip->clear();
+    // Nothing to put leaves the clipboard cleared and empty.
+    if (!image.isNull())
+        clip->setImage(image);
+}
+
+// Holds the sheet window 400 twips above the screen's top edge; its timer puts it back.
+void holdSheetForScreenshot(App &app)
+{
+    Form2 &f2 = app.form2();
+    if (f2.isMaximized()) {
+        f2.setNormalState();
+        setTwipsHeight(&f2, screenHeightTwips() - 1);
+        setTwipsWidth(&f2, screenWidthTwips());
+        setTwipsLeft(&f2, 0);
+    }
+    setTwipsTop(&f2, 0);
+    setTwipsTop(&f2, twipsOf(&f2).top - 400);
+    if (!app.doEvents(1))
+        return;
+    app.dialogs().message(savemsg::kScreenHold, Dialogs::OkOnly, kAppTitle);
+    if (app.hasEnded() || !app.isLoaded(2))
+        return;
+    Form2 &sheet = app.form2();
+    sheet.activateWindow();
+    sheet.setFocus();
+    // The tick (the sheet window's own handler) moves the window back down.
+    sheet.Timer1->start();
+}
+} // namespace
+
+void copyToClipboard(App &app, int index)
+{
+    Form1 &f1 = app.form1();
+    f1.clip11.checkOnly(index);
+    if (index == 0) {
+        // The selected photo's thumbnail, at the thumbnail's size.
+        double number = 0;
+        const ImageBox *thumb = nullptr;
+        if (!f1.indexn2.isBlank() && f1.indexn2.toNumber(&number)) {
+            if (const auto n = toInt16(number); n && *n > 0)
+                thumb = app.form2().Imagex[*n];
+        }
+        putOnClipboard(thumb ? bitmapOf(thumb->picture(), thumb->size()) : QImage());
+    } else if (index == 1) {
+        // The single image as loaded, at its natural size, whatever size it is shown at.
+        const Picture &p = app.form3().Image1->picture();
+        putOnClipboard(bitmapOf(p, p.pixelSize(twipsPerPixelX())));
+    } else if (index == 2) {
+        holdSheetForScreenshot(app);
+    }
+}
+
+void pasteIntoSingleView(App &app)
+{
+    const QImage image = QGuiApplication::clipboard()->image();
+    // Nothing usable on the clipboard: say so, and leave the single view as it was.
+    if (image.isNull()) {
+        app.dialogs().message(QStringLiteral("クリップボードに画像がありません。画像をコピーしてから取り込んでください。"),
+                              Dialogs::OkOnly, kMessageTitle);
+        return;
+    }
+    Form3 &f3 = app.form3();
+    f3.hide();
+    f3.Image1->setPicture(Picture::fromImage(image));
+    f3.show();
+}
+
+} // namespace talmo

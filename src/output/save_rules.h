@@ -1,0 +1,57 @@
+// The rules of the save commands that need no window: names, paths, the JPG quality, the cut's
+// rectangle and the limits of the picture files. Tested over tables.
+#pragma once
+
+#include "platform/dynvalue.h"
+
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+namespace talmo {
+
+// What a click on an entry of the save-name list puts into the name box: the file name up to,
+// not including, its first "." ("photo.2004.jpg" -> "photo").
+QString nameBeforeFirstDot(const QString &fileName);
+
+// The JPG quality typed or picked in the save-name window: a whole number from 1 to 100, blanks
+// around it allowed. Anything else gives nothing.
+std::optional<int> parseJpegQuality(const QString &text);
+
+// The JPG file beside a BMP file: the path with its last three characters replaced by "jpg".
+QString jpgPathFor(const QString &bmpPath);
+
+// The cut of the single image from its two corners (twips, relative to the picture control),
+// corners put in order. Nothing when a corner is not a number or the cut has no area.
+std::optional<QRectF> orderedCut(const DynValue &x0, const DynValue &y0, const DynValue &x1,
+                                 const DynValue &y1);
+
+// The pixels of the single-image window's client area that a cut covers: its corner is the cut's
+// corner plus the picture control's place, divided by t (the twips per pixel rounded to a whole
+// number); its size the cut's size divided by the twips per pixel. Each rounded, ties to even.
+QRect cutSourcePixels(const QRectF &cutTwips, double imageLeftTwips, double imageTopTwips,
+                      double twipsPerPixelX, double twipsPerPixelY);
+
+// The largest side a JPEG file can have.
+constexpr int kMaxJpegSide = 65535;
+// What a BMP file can hold: its size field is 32 bits wide.
+constexpr qint64 kMaxBmpFileBytes = 0xFFFFFFFFLL;
+
+// Bytes of a 24-bit BMP file of that size: header and rows padded to four bytes.
+qint64 bmpFileBytes(const QSize &pixels);
+// Bytes of the picture held whole in memory, three bytes a pixel.
+qint64 rgbBytes(const QSize &pixels);
+
+enum class SizeProblem { None, Empty, TooLargeForJpeg, TooLargeForBmp, TooLargeForMemory };
+
+// Whether a sheet picture of that size can be saved. jpg: the JPG command, which holds the whole
+// picture in memory (availableBytes: the memory free for it; negative when unknown). The BMP
+// command writes strip by strip and needs no more than a strip.
+SizeProblem saveSizeProblem(const QSize &pixels, bool jpg, qint64 availableBytes);
+
+// The message for a size problem, naming the picture's size; empty for None.
+QString sizeProblemMessage(SizeProblem problem, const QSize &pixels);
+
+} // namespace talmo

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Saving the sheet under Xvfb with the real dialogs: a BMP save through the real folder browser
+# and the real save-name window, answered by keys and clicks, a save given up in the browser, and
+# one ended by the save-name window's close box.
+#   e2e_output.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
+source "$(dirname "$0")/lib.sh"
+
+pics=$work/pics
+copy_pictures "$pics" jpeg/good/mate-FreshFlower.jpg jpeg/good/mate-LadyBird.jpg jpeg/good/pillow-hopper.jpg \
+  bmp/good/bmpsuite-rgb24.bmp gif/good/imagemagick-model.gif
+out=$work/out
+mkdir -p "$out"
+start_talmo "$pics"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+menu=$((HEIGHT - 479)) # client area: 7185 twips below the menu rows
+
+# Every picture of the list onto the sheet (一覧表示決定).
+xdotool mousemove --window "$win" 40 $((menu + 230)) click 1; sleep 0.2
+xdotool key ctrl+a; sleep 0.2
+xdotool mousemove --window "$win" 150 $((menu + 204)) click 1
+sheet=$(wait_window '組写真') || fail "no sheet window after the build"
+sleep 3
+ok "a sheet of $(ls "$pics" | wc -l) pictures was built"
+
+# ファイル > 保存（組写真Bmp形式）: the menu opens under its title; the item is the third row of it.
+save_bmp() {
+  # No window manager: the sheet window stays over the operation window until it is raised.
+  xdotool windowraise "$win"; sleep 0.3
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+  xdotool mousemove --window "$win" 25 9 click 1; sleep 0.7
+  xdotool mousemove --window "$win" 100 77 click 1; sleep 0.5
+}
+
+# Keys to a dialog until it goes: a key sent while the window is still taking the focus is lost.
+keys_until_gone() { # WINDOW-ID NAME-REGEX TEXT-TO-TYPE-OR-EMPTY KEY
+  local w=$1 re=$2 text=$3 key=$4 try
+  for try in 1 2 3; do
+    xdotool windowfocus --sync "$w" 2>/dev/null; sleep 0.5
+    if [ -n "$text" ]; then xdotool key ctrl+a; xdotool type --delay 20 "$text"; sleep 0.3; fi
+    xdotool key "$key"
+    wait_gone "$re" 5 && return 0
+  done
+  return 1
+}
+
+# 1. The save, answered as a user would.
+save_bmp
+answer 'BMP形式保存' Return
+browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
+keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
+name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
+sleep 1
+xdotool windowfocus --sync "$name" 2>/dev/null
+# The name box (Text1 at 0, 2190 twips) and OK (Command1 at 3240, 2100).
+xdotool mousemove --window "$name" 100 155 click 1; sleep 0.5
+xdotool type --delay 30 "gazou7"; sleep 0.5
+import -window "$name" "$shots/save-name-window.png" 2>/dev/null || true
+xdotool mousemove --window "$name" 230 152 click 1
+wait_gone '保存ファイル名入力' 20 || fail "the save-name window stayed after OK"
+answer 'メッセージ' Return
+[ -f "$out/gazou7.bmp" ] || fail "no gazou7.bmp after the save"
+size=$(identify -format '%w %h' "$out/gazou7.bmp") || fail "gazou7.bmp does not read back"
+eval "$(xdotool getwindowgeometry --shell "$sheet")"
+[ "$size" = "$WIDTH $HEIGHT" ] || fail "saved picture $size, sheet window ${WIDTH}x$HEIGHT"
+ls "$out" | grep -v '^gazou7.bmp$' && fail "other files left in the folder"
+alive "$pid" || fail "the program ended after the save"
+xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
+ok "a BMP save through the real browser and save-name window wrote $size pixels; TALMO still runs"
+
+# 2. Given up in the browser: the message, nothing written, the program still running.
+save_bmp
+answer 'BMP形式保存' Return
+browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
+keys_until_gone "$browser" '保存したいホルダー' "" Escape || fail "the folder browser did not close"
+box=$(wait_window '^メッセージ$') || fail "no message after the browser was cancelled"
+import -window "$box" "$shots/save-cancelled.png" 2>/dev/null || true
+answer '^メッセージ$' Return
+wait_gone '^メッセージ$' 10 || fail "the message stayed"
+[ "$(ls "$out")" = "gazou7.bmp" ] || fail "a cancelled save wrote something"
+alive "$pid" || fail "the program ended after the cancelled save"
+xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
+ok "a save given up in the browser says 保存を取止めます。 and writes nothing; TALMO still runs"
+# 3. The save-name window closed with its close box: the save ends without a word.
+save_bmp
+answer 'BMP形式保存' Return
+browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
+keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
+name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
+sleep 1
+"$xclose" "$name"
+wait_gone '保存ファイル名入力' 10 || fail "the save-name window stayed after its close box"
+sleep 2
+xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "a message after the close box"
+[ "$(ls "$out")" = "gazou7.bmp" ] || fail "a save closed in its name window wrote something"
+alive "$pid" || fail "the program ended after the close box"
+ok "closing the save-name window ends the save silently; TALMO still runs"
+done_all
