@@ -120,4 +120,9 @@ bool Form2::isDraggingSheet() const
     return mouse_->isDragging();
 }
 
+QRect Form2::sheetOutline() const
+{
+    return mouse_->outlineRect();
+}
+
 } // namespace talmo

@@ -61,6 +61,9 @@ public:
     void showSheet();
     // Whether the whole sheet is being dragged (its outline follows the pointer).
     bool isDraggingSheet() const;
+    // Where the outline of the dragged sheet shows, in the window's client pixels; empty when
+    // no drag is on.
+    QRect sheetOutline() const;
 
 private:
     void moveSheetTo(const SheetPlace &place);

@@ -83,6 +83,10 @@ SheetMouse::SheetMouse(Form2 &form) : f2_(form)
 {
     outline_ = new DragOutline(form.client());
     form.Picture1->installEventFilter(this);
+    // The title and the editors were made with the window; what comes later is caught when
+    // it is first polished.
+    for (QObject *child : form.Picture1->children())
+        child->installEventFilter(this);
     form.installEventFilter(this);
 }
 
@@ -140,44 +144,46 @@ bool SheetMouse::mouseEvent(QWidget *w, QEvent *event)
         return true; // other buttons do nothing while dragging
     }
 
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (isSheet)
-            f2_.Picture1_MouseDown(me->button(), me->modifiers(), X, Y);
-        else if (thumb > 0)
-            f2_.Imagex_MouseDown(thumb, me->button(), me->modifiers(), X, Y);
-        break;
-    case QEvent::MouseMove:
-        if (isSheet)
-            f2_.Picture1_MouseMove(me->buttons(), me->modifiers(), X, Y);
-        else if (thumb > 0)
-            f2_.Imagex_MouseMove(thumb, me->buttons(), me->modifiers(), X, Y);
-        break;
-    case QEvent::MouseButtonRelease:
-        // A click: pressed and released on the same heading.
-        if (me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint())) {
-            const int heading = headingIndex(w);
-            if (heading > 0)
-                f2_.Labelx_Click(heading);
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (me->button() != Qt::LeftButton)
+    if (isSheet || thumb > 0) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            pressGlobal_ = eventGlobal_;
+            if (isSheet)
+                f2_.Picture1_MouseDown(me->button(), me->modifiers(), X, Y);
+            else
+                f2_.Imagex_MouseDown(thumb, me->button(), me->modifiers(), X, Y);
             break;
-        if (thumb > 0) {
-            f2_.Imagex_DblClick(thumb);
-        } else if (w == f2_.Label1) {
-            f2_.Label1_DblClick();
-        } else {
-            const int heading = headingIndex(w);
-            if (heading > 0)
-                f2_.Labelx_DblClick(heading);
+        case QEvent::MouseMove:
+            if (isSheet)
+                f2_.Picture1_MouseMove(me->buttons(), me->modifiers(), X, Y);
+            else
+                f2_.Imagex_MouseMove(thumb, me->buttons(), me->modifiers(), X, Y);
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (thumb > 0 && me->button() == Qt::LeftButton)
+                f2_.Imagex_DblClick(thumb);
+            break;
+        default:
+            break;
         }
-        break;
-    default:
-        break;
+        return false;
     }
-    return false;
+
+    const int heading = headingIndex(w);
+    if (heading <= 0 && w != f2_.Label1)
+        return false; // the editors handle their own mouse
+    // Headings and the title have no press or move handlers of their own; the events end here
+    // instead of passing on to the sheet below, so pressing them never starts a drag.
+    if (me->button() == Qt::LeftButton) {
+        const bool inside = w->rect().contains(me->position().toPoint());
+        if (event->type() == QEvent::MouseButtonRelease && inside && heading > 0)
+            f2_.Labelx_Click(heading);
+        else if (event->type() == QEvent::MouseButtonDblClick && heading > 0)
+            f2_.Labelx_DblClick(heading);
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            f2_.Label1_DblClick();
+    }
+    return true;
 }
 
 void SheetMouse::beginDrag()
@@ -185,12 +191,13 @@ void SheetMouse::beginDrag()
     if (dragging_)
         return;
     dragging_ = true;
-    grabGlobal_ = eventGlobal_;
+    // The outline stands where the sheet would land: moved by the pointer's travel since the press.
+    grabGlobal_ = pressGlobal_;
     sheetAtGrab_ = f2_.Picture1->geometry();
     outline_->setGeometry(f2_.client()->rect());
     outline_->raise();
     outline_->show();
-    outline_->setFrame(sheetAtGrab_);
+    follow(eventGlobal_);
 }
 
 void SheetMouse::follow(const QPointF &global)
@@ -213,16 +220,23 @@ void SheetMouse::drop(const QPointF &global)
     if (!target)
         return; // outside the sheet window: nothing moves
     if (target == &f2_ || target == f2_.client()) {
-        const QPointF p = f2_.client()->mapFromGlobal(global);
+        const QPointF p = toLocal(f2_.client(), global);
         f2_.Form_DragDrop(twipsX(p.x()), twipsY(p.y()));
     } else if (target == f2_.Picture1) {
-        const QPointF p = f2_.Picture1->mapFromGlobal(global);
+        const QPointF p = toLocal(f2_.Picture1, global);
         f2_.Picture1_DragDrop(twipsX(p.x()), twipsY(p.y()));
     } else if (const int n = thumbnailIndex(target); n > 0) {
-        const QPointF p = target->mapFromGlobal(global);
+        const QPointF p = toLocal(target, global);
         f2_.Imagex_DragDrop(n, twipsX(p.x()), twipsY(p.y()));
     }
     // Headings, the title and the editors take no drop.
+}
+
+QPointF SheetMouse::toLocal(const QWidget *w, const QPointF &global) const
+{
+    // Through the window's corner, keeping the fractions of a pixel a pointer may report.
+    const QPointF inWindow = global - QPointF(f2_.mapToGlobal(QPoint(0, 0)));
+    return w->mapFrom(&f2_, inWindow);
 }
 
 QWidget *SheetMouse::controlUnder(const QPointF &global) const

@@ -38,6 +38,7 @@ private:
     // The control of the sheet window under the pointer, or nothing when the pointer is over
     // another window or outside this one.
     QWidget *controlUnder(const QPointF &global) const;
+    QPointF toLocal(const QWidget *w, const QPointF &global) const;
     int thumbnailIndex(const QObject *o) const;
     int headingIndex(const QObject *o) const;
 
@@ -45,7 +46,8 @@ private:
     DragOutline *outline_ = nullptr;
     bool dragging_ = false;
     QPointF eventGlobal_;  // pointer of the event being handled
-    QPointF grabGlobal_;   // pointer when the drag began
+    QPointF pressGlobal_;  // pointer at the last press on the sheet or a thumbnail
+    QPointF grabGlobal_;   // where the drag's pointer travel is counted from
     QRect sheetAtGrab_;    // the sheet's place then, in client pixels
 };
 
