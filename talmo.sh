@@ -6,6 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev fonts-ipafont-gothic fonts-ipafont-mincho
+          fonts-mplus fonts-reggae fonts-kouzan-mouhitsu fonts-motoya-l-maruberi
           libx11-dev xvfb xauth xdotool x11-apps imagemagick libjpeg-turbo-progs libvips-tools
           libimage-exiftool-perl)
 
