@@ -160,8 +160,12 @@ bool SheetMouse::mouseEvent(QWidget *w, QEvent *event)
                 f2_.Imagex_MouseMove(thumb, me->buttons(), me->modifiers(), X, Y);
             break;
         case QEvent::MouseButtonDblClick:
-            if (thumb > 0 && me->button() == Qt::LeftButton)
+            if (thumb > 0 && me->button() == Qt::LeftButton) {
+                // The selection lets other commands run in its yields; one of them may take
+                // the thumbnail off the sheet, so the event goes no further than here.
                 f2_.Imagex_DblClick(thumb);
+                return true;
+            }
             break;
         default:
             break;

@@ -178,6 +178,20 @@ private slots:
         QVERIFY(stackIndex(f2.Labelx[2]) > stackIndex(f2.Imagex[2]));
     }
 
+    // The selection yields to the window system: a 表示消去 waiting in the queue runs inside it and
+    // takes the double-clicked photo off the sheet.
+    void removedWhileBeingSelected()
+    {
+        EditedSheet s;
+        s.build(3);
+        QMetaObject::invokeMethod(s.f1.Command6, &QPushButton::click, Qt::QueuedConnection);
+        s.select(2);
+        QVERIFY(!s.f2.Imagex[2]);
+        QVERIFY(!s.f2.Labelx[2]);
+        QCOMPARE(s.f1.Label2->caption(), QString());
+        QVERIFY(s.dialogs.messages.empty());
+    }
+
     // The worked example: pressed on a thumbnail standing at (1000, 2000), 100 right and 50 down
     // of its corner, with the sheet at (0, 120); dropped on the sheet at (1600, 2550).
     void dragExample()
