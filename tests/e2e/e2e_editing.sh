@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Editing the sheet by hand, on the real program under Xvfb: the whole sheet dragged with the
-# mouse, and a move button pressed with nothing selected, its message answered by a key.
+# mouse, F1 and F2, and every message of editing answered by a key: a move or a removal with
+# nothing selected, the last photo that stays, the title window's missing font.
 #   e2e_editing.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
 
-# Three photos of plain colours, so that a thumbnail is found on the screen by its colour.
+# Two photos of plain colours, so that a thumbnail is found on the screen by its colour.
 pics=$work/pics
 mkdir -p "$pics"
 convert -size 640x480 xc:'#e01010' "$pics/a.jpg"
 convert -size 640x480 xc:'#10c010' "$pics/b.jpg"
-convert -size 640x480 xc:'#1010e0' "$pics/c.jpg"
 
 pixel() { # X Y -> colour of the screen's pixel as "R,G,B"
   import -window root "$work/screen.png"
@@ -19,6 +19,22 @@ is_red() { # R,G,B
   local r g b
   IFS=, read -r r g b <<<"$1"
   [ "$r" -gt 180 ] && [ "$g" -lt 80 ] && [ "$b" -lt 80 ]
+}
+is_green() { # R,G,B
+  local r g b
+  IFS=, read -r r g b <<<"$1"
+  [ "$g" -gt 150 ] && [ "$r" -lt 80 ] && [ "$b" -lt 80 ]
+}
+# Opens the operation window's menu "  見出し" and picks item ITEM of its "アルバム見出" submenu.
+album_menu() { # ITEM (0 無し, 1 有り, 2 表示内容設定)
+  xdotool mousemove --window "$win" 108 9 click 1; sleep 0.5
+  for i in $(seq 9); do xdotool key Down; done
+  xdotool key Right; sleep 0.3
+  for i in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return; sleep 0.5
+}
+click_in() { # WINDOW X Y: a click at X, Y of the window's client area
+  xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3
 }
 
 start_talmo "$pics"
@@ -36,7 +52,7 @@ sx=$X sy=$Y
 # 14, 56 pixels, 320 x 240 pixels large. Its middle:
 mx=$((sx + 14 + 160)) my=$((sy + 56 + 120))
 is_red "$(pixel $mx $my)" || fail "photo 1 is not where the build put it ($(pixel $mx $my))"
-ok "a sheet of three photos was built"
+ok "a sheet of two photos was built"
 
 # Drag the sheet by 300, 200 pixels: pressed on photo 1, moved in steps, released on the sheet.
 xdotool mousemove $mx $my mousedown 1; sleep 0.2
@@ -65,6 +81,54 @@ wait_gone '^メッセージ$' 10 || fail "the message did not close"
 alive "$pid" || fail "the program ended after the message"
 is_red "$(pixel $((mx + 300)) $((my + 200)))" || fail "the sheet changed after the message"
 ok "a move with nothing selected asks for a selection, and the sheet stays as it was"
+
+# 表示消去 with nothing selected: its message, answered with Return.
+click_in "$win" 355 $((menu + 48))
+answer '^メッセージ$' Return
+wait_gone '^メッセージ$' 10 || fail "the removal message did not close"
+alive "$pid" || fail "the program ended after the removal message"
+ok "a removal with nothing selected asks for a selection"
+
+# 原点 brings the sheet back to the window's corner: photo 1 at 14, 48 pixels, photo 2 at 342, 48.
+click_in "$win" 232 $((menu + 328))
+xdotool key F2; sleep 0.5
+is_red "$(pixel $((sx + 174)) $((sy + 168)))" || fail "photo 1 is not back at the corner after 原点"
+# Photo 2 is the last: it stays, with a message.
+xdotool mousemove $((sx + 500)) $((sy + 168)) click --repeat 2 --delay 80 1; sleep 0.8
+xdotool key F1; sleep 0.5
+click_in "$win" 355 $((menu + 48))
+answer '^メッセージ$' Return
+wait_gone '^メッセージ$' 10 || fail "the message about the last photo did not close"
+alive "$pid" || fail "the program ended after the message about the last photo"
+xdotool key F2; sleep 0.5
+is_green "$(pixel $((sx + 500)) $((sy + 168)))" || fail "the last photo was taken off the sheet"
+ok "the last photo cannot be removed, and stays"
+# Photo 1 goes.
+xdotool mousemove $((sx + 174)) $((sy + 168)) click --repeat 2 --delay 80 1; sleep 0.8
+xdotool key F1; sleep 0.5
+click_in "$win" 355 $((menu + 48))
+sleep 0.5
+xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "a message at the removal of photo 1"
+xdotool key F2; sleep 0.5
+is_red "$(pixel $((sx + 174)) $((sy + 168)))" && fail "photo 1 is still on the sheet"
+is_green "$(pixel $((sx + 500)) $((sy + 168)))" || fail "photo 2 went with photo 1"
+ok "photo 1 removed, photo 2 kept where it was"
+
+# The title window, ＯＫ at once: 標準ゴシック is no installed font, so the message with the
+# program's own title; the title keeps its new text and size and is shown by 有り.
+xdotool key F1; sleep 0.5
+album_menu 2
+form6=$(wait_window '^組写真アルバム題名入力$') || fail "no title window"
+import -window root "$shots/editing-title-window.png"
+click_in "$form6" 247 91
+answer '^TALMO$' Return
+wait_gone '^TALMO$' 10 || fail "the font message did not close"
+alive "$pid" || fail "the program ended after the font message"
+xdotool search --onlyvisible --name '^組写真アルバム題名入力$' >/dev/null 2>&1 && fail "the title window stayed open"
+album_menu 1
+xdotool key F2; sleep 0.5
+import -window root "$shots/editing-title.png"
+ok "the title window's missing font is reported, and the program goes on"
 
 "$xclose" "$win"
 wait_exit "$pid" 20; status=$?
