@@ -2,8 +2,11 @@
 
 #include "platform/fonts.h"
 #include "platform/vbmath.h"
+#include "sheet/form2_mouse.h"
+#include "sheet/layout.h"
 #include "shell/app.h"
 #include "shell/form1.h"
+#include "shell/module1.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -53,7 +56,14 @@ Form2::Form2(App &app) : AppForm(app, 2, QStringLiteral("Form2"))
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(5000);
+
+    connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { Text1_KeyPress(13); });
+    connect(Text2, &QLineEdit::returnPressed, this, [this] { Text2_KeyPress(13); });
+    mouse_ = std::make_unique<SheetMouse>(*this);
 }
+
+Form2::~Form2() = default;
 
 void Form2::Form_Load()
 {
@@ -85,6 +95,13 @@ void Form2::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
     }
 }
 
+void Form2::Timer1_Timer()
+{
+    // Once per start: the window comes back down the 400 twips it was lifted.
+    setTwipsTop(this, double(twipsOf(this).top) + 400);
+    Timer1->stop();
+}
+
 void Form2::showSheet()
 {
     if (!shownOnce_) {
@@ -96,6 +113,16 @@ void Form2::showSheet()
     }
     if (!isVisible())
         show();
+}
+
+bool Form2::isDraggingSheet() const
+{
+    return mouse_->isDragging();
+}
+
+QRect Form2::sheetOutline() const
+{
+    return mouse_->outlineRect();
 }
 
 } // namespace talmo

@@ -5,6 +5,7 @@
 #include "platform/filenames.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
+#include "sheet/editing.h"
 #include "shell/app.h"
 #include "shell/form1.h"
 #include "shell/paths.h"
@@ -68,14 +69,16 @@ bool Module1::writeini()
     return true;
 }
 
-double Module1::titleStep() const
+void Module1::moveTitleStep(QWidget *c, MoveDirection direction)
 {
-    return app_.form1().Check1->isChecked() ? 300 : 80;
+    const MoveStep step = moveStep(MoveTarget::Title, direction, app_.form1().Check1->isChecked());
+    const Twips t = twipsOf(c);
+    moveTwips(c, double(t.left) + step.dx, double(t.top) + step.dy);
 }
 
-void Module1::moveright(QWidget *c) { moveTwips(c, twipsOf(c).left + titleStep(), twipsOf(c).top); }
-void Module1::moveleft(QWidget *c) { moveTwips(c, twipsOf(c).left - titleStep(), twipsOf(c).top); }
-void Module1::moveup(QWidget *c) { moveTwips(c, twipsOf(c).left, twipsOf(c).top - titleStep()); }
-void Module1::movedown(QWidget *c) { moveTwips(c, twipsOf(c).left, twipsOf(c).top + titleStep()); }
+void Module1::moveright(QWidget *c) { moveTitleStep(c, MoveDirection::Right); }
+void Module1::moveleft(QWidget *c) { moveTitleStep(c, MoveDirection::Left); }
+void Module1::moveup(QWidget *c) { moveTitleStep(c, MoveDirection::Up); }
+void Module1::movedown(QWidget *c) { moveTitleStep(c, MoveDirection::Down); }
 
 } // namespace talmo

@@ -13,6 +13,7 @@ class QWidget;
 namespace talmo {
 
 class App;
+enum class MoveDirection;
 
 class Module1 {
 public:
@@ -48,13 +49,14 @@ public:
     // Writes bsize01.INI into the current folder from the values in use. False (after telling the
     // user) when the file could not be written; the old file then stays as it was.
     bool writeini();
+    // One step of the album title (300 twips with 高速移動 checked, else 80).
     void moveright(QWidget *control);
     void moveleft(QWidget *control);
     void moveup(QWidget *control);
     void movedown(QWidget *control);
 
 private:
-    double titleStep() const;
+    void moveTitleStep(QWidget *control, MoveDirection direction);
     App &app_;
 };
 
