@@ -96,22 +96,26 @@ Form3::Shown Form3::fetch(int k, const QSize &showSize, Fetched *out, QString *e
 
 void Form3::putPicture(const Fetched &pic, int mode)
 {
+    // A photo's pixels take milliseconds to give back to the system: the worker does that, once
+    // the control has let go of them.
+    Picture previous = Image1->picture();
     if (mode != kNaturalSizeMode) {
         // Stretched into the control, which keeps its size and place.
         Image1->setPicture(pic.picture, pic.screenCopy);
-        return;
+    } else {
+        // Natural size, centred on the screen.
+        showMaximised();
+        Image1->setStretch(false);
+        Twips t = twipsOf(Image1);
+        t.width = t.height = 10;
+        setTwips(Image1, t);
+        Image1->clearPicture();
+        Image1->setPicture(pic.picture);
+        t = twipsOf(Image1);
+        moveTwips(Image1, viewer::centredOffset(screenWidthTwips(), t.width),
+                  viewer::centredOffset(screenHeightTwips(), t.height));
     }
-    // Natural size, centred on the screen.
-    showMaximised();
-    Image1->setStretch(false);
-    Twips t = twipsOf(Image1);
-    t.width = t.height = 10;
-    setTwips(Image1, t);
-    Image1->clearPicture();
-    Image1->setPicture(pic.picture);
-    t = twipsOf(Image1);
-    moveTwips(Image1, viewer::centredOffset(screenWidthTwips(), t.width),
-              viewer::centredOffset(screenHeightTwips(), t.height));
+    lookahead_->dispose(std::move(previous));
 }
 
 void Form3::lookAhead(int from, int d)

@@ -93,6 +93,17 @@ bool PictureLookahead::isIdle() const
     return !pending_ && !running_;
 }
 
+void PictureLookahead::dispose(Picture picture)
+{
+    if (picture.isNull())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        disposed_.push_back(std::move(picture));
+    }
+    wake_.notify_all();
+}
+
 PictureLookahead::Kept PictureLookahead::decode(const Job &job)
 {
     Kept k;
@@ -114,9 +125,17 @@ void PictureLookahead::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || pending_; });
+        wake_.wait(lock, [this] { return stop_ || pending_ || !disposed_.empty(); });
         if (stop_)
             return;
+        if (!disposed_.empty()) {
+            std::vector<Picture> gone;
+            gone.swap(disposed_);
+            lock.unlock();
+            gone.clear(); // the last reference, unless the window thread still holds one
+            lock.lock();
+            continue;
+        }
         running_ = std::move(pending_);
         pending_.reset();
         const Job job = *running_;

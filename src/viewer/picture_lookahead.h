@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace talmo {
 
@@ -46,6 +47,9 @@ public:
     Result take(const QString &path);
     // Nothing waiting or being decoded.
     bool isIdle() const;
+    // Lets go of a picture on the worker: the window thread must not wait while a photo's
+    // memory is returned. The caller drops its own references right after.
+    void dispose(Picture picture);
 
 private:
     struct Job {
@@ -68,6 +72,7 @@ private:
     std::optional<Job> pending_;
     std::optional<Job> running_;
     std::optional<Kept> kept_;
+    std::vector<Picture> disposed_;
     QString wanted_; // the picture asked for last
     QString urgent_; // the picture asked for now and not yet taken
     bool stop_ = false;
