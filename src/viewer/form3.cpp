@@ -9,6 +9,7 @@
 #include "viewer/picture_lookahead.h"
 #include "viewer/view_image.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 namespace talmo {
@@ -64,16 +65,26 @@ Form3::~Form3() = default;
 
 void Form3::connectMouse()
 {
+    // A drag holds the pointer until its button is released, and the release is a drop, not a
+    // release on the picture. A drag whose release went elsewhere (the picture was hidden under
+    // it by a slideshow tick) is forgotten at the next event without the left button.
+    const auto dragOver = [this](Qt::MouseButtons held) {
+        if (drag_.active && !(held & Qt::LeftButton)) {
+            drag_.active = false;
+            outlines_->setFollowing(std::nullopt);
+        }
+        return drag_.active;
+    };
     connect(Image1, &MouseArea::mouseDown, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) {
-                if (drag_.active)
-                    return; // a drag holds the pointer until its button is released
+            [this, dragOver](Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) {
+                if (dragOver(QGuiApplication::mouseButtons() & ~Qt::MouseButtons(b)))
+                    return;
                 Image1_MouseDown(buttonBits(b), shiftBits(m), float(x), float(y));
             });
     connect(Image1, &MouseArea::mouseMoved, this,
-            [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, double x, double y) {
+            [this, dragOver](Qt::MouseButtons b, Qt::KeyboardModifiers m, double x, double y) {
                 const Twips t = twipsOf(Image1);
-                if (drag_.active)
+                if (dragOver(b))
                     dragTo(t.left + float(x), t.top + float(y));
                 else
                     Image1_MouseMove(buttonBits(b), shiftBits(m), float(x), float(y));
@@ -82,7 +93,6 @@ void Form3::connectMouse()
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) {
                 const Twips t = twipsOf(Image1);
                 if (drag_.active) {
-                    // The release ends the drag with a drop; it is no release on the picture.
                     if (b == Qt::LeftButton)
                         drop(t.left + float(x), t.top + float(y));
                     return;

@@ -223,6 +223,16 @@ private slots:
         v.mouse(QEvent::MouseButtonRelease, {-100, -60}, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(v.image(), (Twips{moved.left - 1650, moved.top - 1050, at.width, at.height}));
         QVERIFY(!v.f3().Label3->isVisible());
+
+        // A drag whose release never came (the picture was hidden under it) is forgotten at the
+        // next move without the button: the picture answers the mouse again.
+        v.mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+        v.mouse(QEvent::MouseMove, {20, 20}, Qt::NoButton, Qt::LeftButton);
+        QVERIFY(v.f3().outlines().following());
+        v.mouse(QEvent::MouseMove, {30, 40}, Qt::NoButton, Qt::NoButton);
+        QVERIFY(!v.f3().outlines().following());
+        QCOMPARE(v.f3().Label5->caption(), QStringLiteral("x / 450"));
+        QCOMPARE(v.num(v.f3().dragflag), 0.0);
     }
 
     void cutDraggedUpAndLeft()
