@@ -105,6 +105,7 @@ private:
     void dragTo(float windowX, float windowY);
     void drop(float windowX, float windowY);
 
+    class Loading;
     OutlineOverlay *outlines_;
     std::unique_ptr<PictureLookahead> lookahead_;
     bool loading_ = false;

@@ -12,12 +12,27 @@
 #include "viewer/view_image.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 
 namespace talmo {
 
 using viewer::kFreeSizeMode;
 using viewer::kNaturalSizeMode;
+
+// Marks the window busy showing a picture for as long as it lives.
+class Form3::Loading {
+public:
+    explicit Loading(Form3 &f) : form_(&f) { f.loading_ = true; }
+    ~Loading()
+    {
+        if (form_) // gone when the program ended meanwhile
+            form_->loading_ = false;
+    }
+    Loading(const Loading &) = delete;
+    Loading &operator=(const Loading &) = delete;
+
+private:
+    QPointer<Form3> form_;
+};
 
 namespace {
 double valueOf(const DynValue &v)
@@ -166,9 +181,7 @@ Form3::Shown Form3::showStepped(int k)
 {
     if (!isShowable(k))
         return Shown::No; // removed from the sheet
-    QPointer<Form3> self(this);
-    loading_ = true;
-    const auto done = qScopeGuard([&] { if (self) loading_ = false; });
+    const Loading loading(*this);
     Fetched pic;
     const Shown got = fetch(k, showSizeFor(k), &pic, nullptr);
     if (got != Shown::Yes)
@@ -205,9 +218,7 @@ Form3::Shown Form3::open(int n, QString *error)
         }
         showSize = pixelSize(*fit);
     }
-    QPointer<Form3> self(this);
-    loading_ = true;
-    const auto done = qScopeGuard([&] { if (self) loading_ = false; });
+    const Loading loading(*this);
     Fetched pic;
     QString why;
     const Shown got = fetch(n, showSize, &pic, &why);
@@ -252,8 +263,7 @@ Form3::Shown Form3::showSlideStart(int n, const QString &caption)
     if (!isShowable(n))
         return Shown::No;
     QPointer<Form3> self(this);
-    loading_ = true;
-    const auto done = qScopeGuard([&] { if (self) loading_ = false; });
+    const Loading loading(*this);
     Fetched pic;
     const Shown got = fetch(n, showSizeFor(n), &pic, nullptr);
     if (got != Shown::Yes)
@@ -293,8 +303,7 @@ Form3::Shown Form3::showSlide(int k)
     if (!isShowable(k))
         return Shown::No;
     QPointer<Form3> self(this);
-    loading_ = true;
-    const auto done = qScopeGuard([&] { if (self) loading_ = false; });
+    const Loading loading(*this);
     Fetched pic;
     const Shown got = fetch(k, showSizeFor(k), &pic, nullptr);
     if (got != Shown::Yes)
