@@ -126,6 +126,10 @@ public:
     void m31_Click(int index);
     void Command11_Click(); // スライド終了
     void Timer1_Timer();
+    // fitpicture sizes Form3.Image1 for picture n in the box pwidth3 x pheight3 (false when the
+    // thumbnail of n is gone); freebox makes the free size of mode 5 that box.
+    bool fitpicture(int n);
+    void freebox();
 
     // Handlers of output (output/form1_output.cpp): saving and the clipboard.
     void albumsave1_Click();

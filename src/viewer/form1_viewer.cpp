@@ -2,16 +2,224 @@
 // sizes and remarks, and the slideshow.
 #include "shell/form1.h"
 
+#include "platform/dialogs.h"
+#include "platform/vbmath.h"
+#include "sheet/form2.h"
 #include "shell/app.h"
+#include "shell/module1.h"
+#include "viewer/fit.h"
 #include "viewer/form3.h"
+#include "viewer/view_image.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QTimer>
 
 namespace talmo {
 
-void Form1::Command8_Click() {}
-void Form1::shows11_Click(int) {}
-void Form1::m731_Click(int) {}
-void Form1::m31_Click(int) {}
-void Form1::Command11_Click() {}
-void Form1::Timer1_Timer() {}
+namespace {
+void tell(App &app, const QString &text)
+{
+    app.dialogs().message(text, Dialogs::OkOnly, kMessageTitle);
+}
+
+const QString kSelectToEnlarge = QStringLiteral("拡大表示したい画像をダブルクリックして\n選択してから「１枚拡大」を実行してください。");
+const QString kSelectToSlide = QStringLiteral("スライドショーを開始したい画像をダブルクリックして\n選択してから「スライドショー」を実行してください。");
+const QString kSlideEnd = QStringLiteral("スライドショーの終了です。");
+} // namespace
+
+bool Form1::fitpicture(int n)
+{
+    Form3 &f3 = app().form3();
+    const auto fit = f3.fittedSize(n, {pwidth3, pheight3, oritu});
+    if (!fit)
+        return false;
+    // The control's corner stays: the picture hangs from the box's top-left corner.
+    Twips t = twipsOf(f3.Image1);
+    t.width = fit->width;
+    t.height = fit->height;
+    setTwips(f3.Image1, t);
+    return true;
+}
+
+void Form1::freebox()
+{
+    const Module1 &g = app().module1();
+    double w = 0, h = 0;
+    g.viewwidth.toNumber(&w);
+    g.viewheight.toNumber(&h);
+    // A free size without area keeps the box there is.
+    if (const auto box = viewer::recordBox(w, h)) {
+        pwidth3 = box->width;
+        pheight3 = box->height;
+        oritu = box->proportion;
+    }
+}
+
+void Form1::Command8_Click()
+{
+    if (indexn2.isBlank()) {
+        tell(app(), kSelectToEnlarge);
+        return;
+    }
+    Form3 &f3 = app().form3();
+    if (f3.isLoading())
+        return; // still decoding the picture asked for before
+    const auto n = parseInt16(indexn2.toText());
+    if (!n || *n < 1 || *n > maxid) {
+        tell(app(), QStringLiteral("画像番号「%1」の画像はありません。").arg(indexn2.toText()));
+        return;
+    }
+    QString error;
+    const Form3::Shown shown = f3.open(*n, &error);
+    if (shown == Form3::Shown::No)
+        tell(app(), error);
+    else if (shown == Form3::Shown::Yes)
+        f3.lookAhead(*n, +1);
+}
+
+void Form1::shows11_Click(int index)
+{
+    shows11.checkOnly(index);
+    showsindex = std::int16_t(index);
+    Form3 &f3 = app().form3();
+    f3.Image1->hide();
+    f3.setCaption(QStringLiteral("１画像拡大表示"));
+    if (index == 0) {
+        f3.showNormalMode0();
+        f3.putModeBox(0);
+    } else if (index == viewer::kNaturalSizeMode) {
+        f3.showMaximised();
+        f3.Image1->setStretch(false); // the control takes the natural size of the picture it holds
+        QPointer<Form3> keep(&f3);
+        if (!app().doEvents(2) || !keep)
+            return;
+        const Twips t = twipsOf(f3.Image1);
+        moveTwips(f3.Image1, viewer::centredOffset(screenWidthTwips(), t.width),
+                  viewer::centredOffset(screenHeightTwips(), t.height));
+    } else {
+        f3.showMaximised();
+        f3.putModeBox(index);
+    }
+    f3.placeNumberLabel();
+    if (index == viewer::kNaturalSizeMode)
+        f3.refresh();
+    const Twips t = twipsOf(f3.Image1);
+    if (const auto box = viewer::recordBox(t.width, t.height)) {
+        pwidth3 = box->width;
+        pheight3 = box->height;
+        oritu = box->proportion;
+    }
+    f3.Label3->setCaption(viewer::shownCaption(Label2->caption()));
+    f3.Image1->show();
+}
+
+void Form1::m731_Click(int index)
+{
+    m731.checkOnly(index);
+    Form3 &f3 = app().form3();
+    // 備考無: no label; 備考有: all of them; 画像NOのみ: the number label only.
+    f3.Label3->setVisible(index != 0);
+    for (Label *l : {f3.Label1, f3.Label2, f3.Label5, f3.Label6, f3.Label9})
+        l->setVisible(index == 1);
+}
+
+void Form1::m31_Click(int index)
+{
+    if (indexn2.isBlank()) {
+        tell(app(), kSelectToSlide);
+        return;
+    }
+    std::optional<std::int32_t> interval;
+    if (index != 2) {
+        interval = viewer::slideInterval(Combo1->currentText());
+        if (!interval) {
+            tell(app(), QStringLiteral("スライド時間(秒)「%1」が正しくありません。0.001 から 65.535 までの秒数を入力してください。")
+                            .arg(Combo1->currentText()));
+            return;
+        }
+    }
+    Form3 &f3 = app().form3();
+    if (index != 2 && f3.isLoading())
+        return;
+    m31.checkOnly(index);
+    f3.setCaption(QStringLiteral("スライドショー表示"));
+    setMinimizedState();
+    app().form2().setMinimizedState();
+    if (index == 2) {
+        Timer1->stop();
+        return;
+    }
+    const std::int16_t d = index == 0 ? 1 : -1;
+    const auto n = parseInt16(indexn2.toText());
+    // The selected picture at once; one that cannot be shown is passed over as a tick would.
+    int k = n.value_or(0);
+    for (;;) {
+        if (k < 1 || k > maxid) {
+            Timer1->stop();
+            tell(app(), kSlideEnd);
+            return;
+        }
+        const QString caption = k == n ? viewer::shownCaption(Label2->caption()) : viewer::shownCaption(QString::number(k));
+        const Form3::Shown s = f3.showSlideStart(k, caption);
+        if (s == Form3::Shown::Ended)
+            return;
+        if (s == Form3::Shown::Yes)
+            break;
+        k += d;
+    }
+    scount = cint(k + d);
+    stp = d;
+    Timer1->setInterval(*interval);
+    Timer1->start();
+    f3.show();
+    f3.raise();
+    f3.activateWindow();
+    f3.lookAhead(k, d);
+}
+
+void Form1::Command11_Click()
+{
+    Timer1->stop();
+    m31.checkOnly(2);
+}
+
+void Form1::Timer1_Timer()
+{
+    if (indexn2.isBlank()) {
+        // Off before the message: ticks must not pile messages up while it is open.
+        Timer1->stop();
+        tell(app(), kSelectToSlide);
+        return;
+    }
+    Form3 &f3 = app().form3();
+    if (f3.isLoading())
+        return; // the picture before is still being decoded: the next tick goes on
+    const bool wasRunning = Timer1->isActive();
+    for (;;) {
+        if (scount < 1 || scount > maxid) {
+            Timer1->stop();
+            tell(app(), kSlideEnd);
+            return;
+        }
+        const Form3::Shown s = f3.showSlide(scount);
+        if (s == Form3::Shown::Ended)
+            return;
+        if (s == Form3::Shown::Yes)
+            break;
+        // Passed over; without a direction there is nothing further to go to.
+        scount = stp ? cint(scount + stp) : std::int16_t(0);
+    }
+    const int shown = scount;
+    scount = cint(scount + stp);
+    if (wasRunning && !Timer1->isActive())
+        return; // stopped while the picture was being decoded
+    if (scount >= 1 && scount <= maxid) {
+        f3.lookAhead(shown, stp);
+        return;
+    }
+    Timer1->stop();
+    tell(app(), kSlideEnd);
+}
 
 } // namespace talmo

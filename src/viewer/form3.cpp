@@ -1,6 +1,16 @@
 #include "viewer/form3.h"
 
 #include "platform/fonts.h"
+#include "sheet/form2.h"
+#include "shell/app.h"
+#include "shell/form1.h"
+#include "shell/module1.h"
+#include "viewer/outline_overlay.h"
+#include "viewer/picture_lookahead.h"
+#include "viewer/view_image.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
 
 namespace talmo {
 
@@ -14,17 +24,30 @@ Label *makeLabel(QWidget *parent, const char *name, const QString &caption, doub
     l->setCaption(caption);
     return l;
 }
+
+// Mouse buttons and shift keys as the handlers take them: bit sets.
+int buttonBits(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftBits(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
 } // namespace
 
-Form3::Form3(App &app) : AppForm(app, 3, QStringLiteral("Form3"))
+Form3::Form3(App &app) : AppForm(app, 3, QStringLiteral("Form3")), lookahead_(std::make_unique<PictureLookahead>())
 {
     setCaption(QStringLiteral("１画像拡大表示"));
     setFont(makeFont(kGothic, 9.75));
     // No border, not in the task bar; shown maximised.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+    setTwips(this, 0, 0, screenWidthTwips(), screenHeightTwips());
     setWindowState(Qt::WindowMaximized);
+    setKeyPreview(true);
     QWidget *c = client();
-    Image1 = new ImageBox(c, true);
+    Image1 = new ViewImage(c);
     Image1->setObjectName(QStringLiteral("Image1"));
     setTwips(Image1, 960, 840, 7185, 5880);
     Label3 = makeLabel(c, "Label3", QStringLiteral("画像NO"), 1080, 600);
@@ -33,6 +56,132 @@ Form3::Form3(App &app) : AppForm(app, 3, QStringLiteral("Form3"))
     Label5 = makeLabel(c, "Label5", QStringLiteral("x"), 1440, 120);
     Label6 = makeLabel(c, "Label6", QStringLiteral("y"), 1440, 360);
     Label9 = makeLabel(c, "Label9", QStringLiteral("動作"), 2880, 120);
+    // Above every control: outlines are drawn over the picture.
+    outlines_ = new OutlineOverlay(c);
+    connectMouse();
+}
+
+Form3::~Form3() = default;
+
+void Form3::connectMouse()
+{
+    // A drag holds the pointer until its button is released, and the release is a drop, not a
+    // release on the picture. A drag whose release went elsewhere (the picture was hidden under
+    // it by a slideshow tick) is forgotten at the next event without the left button.
+    const auto dragOver = [this](Qt::MouseButtons held) {
+        if (drag_.active && !(held & Qt::LeftButton)) {
+            drag_.active = false;
+            outlines_->setFollowing(std::nullopt);
+        }
+        return drag_.active;
+    };
+    connect(Image1, &MouseArea::mouseDown, this,
+            [this, dragOver](Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) {
+                if (dragOver(QGuiApplication::mouseButtons() & ~Qt::MouseButtons(b)))
+                    return;
+                Image1_MouseDown(buttonBits(b), shiftBits(m), float(x), float(y));
+            });
+    connect(Image1, &MouseArea::mouseMoved, this,
+            [this, dragOver](Qt::MouseButtons b, Qt::KeyboardModifiers m, double x, double y) {
+                const Twips t = twipsOf(Image1);
+                if (dragOver(b))
+                    dragTo(t.left + float(x), t.top + float(y));
+                else
+                    Image1_MouseMove(buttonBits(b), shiftBits(m), float(x), float(y));
+            });
+    connect(Image1, &MouseArea::mouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) {
+                const Twips t = twipsOf(Image1);
+                if (drag_.active) {
+                    if (b == Qt::LeftButton)
+                        drop(t.left + float(x), t.top + float(y));
+                    return;
+                }
+                Image1_MouseUp(buttonBits(b), shiftBits(m), float(x), float(y));
+            });
+}
+
+void Form3::mousePressEvent(QMouseEvent *e)
+{
+    // A press that reaches the window itself: not on the picture (which takes its own presses);
+    // the labels take none, and a press on one does nothing.
+    const QPoint p = client()->mapFrom(this, e->position().toPoint());
+    if (client()->childAt(p))
+        return;
+    Form_MouseDown(buttonBits(e->button()), shiftBits(e->modifiers()), float(p.x() * twipsPerPixelX()),
+                   float(p.y() * twipsPerPixelY()));
+}
+
+void Form3::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
+{
+    Form1 &f1 = app().form1();
+    switch (keyCode) {
+    case 27: // Esc
+        setMinimizedState();
+        f1.setNormalState();
+        break;
+    case 112: // F1
+        f1.setNormalState();
+        f1.bringToFront();
+        break;
+    case 113: { // F2
+        Form2 &f2 = app().form2();
+        f2.setNormalState();
+        f2.bringToFront();
+        break;
+    }
+    default: break;
+    }
+}
+
+void Form3::showMaximised()
+{
+    setTwips(this, 0, 0, screenWidthTwips(), screenHeightTwips());
+    setMaximizedState();
+}
+
+void Form3::showNormalMode0()
+{
+    setNormalState();
+    setTwips(this, 0, -300, screenWidthTwips(), screenHeightTwips());
+}
+
+void Form3::putModeBox(int mode)
+{
+    const auto box = viewer::modeBox(mode, screenWidthTwips(), twipsPerPixelX());
+    if (!box)
+        return;
+    Image1->setStretch(true);
+    setTwips(Image1, box->left, box->top, box->width, box->height);
+}
+
+void Form3::placeNumberLabel()
+{
+    const Twips t = twipsOf(Image1);
+    moveTwips(Label3, t.left, t.top - 200);
+}
+
+void Form3::resetCut()
+{
+    Module1 &g = app().module1();
+    const Twips t = twipsOf(Image1);
+    g.cutx0 = DynValue(0.0);
+    g.cuty0 = DynValue(0.0);
+    g.cutx1 = DynValue(double(t.width));
+    g.cuty1 = DynValue(double(t.height));
+    // The outline of a cut shows the cut: gone with it.
+    outlines_->clearKept();
+}
+
+void Form3::cls()
+{
+    outlines_->clear();
+}
+
+void Form3::refresh()
+{
+    outlines_->clear();
+    repaint();
 }
 
 } // namespace talmo

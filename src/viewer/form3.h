@@ -1,23 +1,119 @@
-// The single-image window: one picture alone, borderless over the screen.
+// The single-image window: one picture alone, borderless over the screen. The mouse steps, moves,
+// resizes and cuts it; the operation window opens pictures in it and runs the slideshow.
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/dynvalue.h"
 #include "shell/app_form.h"
+#include "viewer/fit.h"
+#include "viewer/view_image.h"
+
+#include <memory>
+#include <optional>
 
 namespace talmo {
+
+class OutlineOverlay;
+class PictureLookahead;
 
 class Form3 : public AppForm {
     Q_OBJECT
 public:
     explicit Form3(App &app);
+    ~Form3() override;
 
-    ImageBox *Image1; // the picture on show
-    Label *Label3;    // 画像NO: the number of the picture on show
-    Label *Label1;    // x0
-    Label *Label2;    // y0
-    Label *Label5;    // x
-    Label *Label6;    // y
-    Label *Label9;    // 動作
+    // Public variables: the mouse action (0 none, 1 moving, 2 resizing), the picture's corner and
+    // the point of the last plain press on it, the point of the last plain release.
+    DynValue dragflag, x0, y0, x1, y1, xf1, yf1;
+
+    ViewImage *Image1; // the picture on show
+    Label *Label3;     // 画像NO: the number of the picture on show, its only record
+    Label *Label1;     // x0: x of the last press on the picture
+    Label *Label2;     // y0
+    Label *Label5;     // x: the pointer over the picture
+    Label *Label6;     // y
+    Label *Label9;     // 動作: the mouse action
+
+    // Handlers. Buttons and shift states as bit sets: 1 left, 2 right, 4 middle; 1 Shift,
+    // 2 Ctrl, 4 Alt. Coordinates in twips.
+    void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) override;
+    void Form_MouseDown(int button, int shift, float x, float y);
+    void Image1_MouseDown(int button, int shift, float x, float y);
+    void Image1_MouseMove(int button, int shift, float x, float y);
+    void Image1_MouseUp(int button, int shift, float x, float y);
+    void Form_DragDrop(float x, float y);
+    void Image1_DragDrop(float x, float y);
+
+    // Steps from the picture on show to the next one (d = +1) or the previous one (d = -1),
+    // passing over pictures that cannot be shown.
+    void stepview(int d);
+
+    // What the operation window's commands share with the window's own handlers.
+    enum class Shown { Yes, No, Ended };
+    // Command8 ("１枚拡大") from its window steps on: picture n opened in the display mode.
+    // No: *error tells the user why it cannot be shown, and nothing has changed.
+    Shown open(int n, QString *error);
+    // The slideshow's start (picture n shown at once, number label set to caption) and its tick
+    // (picture k); No when the picture cannot be shown, nothing changed then.
+    Shown showSlideStart(int n, const QString &caption);
+    Shown showSlide(int k);
+    // The size fitpicture gives picture n in box: nothing when its thumbnail is gone.
+    std::optional<viewer::Size> fittedSize(int n, const viewer::FitBox &box);
+    // Decodes the next picture that can be shown after `from` in direction d, ahead of need.
+    void lookAhead(int from, int d);
+    // While a picture is being decoded for showing, other events run; the commands that show
+    // pictures do nothing then.
+    bool isLoading() const { return loading_; }
+    PictureLookahead &lookahead() { return *lookahead_; }
+
+    // Window states: maximised over the whole screen, or mode 0's normal state with the top 300
+    // twips above the screen. A bare window system does not carry out the states, so the
+    // geometry is given as well.
+    void showMaximised();
+    void showNormalMode0();
+    // Picture control stretching at the box of display mode 0, 1, 3, 4 or 5.
+    void putModeBox(int mode);
+    // The number label 200 twips above the picture, at its left.
+    void placeNumberLabel();
+    // The cut reset to the whole picture control.
+    void resetCut();
+    // Clears the outlines drawn on the window; Refresh: repaints at once, which clears them too.
+    void cls();
+    void refresh();
+    OutlineOverlay &outlines() const { return *outlines_; }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+
+private:
+    struct Fetched {
+        Picture picture;
+        QImage screenCopy;
+    };
+    Shown fetch(int k, const QSize &showSize, Fetched *out, QString *error);
+    // filelist(k), or nothing when k is no picture number of the sheet.
+    QString pathOf(int k);
+    // Whether picture k could be shown in the present mode: fitting modes need its thumbnail.
+    bool isShowable(int k);
+    // The pixel size picture k will be shown at in the present mode (empty: natural size).
+    QSize showSizeFor(int k);
+    void putPicture(const Fetched &pic, int mode);
+    Shown showStepped(int k);
+    void endOfRange(int d);
+    void connectMouse();
+    void imageReleased(int button, int shift, float x, float y);
+    void dragTo(float windowX, float windowY);
+    void drop(float windowX, float windowY);
+
+    class Loading;
+    OutlineOverlay *outlines_;
+    std::unique_ptr<PictureLookahead> lookahead_;
+    bool loading_ = false;
+    // A manual drag of the picture: the pointer's offset inside the picture when it began.
+    struct Drag {
+        bool active = false;
+        float grabX = 0, grabY = 0;
+    } drag_;
 };
 
 } // namespace talmo

@@ -1,0 +1,149 @@
+// Steps through every picture of a folder in the single view (mode 1, a 1024 x 768 screen) with
+// the real windows (offscreen) and prints the time from a step to the picture painted: median and
+// worst, with the look-ahead or without it, and the process's memory while stepping.
+//
+//   bench_viewer FOLDER [--no-lookahead]
+// With the look-ahead each step comes after the picture on show has been looked at long enough
+// for the next one to be decoded (the time that took is printed as well).
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "sheet/form2.h"
+#include "shell/app.h"
+#include "shell/form1.h"
+#include "viewer/form3.h"
+#include "viewer/picture_lookahead.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+class SilentDialogs : public talmo::Dialogs {
+public:
+    int message(const QString &text, Buttons, const QString &) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        ++count;
+        return Ok;
+    }
+    QString browseFolder(const QString &) override { return QString(); }
+    void showModal(QWidget *) override {}
+    int count = 0;
+};
+
+double peakMegabytes()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss / 1024.0;
+}
+
+double residentMegabytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A 1024 x 768 screen at 96 dpi, as the tests have it.
+    QTemporaryDir configDir;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString config = configDir.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens":[{"name":"s","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    }
+    QApplication qapp(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_viewer FOLDER [--no-lookahead]\n");
+        return 2;
+    }
+    const bool lookahead = !(argc > 2 && QByteArray(argv[2]) == "--no-lookahead");
+    talmo::registerFontSubstitutes();
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(programDir);
+
+    SilentDialogs dialogs;
+    talmo::App app(dialogs, programDir);
+    app.setOnEnd([] {});
+    if (!app.start())
+        return 1;
+    talmo::Form1 &f1 = app.form1();
+    f1.show();
+    f1.Dir1->setPath(folder);
+    for (int i = 0; i < f1.File1->listCount(); ++i)
+        f1.File1->setSelected(i, true);
+    f1.Command7->click();
+    const int count = f1.maxid;
+    if (count < 2)
+        return 1;
+
+    talmo::Form3 &f3 = app.form3();
+    f3.lookahead().setLookaheadEnabled(lookahead);
+    f1.shows11[1]->trigger();
+    f1.Label2->setCaption(QStringLiteral("1"));
+    const double beforeViewing = residentMegabytes();
+    f1.Command8->click();
+    f3.repaint();
+
+    std::vector<double> steps, dwells;
+    std::vector<std::pair<int, double>> resident;
+    for (int k = 2; k <= count; ++k) {
+        QElapsedTimer dwell;
+        dwell.start();
+        if (lookahead)
+            app.waitUntil([&] { return f3.lookahead().isIdle(); });
+        dwells.push_back(ms(dwell));
+        QElapsedTimer step;
+        step.start();
+        f3.Form_MouseDown(1, 0, 0, 0); // a left press on the window
+        f3.repaint();
+        steps.push_back(ms(step));
+        if (f3.Label3->caption() != QStringLiteral("  NO.%1").arg(k)) {
+            std::fprintf(stderr, "step to %d shows %s\n", k, qPrintable(f3.Label3->caption()));
+            return 1;
+        }
+        if (k % 20 == 0 || k == count)
+            resident.emplace_back(k, residentMegabytes());
+    }
+    std::printf("%s: %zu steps  median %.1f ms  worst %.1f ms", lookahead ? "look-ahead   " : "no look-ahead",
+                steps.size(), median(steps), *std::max_element(steps.begin(), steps.end()));
+    if (lookahead)
+        std::printf("  (next picture ready after a median %.0f ms on show)", median(dwells));
+    std::printf("\n  memory: before viewing %.0f MB", beforeViewing);
+    for (const auto &[k, mb] : resident)
+        std::printf(", at picture %d %.0f MB", k, mb);
+    std::printf("; peak %.0f MB\n", peakMegabytes());
+    return dialogs.count == 0 ? 0 : 1;
+}

@@ -1,0 +1,331 @@
+// Showing a picture in the single view: stepping, the operation window's "１枚拡大" and the
+// slideshow. Every picture is decoded before the window changes (on a worker, windows answering),
+// so a picture that cannot be shown leaves the one on show as it was.
+#include "viewer/form3.h"
+
+#include "platform/dialogs.h"
+#include "sheet/form2.h"
+#include "shell/app.h"
+#include "shell/form1.h"
+#include "shell/module1.h"
+#include "viewer/picture_lookahead.h"
+#include "viewer/view_image.h"
+
+#include <QPointer>
+
+namespace talmo {
+
+using viewer::kFreeSizeMode;
+using viewer::kNaturalSizeMode;
+
+// Marks the window busy showing a picture for as long as it lives.
+class Form3::Loading {
+public:
+    explicit Loading(Form3 &f) : form_(&f) { f.loading_ = true; }
+    ~Loading()
+    {
+        if (form_) // gone when the program ended meanwhile
+            form_->loading_ = false;
+    }
+    Loading(const Loading &) = delete;
+    Loading &operator=(const Loading &) = delete;
+
+private:
+    QPointer<Form3> form_;
+};
+
+namespace {
+double valueOf(const DynValue &v)
+{
+    double d = 0;
+    v.toNumber(&d);
+    return d;
+}
+
+QSize pixelSize(const viewer::Size &twips)
+{
+    return QSize(std::max(1, twipsToPixelsX(twips.width)), std::max(1, twipsToPixelsY(twips.height)));
+}
+} // namespace
+
+std::optional<viewer::Size> Form3::fittedSize(int n, const viewer::FitBox &box)
+{
+    // The proportion comes from the thumbnail's picture: a picture removed from the sheet has none.
+    const ImageBox *thumb = n >= 1 ? app().form2().Imagex[n] : nullptr;
+    if (!thumb || thumb->picture().isNull())
+        return std::nullopt;
+    const QSizeF stored = thumb->picture().naturalTwips(twipsPerPixelX());
+    return viewer::fitPicture(stored.width(), stored.height(), box);
+}
+
+QString Form3::pathOf(int k)
+{
+    const Form1 &f1 = app().form1();
+    return k >= 1 && k <= f1.maxid && k < int(app().module1().filelist.size()) ? app().module1().filelist[std::size_t(k)]
+                                                                                : QString();
+}
+
+bool Form3::isShowable(int k)
+{
+    const Form1 &f1 = app().form1();
+    if (pathOf(k).isEmpty())
+        return false;
+    return f1.showsindex == kNaturalSizeMode || fittedSize(k, {f1.pwidth3, f1.pheight3, f1.oritu});
+}
+
+QSize Form3::showSizeFor(int k)
+{
+    const Form1 &f1 = app().form1();
+    if (f1.showsindex == kNaturalSizeMode)
+        return {};
+    viewer::FitBox box{f1.pwidth3, f1.pheight3, f1.oritu};
+    if (f1.showsindex == kFreeSizeMode) {
+        const Module1 &g = app().module1();
+        if (const auto free = viewer::recordBox(valueOf(g.viewwidth), valueOf(g.viewheight)))
+            box = *free;
+    }
+    const auto fit = fittedSize(k, box);
+    return fit ? pixelSize(*fit) : QSize();
+}
+
+Form3::Shown Form3::fetch(int k, const QSize &showSize, Fetched *out, QString *error)
+{
+    const QString path = pathOf(k);
+    if (path.isEmpty())
+        return Shown::No;
+    lookahead_->request(path, showSize);
+    QPointer<Form3> self(this);
+    PictureLookahead *lookahead = lookahead_.get();
+    if (!app().waitUntil([&] { return !self || lookahead->isReady(path); }) || !self)
+        return Shown::Ended;
+    PictureLookahead::Result r = lookahead_->take(path);
+    if (r.picture.isNull()) {
+        if (error)
+            *error = r.error;
+        return Shown::No;
+    }
+    out->picture = std::move(r.picture);
+    out->screenCopy = std::move(r.screenCopy);
+    return Shown::Yes;
+}
+
+void Form3::putPicture(const Fetched &pic, int mode)
+{
+    // A photo's pixels take milliseconds to give back to the system: the worker does that, once
+    // the control has let go of them.
+    Picture previous = Image1->picture();
+    if (mode != kNaturalSizeMode) {
+        // Stretched into the control, which keeps its size and place.
+        Image1->setPicture(pic.picture, pic.screenCopy);
+    } else {
+        // Natural size, centred on the screen.
+        showMaximised();
+        Image1->setStretch(false);
+        Twips t = twipsOf(Image1);
+        t.width = t.height = 10;
+        setTwips(Image1, t);
+        Image1->clearPicture();
+        Image1->setPicture(pic.picture);
+        t = twipsOf(Image1);
+        moveTwips(Image1, viewer::centredOffset(screenWidthTwips(), t.width),
+                  viewer::centredOffset(screenHeightTwips(), t.height));
+    }
+    lookahead_->dispose(std::move(previous));
+}
+
+void Form3::lookAhead(int from, int d)
+{
+    if (d == 0)
+        return;
+    for (int k = from + d; k >= 1 && k <= app().form1().maxid; k += d) {
+        if (isShowable(k)) {
+            lookahead_->prefetch(pathOf(k), showSizeFor(k));
+            return;
+        }
+    }
+}
+
+void Form3::endOfRange(int d)
+{
+    app().form1().setMinimizedState();
+    app().form2().setMinimizedState();
+    app().dialogs().message(d > 0 ? QStringLiteral("最後の画像です。") : QStringLiteral("最初の画像です。これ以上戻れません。"),
+                            Dialogs::OkOnly, kMessageTitle);
+}
+
+void Form3::stepview(int d)
+{
+    if (loading_)
+        return; // the step before is still decoding its picture
+    const auto n = viewer::numberFromCaption(Label3->caption());
+    if (!n)
+        return;
+    const int maxid = app().form1().maxid;
+    if ((d > 0 && *n + 1 > maxid) || (d < 0 && *n <= 1)) {
+        endOfRange(d);
+        return;
+    }
+    for (int k = *n + d; k >= 1 && k <= app().form1().maxid; k += d) {
+        const Shown s = showStepped(k);
+        if (s == Shown::Ended)
+            return;
+        if (s == Shown::Yes) {
+            lookAhead(k, d);
+            return;
+        }
+    }
+    endOfRange(d);
+}
+
+Form3::Shown Form3::showStepped(int k)
+{
+    if (!isShowable(k))
+        return Shown::No; // removed from the sheet
+    const Loading loading(*this);
+    Fetched pic;
+    const Shown got = fetch(k, showSizeFor(k), &pic, nullptr);
+    if (got != Shown::Yes)
+        return got;
+    Form1 &f1 = app().form1();
+    const int mode = f1.showsindex;
+    Image1->hide();
+    if (mode == kFreeSizeMode)
+        f1.freebox();
+    putPicture(pic, mode);
+    placeNumberLabel();
+    if (mode != kNaturalSizeMode)
+        f1.fitpicture(k);
+    Label3->setCaption(viewer::steppedCaption(k));
+    Image1->show();
+    return Shown::Yes;
+}
+
+Form3::Shown Form3::open(int n, QString *error)
+{
+    Form1 &f1 = app().form1();
+    const QString path = pathOf(n);
+    QSize showSize;
+    if (f1.showsindex != kNaturalSizeMode) {
+        // The box this command records: mode 0's own, else the picture control's present size.
+        const auto box0 = viewer::modeBox(0, screenWidthTwips(), twipsPerPixelX());
+        const Twips t = twipsOf(Image1);
+        const auto box = f1.showsindex == 0 ? viewer::recordBox(box0->width, box0->height)
+                                            : viewer::recordBox(t.width, t.height);
+        const auto fit = fittedSize(n, box.value_or(viewer::FitBox{f1.pwidth3, f1.pheight3, f1.oritu}));
+        if (!fit) {
+            *error = QStringLiteral("画像ファイル「%1」は一覧から消去されています。").arg(path);
+            return Shown::No;
+        }
+        showSize = pixelSize(*fit);
+    }
+    const Loading loading(*this);
+    Fetched pic;
+    QString why;
+    const Shown got = fetch(n, showSize, &pic, &why);
+    if (got == Shown::No)
+        *error = QStringLiteral("画像ファイル「%1」を表示できません。%2").arg(path, why);
+    if (got != Shown::Yes)
+        return got;
+
+    const int mode = f1.showsindex;
+    setCaption(QStringLiteral("１画像拡大表示"));
+    Image1->hide();
+    showMaximised();
+    f1.setMinimizedState();
+    app().form2().setMinimizedState();
+    if (mode == 0) {
+        showNormalMode0();
+        putModeBox(0);
+    } else if (mode == kNaturalSizeMode) {
+        putPicture(pic, mode);
+    }
+    placeNumberLabel();
+    Label3->setCaption(viewer::shownCaption(f1.Label2->caption()));
+    if (mode != kNaturalSizeMode) {
+        putPicture(pic, mode);
+        const Twips t = twipsOf(Image1);
+        if (const auto box = viewer::recordBox(t.width, t.height)) {
+            f1.pwidth3 = box->width;
+            f1.pheight3 = box->height;
+            f1.oritu = box->proportion;
+        }
+        f1.fitpicture(n);
+    }
+    show();
+    raise();
+    activateWindow();
+    Image1->show();
+    return Shown::Yes;
+}
+
+Form3::Shown Form3::showSlideStart(int n, const QString &caption)
+{
+    if (!isShowable(n))
+        return Shown::No;
+    QPointer<Form3> self(this);
+    const Loading loading(*this);
+    Fetched pic;
+    const Shown got = fetch(n, showSizeFor(n), &pic, nullptr);
+    if (got != Shown::Yes)
+        return got;
+    Form1 &f1 = app().form1();
+    int mode = f1.showsindex;
+    Image1->hide();
+    Label3->setCaption(caption);
+    if (mode == kFreeSizeMode) {
+        f1.freebox();
+        if (!app().doEvents(2) || !self)
+            return Shown::Ended;
+        mode = f1.showsindex;
+    }
+    // The window and the picture control as the display mode has them, then the picture.
+    if (mode == 0) {
+        showNormalMode0();
+        putModeBox(0);
+    } else if (mode != kNaturalSizeMode && mode != kFreeSizeMode) {
+        showMaximised();
+        putModeBox(mode);
+    }
+    putPicture(pic, mode);
+    if (mode == kNaturalSizeMode)
+        refresh();
+    if (mode != kFreeSizeMode)
+        placeNumberLabel();
+    if (mode != kNaturalSizeMode)
+        f1.fitpicture(n);
+    Label3->setCaption(caption);
+    Image1->show();
+    return Shown::Yes;
+}
+
+Form3::Shown Form3::showSlide(int k)
+{
+    if (!isShowable(k))
+        return Shown::No;
+    QPointer<Form3> self(this);
+    const Loading loading(*this);
+    Fetched pic;
+    const Shown got = fetch(k, showSizeFor(k), &pic, nullptr);
+    if (got != Shown::Yes)
+        return got;
+    Form1 &f1 = app().form1();
+    Image1->hide();
+    show();
+    setCaption(QStringLiteral("スライドショー表示"));
+    if (f1.showsindex == kFreeSizeMode) {
+        f1.freebox();
+        if (!app().doEvents(2) || !self)
+            return Shown::Ended;
+    }
+    const int mode = f1.showsindex;
+    putPicture(pic, mode);
+    if (mode != kNaturalSizeMode)
+        f1.fitpicture(k);
+    cls();
+    placeNumberLabel();
+    Label3->setCaption(viewer::shownCaption(QString::number(k)));
+    Image1->show();
+    return Shown::Yes;
+}
+
+} // namespace talmo

@@ -1,0 +1,155 @@
+#include "viewer/picture_lookahead.h"
+
+#include "platform/events.h"
+
+#include <QFileInfo>
+
+namespace talmo {
+
+namespace {
+// The file's change time and length: a kept picture whose file differs is stale.
+void stampOf(const QString &path, QDateTime *modified, qint64 *bytes)
+{
+    const QFileInfo info(path);
+    *modified = info.exists() ? info.lastModified() : QDateTime();
+    *bytes = info.exists() ? info.size() : -1;
+}
+} // namespace
+
+PictureLookahead::PictureLookahead() : worker_([this] { run(); }) {}
+
+PictureLookahead::~PictureLookahead()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        pending_.reset();
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void PictureLookahead::prefetch(const QString &path, const QSize &screenSize)
+{
+    if (!lookahead_ || path.isEmpty())
+        return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!urgent_.isEmpty())
+        return; // a picture is wanted now: nothing may push it aside
+    want(path, screenSize, lock);
+}
+
+void PictureLookahead::request(const QString &path, const QSize &screenSize)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (kept_ && kept_->path == path) {
+        QDateTime modified;
+        qint64 bytes = 0;
+        stampOf(path, &modified, &bytes);
+        if (modified != kept_->modified || bytes != kept_->bytes)
+            kept_.reset(); // changed since it was decoded ahead
+    }
+    urgent_ = path;
+    want(path, screenSize, lock);
+}
+
+void PictureLookahead::want(const QString &path, const QSize &screenSize, std::unique_lock<std::mutex> &)
+{
+    wanted_ = path;
+    if (kept_ && kept_->path == path)
+        return;
+    // Whatever else was kept ahead is not wanted any more: free it now rather than at the next
+    // result, so that no more than the picture on show and one more are held.
+    kept_.reset();
+    if (running_ && running_->path == path) {
+        pending_.reset();
+        return;
+    }
+    pending_ = Job{path, screenSize};
+    wake_.notify_all();
+}
+
+bool PictureLookahead::isReady(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return kept_ && kept_->path == path;
+}
+
+PictureLookahead::Result PictureLookahead::take(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!kept_ || kept_->path != path)
+        return {};
+    Result r = std::move(kept_->result);
+    kept_.reset();
+    if (urgent_ == path)
+        urgent_.clear();
+    return r;
+}
+
+bool PictureLookahead::isIdle() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !pending_ && !running_;
+}
+
+void PictureLookahead::dispose(Picture picture)
+{
+    if (picture.isNull())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        disposed_.push_back(std::move(picture));
+    }
+    wake_.notify_all();
+}
+
+PictureLookahead::Kept PictureLookahead::decode(const Job &job)
+{
+    Kept k;
+    k.path = job.path;
+    stampOf(job.path, &k.modified, &k.bytes);
+    k.result.picture = loadPicture(job.path, &k.result.error);
+    const Picture &p = k.result.picture;
+    if (p.kind() == Picture::Kind::Bitmap && !job.screenSize.isEmpty()) {
+        // Scaled here by averaging, not at every repaint: a photo many times the screen's size
+        // then shows at once and without the shimmer of sampling it down.
+        k.result.screenCopy = p.image().size() == job.screenSize
+                                  ? p.image()
+                                  : p.image().scaled(job.screenSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return k;
+}
+
+void PictureLookahead::run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || pending_ || !disposed_.empty(); });
+        if (stop_)
+            return;
+        if (!disposed_.empty()) {
+            std::vector<Picture> gone;
+            gone.swap(disposed_);
+            lock.unlock();
+            gone.clear(); // the last reference, unless the window thread still holds one
+            lock.lock();
+            continue;
+        }
+        running_ = std::move(pending_);
+        pending_.reset();
+        const Job job = *running_;
+        lock.unlock();
+        Kept done = decode(job);
+        lock.lock();
+        running_.reset();
+        // A result nobody wants any more (the direction changed meanwhile) is dropped at once.
+        if (done.path == wanted_)
+            kept_ = std::move(done);
+        lock.unlock();
+        wakeWindowThread();
+        lock.lock();
+    }
+}
+
+} // namespace talmo

@@ -1,0 +1,58 @@
+#include "viewer/view_image.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace talmo {
+
+ViewImage::ViewImage(QWidget *parent) : ImageBox(parent, true)
+{
+    // The pointer's place shows in the window's labels while no button is held too.
+    setMouseTracking(true);
+}
+
+void ViewImage::setPicture(const Picture &picture, const QImage &screenCopy)
+{
+    copy_ = screenCopy;
+    copyOf_ = picture.kind() == Picture::Kind::Bitmap ? picture.image().cacheKey() : 0;
+    ImageBox::setPicture(picture);
+}
+
+void ViewImage::setStretch(bool on)
+{
+    ImageBox::setStretch(on);
+    if (!on && !picture().isNull())
+        ImageBox::setPicture(picture()); // sizes the control to the picture
+}
+
+const QImage &ViewImage::copyForSize() const
+{
+    const QImage &full = picture().image();
+    if (copy_.size() != size() || copyOf_ != full.cacheKey()) {
+        copy_ = full.size() == size() ? full : full.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        copyOf_ = full.cacheKey();
+    }
+    return copy_;
+}
+
+void ViewImage::paintEvent(QPaintEvent *e)
+{
+    const Picture &pic = picture();
+    if (pic.kind() != Picture::Kind::Bitmap || width() <= 0 || height() <= 0) {
+        ImageBox::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    // Stretched: the copy of the control's size; natural size: the picture, cut off by the control.
+    const QImage &img = stretch() ? copyForSize() : pic.image();
+    const QRect r = e->rect() & img.rect();
+    if (!r.isEmpty())
+        p.drawImage(r.topLeft(), img, r);
+    if (hasBorder()) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(0, 0, width() - 1, height() - 1));
+    }
+}
+
+} // namespace talmo
