@@ -4,7 +4,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
+#include <QColor>
+#include <QPoint>
+#include <QRect>
 #include <initializer_list>
+#include <vector>
 
 namespace talmo::test {
 
@@ -77,8 +81,55 @@ public:
         return raw(0x0521, p + words({quint16(y), quint16(x)}));
     }
     WmfBuilder &intersectClip(int l, int t, int r, int b) { return record(0x0416, {b, r, t, l}); }
+    WmfBuilder &excludeClip(int l, int t, int r, int b) { return record(0x0415, {b, r, t, l}); }
     WmfBuilder &saveDC() { return record(0x001E, {}); }
     WmfBuilder &restoreDC(int n) { return record(0x0127, {n}); }
+    WmfBuilder &scaleViewportExt(int xNum, int xDenom, int yNum, int yDenom)
+    {
+        return record(0x0412, {yDenom, yNum, xDenom, xNum});
+    }
+    WmfBuilder &setPixel(int x, int y, QRgb c) { return raw(0x041F, colorRef(c) + words({quint16(y), quint16(x)})); }
+    // Polygon (0x0324), Polyline (0x0325): a count, then x, y pairs.
+    WmfBuilder &points(quint16 function, const std::vector<QPoint> &pts)
+    {
+        QByteArray p = words({quint16(pts.size())});
+        for (const QPoint &pt : pts) p += words({quint16(pt.x()), quint16(pt.y())});
+        return raw(function, p);
+    }
+    WmfBuilder &polyPolygon(const std::vector<std::vector<QPoint>> &polygons)
+    {
+        QByteArray p = words({quint16(polygons.size())});
+        for (const auto &poly : polygons) p += words({quint16(poly.size())});
+        for (const auto &poly : polygons)
+            for (const QPoint &pt : poly) p += words({quint16(pt.x()), quint16(pt.y())});
+        return raw(0x0538, p);
+    }
+    WmfBuilder &extTextOut(int x, int y, const QByteArray &text, const std::vector<int> &dx = {})
+    {
+        QByteArray p = words({quint16(y), quint16(x), quint16(text.size()), 0}) + text;
+        if (p.size() % 2) p += '\0';
+        for (int d : dx) p += words({quint16(d)});
+        return raw(0x0A32, p);
+    }
+    // A region of rectangles, each its own scan (they must not share rows), in logical units.
+    WmfBuilder &region(const std::vector<QRect> &rects)
+    {
+        QByteArray scans;
+        int maxScan = 0;
+        QRect bounds;
+        for (const QRect &r : rects) {
+            scans += words({2, quint16(r.top()), quint16(r.bottom() + 1), quint16(r.left()),
+                            quint16(r.right() + 1), 2});
+            maxScan = std::max(maxScan, 2);
+            bounds |= r;
+        }
+        QByteArray p = words({0, 6}) + words32(0x0001) + words({quint16(22 + scans.size()),
+                                                                  quint16(rects.size()), quint16(maxScan)});
+        p += words({quint16(bounds.left()), quint16(bounds.top()), quint16(bounds.right() + 1),
+                    quint16(bounds.bottom() + 1)});
+        return raw(0x06FF, p + scans);
+    }
+    WmfBuilder &selectClipRegion(int index) { return record(0x012C, {index}); }
 
     QByteArray bytes(bool withEof = true) const
     {
