@@ -151,9 +151,16 @@ inline QByteArray pageOfText(int lines)
 // Two million SetPixel records (28 MB).
 inline QByteArray millionsOfPixels(int count = 2000000)
 {
-    WmfBuilder b = smallWindow();
-    for (int i = 0; i < count; ++i) b.setPixel(i % 1000, (i / 1000) % 750, qRgb(i & 0xFF, 0, 0));
-    return b.bytes();
+    QByteArray records(qsizetype(count) * 14, '\0');
+    for (int i = 0; i < count; ++i) {
+        char *r = records.data() + qsizetype(i) * 14;
+        qToLittleEndian<quint32>(7, r);           // size in words
+        qToLittleEndian<quint16>(0x041F, r + 4);  // SetPixel
+        r[6] = char(i & 0xFF);                    // red, green, blue, flags
+        qToLittleEndian<quint16>(quint16((i / 1000) % 750), r + 10);
+        qToLittleEndian<quint16>(quint16(i % 1000), r + 12);
+    }
+    return smallWindow().records(records).bytes();
 }
 
 // ---- Icons ---------------------------------------------------------------------------------
@@ -203,6 +210,44 @@ inline QByteArray iconOfOnePng(int entries, const QByteArray &png, int side = 0)
         ico += u16(1) + u16(32) + u32(quint32(png.size())) + u32(offset);
     }
     return ico + png;
+}
+
+// ---- GIF -------------------------------------------------------------------------------------
+
+// A GIF whose logical screen and first frame are given separately; the frame's top half red,
+// its bottom half blue. The LZW codes stay three bits wide: a clear code before every two
+// pixels keeps the table from growing.
+inline QByteArray gifWithFrame(const QSize &screen, const QRect &frame)
+{
+    auto u16 = [](int v) { char b[2]; qToLittleEndian(quint16(v), b); return QByteArray(b, 2); };
+    QByteArray gif = QByteArray("GIF89a") + u16(screen.width()) + u16(screen.height());
+    gif += QByteArray("\x80\x00\x00", 3) + QByteArray("\xff\x00\x00\x00\x00\xff", 6);
+    gif += '\x2C' + u16(frame.x()) + u16(frame.y()) + u16(frame.width()) + u16(frame.height());
+    gif += QByteArray("\x00\x02", 2);
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        count += 3;
+        while (count >= 8) {
+            data += char(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const qint64 pixels = qint64(frame.width()) * frame.height();
+    for (qint64 i = 0; i < pixels; ++i) {
+        if (i % 2 == 0) put(4);
+        put(i / frame.width() < frame.height() / 2 ? 0 : 1);
+    }
+    put(5);
+    if (count) data += char(bits & 0xFF);
+    for (qsizetype i = 0; i < data.size(); i += 255) {
+        const QByteArray block = data.mid(i, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + QByteArray("\x00\x3B", 2);
 }
 
 } // namespace talmo::test

@@ -46,6 +46,13 @@ public:
         return *this;
     }
 
+    // Records already laid out (for files of millions of them, made without a builder call each).
+    WmfBuilder &records(const QByteArray &laidOut)
+    {
+        body_ += laidOut;
+        return *this;
+    }
+
     // Common records, with arguments in the order a program would call them.
     WmfBuilder &window(int x, int y, int w, int h)
     {
@@ -130,6 +137,71 @@ public:
         return raw(0x06FF, p + scans);
     }
     WmfBuilder &selectClipRegion(int index) { return record(0x012C, {index}); }
+    WmfBuilder &fillRegion(int region, int brush) { return record(0x0228, {region, brush}); }
+    WmfBuilder &offsetClipRegion(int dx, int dy) { return record(0x0220, {dy, dx}); }
+    // CreatePalette: red, green, blue and a flag byte per entry.
+    WmfBuilder &palette(std::initializer_list<QRgb> colors)
+    {
+        QByteArray p = words({0x0300, quint16(colors.size())});
+        for (QRgb c : colors) p += colorRef(c);
+        return raw(0x00F7, p);
+    }
+    WmfBuilder &selectPalette(int index) { return record(0x0234, {index}); }
+
+    // Bitmaps. A DIB: 40-byte header, colour table of `entries` (colours, or 16-bit palette
+    // indices), then the rows bottom-up, each padded to four bytes. rows[0] is the top row, as
+    // one would draw it.
+    static QByteArray dib(int width, int bpp, int entries, const QByteArray &table,
+                          const std::vector<QByteArray> &rows)
+    {
+        QByteArray h = words32(40) + words32(quint32(width)) + words32(quint32(rows.size()));
+        h += words({1, quint16(bpp)}) + words32(0) + words32(0) + words32(0) + words32(0);
+        h += words32(quint32(entries)) + words32(0);
+        QByteArray bits;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            QByteArray row = *it;
+            while (row.size() % 4) row += '\0';
+            bits += row;
+        }
+        return h + table + bits;
+    }
+    // StretchDIBits: SRCCOPY, colour use, source rectangle, destination rectangle, the DIB.
+    WmfBuilder &stretchDib(const QRect &dest, const QRect &source, const QByteArray &dib, int usage = 0)
+    {
+        QByteArray p = words32(0x00CC0020) + words({quint16(usage)});
+        p += words({quint16(source.height()), quint16(source.width()), quint16(source.y()), quint16(source.x())});
+        p += words({quint16(dest.height()), quint16(dest.width()), quint16(dest.y()), quint16(dest.x())});
+        return raw(0x0F43, p + dib);
+    }
+    // SetDIBitsToDevice: colour use, scan count, first scan, source origin, size, destination.
+    WmfBuilder &setDibToDevice(int x, int y, int width, int height, const QByteArray &dib, int usage = 0)
+    {
+        QByteArray p = words({quint16(usage), quint16(height), 0, 0, 0, quint16(height), quint16(width),
+                              quint16(y), quint16(x)});
+        return raw(0x0D33, p + dib);
+    }
+    // A Bitmap16: type, width, height, bytes per row, planes, bits per pixel, rows from the top.
+    static QByteArray bitmap16(int width, int bpp, const std::vector<QByteArray> &rows)
+    {
+        const int widthBytes = ((width * bpp + 15) / 16) * 2;
+        QByteArray b = words({0, quint16(width), quint16(rows.size()), quint16(widthBytes)});
+        b += char(1);
+        b += char(bpp);
+        for (QByteArray row : rows) b += row.leftJustified(widthBytes, '\0', true);
+        return b;
+    }
+    // BitBlt (SRCCOPY, 1:1) and StretchBlt of a Bitmap16 of width x height.
+    WmfBuilder &bitBlt16(int x, int y, int width, int height, const QByteArray &bitmap)
+    {
+        QByteArray p = words32(0x00CC0020) + words({0, 0, quint16(height), quint16(width), quint16(y), quint16(x)});
+        return raw(0x0922, p + bitmap);
+    }
+    WmfBuilder &stretchBlt16(const QRect &dest, int width, int height, const QByteArray &bitmap)
+    {
+        QByteArray p = words32(0x00CC0020) + words({quint16(height), quint16(width), 0, 0});
+        p += words({quint16(dest.height()), quint16(dest.width()), quint16(dest.y()), quint16(dest.x())});
+        return raw(0x0B23, p + bitmap);
+    }
 
     QByteArray bytes(bool withEof = true) const
     {

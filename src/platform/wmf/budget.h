@@ -20,7 +20,7 @@ constexpr qint64 drawCall = 32;           // every shape, text or bitmap handed 
 constexpr qint64 point = 2;               // every point read, mapped and flattened
 constexpr double pixelsPerUnit = 16;      // area filled (clipped to the picture)
 constexpr double edgePixelsPerUnit = 0.25; // length of edges that cross the picture
-constexpr qint64 clipRect = 1;            // every rectangle of a clip region set or combined
+constexpr qint64 clipRect = 4;            // every rectangle of a clip region set or combined
 constexpr qint64 glyph = 64;              // every character laid out
 constexpr double bitmapPixelsPerUnit = 4; // pixels of a bitmap decoded
 } // namespace cost
