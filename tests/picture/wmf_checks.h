@@ -44,9 +44,9 @@ inline int darkPixels(const QImage &image, const QRect &area)
 }
 
 // Where to look and what to find there: "x,y=rrggbb" or "x,y=none", separated by blanks.
-inline void checkPoints(const QImage &image, const QString &spec)
+inline void checkPoints(const QImage &image, const QString &expected)
 {
-    for (const QString &item : spec.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString &item : expected.split(' ', Qt::SkipEmptyParts)) {
         const QStringList parts = item.split('=');
         const QStringList xy = parts[0].split(',');
         const QPoint at(xy[0].toInt(), xy[1].toInt());
