@@ -1,5 +1,7 @@
-// libFuzzer target for the WMF player: load (walk, bounds, dry play) and, when accepted, play at
-// a small size and a stretched one.
+// libFuzzer target for the WMF player: load (walk, bounds, the budgeted check) and, when
+// accepted, play at the sizes the program draws: tiny and odd ones, a sheet thumbnail
+// (320 x 240) and a full screen (1024 x 768). The ctest run gives each input a few seconds:
+// the work budget must keep every accepted file far inside that.
 #include "platform/wmf/metafile.h"
 
 #include <QGuiApplication>
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString error;
     auto mf = talmo::wmf::Metafile::load(bytes, &error);
     if (!mf) return 0;
-    for (const QSize s : {QSize(32, 24), QSize(97, 13)}) {
+    for (const QSize s : {QSize(32, 24), QSize(97, 13), QSize(320, 240), QSize(1024, 768)}) {
         QImage image(s, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);

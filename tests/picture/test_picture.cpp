@@ -1,5 +1,7 @@
 // Bitmaps: natural sizes, loading by content, EXIF orientation, thumbnails, size limits, and the
 // two writers (BMP, and the BMP-to-JPEG conversion).
+#include "hostile_files.h"
+#include "platform/picture/messages.h"
 #include "platform/picture/picture.h"
 
 #include <QBuffer>
@@ -88,7 +90,10 @@ private slots:
     void exifOrientationTurnsTheNaturalSize();
     void thumbnailHasTheExactSize_data();
     void thumbnailHasTheExactSize();
-    void oversizedPicturesAreRefused();
+    void refusalsSayWhy_data();
+    void refusalsSayWhy();
+    void gifFrameLargerThanItsScreen();
+    void iconDecodesItsLargestEntry();
     void bmpWrittenAndReadBack();
     void bmpWriteFailureLeavesNothing();
     void jpegConversion();
@@ -230,18 +235,83 @@ void TestPicture::thumbnailHasTheExactSize()
     QCOMPARE(pixels, full);
 }
 
-void TestPicture::oversizedPicturesAreRefused()
+void TestPicture::refusalsSayWhy_data()
 {
-    QTemporaryDir dir;
+    using namespace talmo::test;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QString tooLarge = talmo::msg::tooLarge();
     // 30000 x 30000 is 900 million pixels: refused from the header, before any allocation.
-    const QString path = write(dir, "huge.jpg", jpegClaiming(30000, 30000));
+    QTest::newRow("jpeg claiming 30000 x 30000") << jpegClaiming(30000, 30000) << tooLarge;
+    QFile bmp(TALMO_CORPUS_DIR "/bmp/bad/bmpsuite-reallybig.bmp");  // 3000000 x 2000000
+    QVERIFY(bmp.open(QIODevice::ReadOnly));
+    QTest::newRow("bmp claiming 3000000 x 2000000") << bmp.readAll() << tooLarge;
+    QTest::newRow("gif screen of 65535 x 65535")
+        << gifWithFrame(QSize(65535, 65535), QRect(0, 0, 2, 2)) << tooLarge;
+    QTest::newRow("gif frame placed 60000 pixels out")
+        << gifWithFrame(QSize(10, 10), QRect(60000, 60000, 2, 2)) << tooLarge;
+    QTest::newRow("icon of a 2048 x 2048 png") << iconOfOnePng(3, plainPng(2048, 2048)) << tooLarge;
+    QByteArray claiming = plainPng(1, 1);
+    qToBigEndian(quint32(100000), claiming.data() + 16);
+    qToBigEndian(quint32(100000), claiming.data() + 20);
+    QTest::newRow("icon of a png claiming 100000 x 100000") << iconOfOnePng(1, claiming) << tooLarge;
+    QTest::newRow("wmf of 32767 inches a side")
+        << WmfBuilder::placeable(0, 0, 32767, 32767, 1).rectangle(0, 0, 10, 10).bytes() << tooLarge;
+    QTest::newRow("wmf too complex") << selfCrossingPolygon() << talmo::msg::tooComplex();
+    QTest::newRow("words") << QByteArray("Not a picture, only words.\n") << talmo::msg::notPicture();
+}
+
+void TestPicture::refusalsSayWhy()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = write(dir, "picture.jpg", bytes);
     QString error;
     QVERIFY(talmo::loadPicture(path, &error).isNull());
-    QCOMPARE(error, QStringLiteral("画像が大きすぎます。"));
+    QCOMPARE(error, reason);
+    error.clear();
     QVERIFY(!talmo::readPictureSize(path, 15, nullptr, nullptr, &error));
-    QCOMPARE(error, QStringLiteral("画像が大きすぎます。"));
+    QCOMPARE(error, reason);
+    error.clear();
     QVERIFY(talmo::loadThumbnail(path, QSize(100, 100), &error).isNull());
-    QCOMPARE(error, QStringLiteral("画像が大きすぎます。"));
+    QCOMPARE(error, reason);
+    // A thumbnail larger than any picture we draw is refused for its size too.
+    QVERIFY(talmo::loadThumbnail(path, QSize(30000, 30000), &error).isNull());
+    QCOMPARE(error, talmo::msg::tooLarge());
+}
+
+void TestPicture::gifFrameLargerThanItsScreen()
+{
+    // The screen says 200 x 21, the frame is 200 x 400: the picture is the whole frame, and the
+    // size read first agrees with what is decoded.
+    QTemporaryDir dir;
+    const QString path = write(dir, "tall.gif", talmo::test::gifWithFrame(QSize(200, 21), QRect(0, 0, 200, 400)));
+    QSize pixels;
+    QString error;
+    QVERIFY2(talmo::readPictureSize(path, 15, &pixels, nullptr, &error), qPrintable(error));
+    QCOMPARE(pixels, QSize(200, 400));
+    const talmo::Picture p = talmo::loadPicture(path, &error);
+    QCOMPARE(p.pixelSize(15), QSize(200, 400));
+    QVERIFY(near(p.image().pixel(100, 50), qRgb(255, 0, 0)));
+    QVERIFY(near(p.image().pixel(100, 350), qRgb(0, 0, 255)));
+    const QImage thumb = talmo::loadThumbnail(path, QSize(20, 40), &error);
+    QCOMPARE(thumb.size(), QSize(20, 40));
+    QVERIFY(near(thumb.pixel(10, 5), qRgb(255, 0, 0)));
+    QVERIFY(near(thumb.pixel(10, 35), qRgb(0, 0, 255)));
+}
+
+void TestPicture::iconDecodesItsLargestEntry()
+{
+    // Sixty-four entries that all point at one PNG: it is the picture, read once.
+    QTemporaryDir dir;
+    const QString path = write(dir, "many.ico", talmo::test::iconOfOnePng(64, talmo::test::plainPng(256, 256)));
+    QSize pixels;
+    QString error;
+    QVERIFY2(talmo::readPictureSize(path, 15, &pixels, nullptr, &error), qPrintable(error));
+    QCOMPARE(pixels, QSize(256, 256));
+    QCOMPARE(talmo::loadPicture(path, &error).pixelSize(15), QSize(256, 256));
+    QCOMPARE(talmo::loadThumbnail(path, QSize(32, 32), &error).size(), QSize(32, 32));
 }
 
 void TestPicture::bmpWrittenAndReadBack()

@@ -1,30 +1,21 @@
 // The WMF player: natural sizes, what it draws where, and the bounds that refuse hostile files.
+#include "hostile_files.h"
+#include "platform/picture/messages.h"
 #include "platform/picture/picture.h"
 #include "platform/wmf/metafile.h"
 #include "wmf_builder.h"
+#include "wmf_checks.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 
 using talmo::test::WmfBuilder;
 
 namespace {
 
-std::shared_ptr<const talmo::wmf::Metafile> parse(const QByteArray &bytes, QString *error = nullptr)
-{
-    QString reason;
-    auto mf = talmo::wmf::Metafile::load(bytes, &reason);
-    if (error) *error = reason;
-    return mf;
-}
-
-QImage render(const QByteArray &bytes, const QSize &size)
-{
-    auto mf = parse(bytes);
-    if (!mf) return QImage();
-    return talmo::Picture::fromMetafile(mf).render(size);
-}
+using namespace talmo::test;
 
 // A red square (100..400 of 1000 x 500 units) on a 1-inch-wide placeable picture.
 QByteArray redSquare()
@@ -35,24 +26,6 @@ QByteArray redSquare()
         .nullPen().select(1)
         .rectangle(100, 100, 400, 400)
         .bytes();
-}
-
-bool isColor(QRgb pixel, QRgb want, int tolerance = 40)
-{
-    return qAlpha(pixel) > 200 && std::abs(qRed(pixel) - qRed(want)) <= tolerance
-           && std::abs(qGreen(pixel) - qGreen(want)) <= tolerance
-           && std::abs(qBlue(pixel) - qBlue(want)) <= tolerance;
-}
-
-int darkPixels(const QImage &image, const QRect &area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qAlpha(p) > 128 && qGray(p) < 100) ++n;
-        }
-    return n;
 }
 
 } // namespace
@@ -71,6 +44,8 @@ private slots:
     void hostileFilesAreRefused();
     void objectTableNeverOverflows();
     void loadsByContentWhateverTheName();
+    void hostileFilesAreBounded_data();
+    void hostileFilesAreBounded();
 };
 
 void TestWmf::naturalSize_data()
@@ -272,6 +247,66 @@ void TestWmf::loadsByContentWhateverTheName()
         QCOMPARE(talmo::loadThumbnail(path, QSize(30, 20)).size(), QSize(30, 20));
     }
 }
+
+void TestWmf::hostileFilesAreBounded_data()
+{
+    // The files are made in the test itself, one at a time: together they would hold a
+    // gigabyte under the address sanitiser.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("drawn");  // else refused as too complex
+    QTest::newRow("62,500 ExcludeClipRect") << "excludes" << false;
+    QTest::newRow("SaveDC and RestoreDC over a complex clip") << "savedc" << false;
+    QTest::newRow("viewport doubled 31 times, then clipped") << "scaled" << true;
+    QTest::newRow("200,000 regions into 65,535 slots") << "objects" << true;
+    QTest::newRow("self-crossing polygon of 65,535 points") << "polygon" << false;
+    QTest::newRow("20,000 full-range ellipses, wide pen") << "ellipses" << false;
+    QTest::newRow("wide-pen polylines over the whole range") << "polylines" << false;
+    QTest::newRow("full-range PolyPolygons") << "polypolygons" << false;
+    QTest::newRow("100 ExtTextOut of 4,000 huge letters") << "texts" << true;
+    QTest::newRow("2 million SetPixel") << "pixels" << false;
+}
+
+void TestWmf::hostileFilesAreBounded()
+{
+    // What the sheet build does with each file: its size, then thumbnails at the sizes the
+    // program uses. Each is refused with the reason, or drawn; the budget keeps both quick.
+    using namespace talmo::test;
+    QFETCH(QString, kind);
+    QFETCH(bool, drawn);
+    const std::map<QString, QByteArray (*)()> make = {
+        {"excludes", [] { return manyExcludedClips(); }},
+        {"savedc", [] { return saveDcOverComplexClip(); }},
+        {"scaled", [] { return scaledPastIntegers(); }},
+        {"objects", [] { return fullObjectTable(); }},
+        {"polygon", [] { return selfCrossingPolygon(); }},
+        {"ellipses", [] { return fullRangeEllipses(); }},
+        {"polylines", [] { return widePenPolylines(); }},
+        {"polypolygons", [] { return fullRangePolyPolygons(); }},
+        {"texts", [] { return hugeTexts(); }},
+        {"pixels", [] { return millionsOfPixels(); }},
+    };
+    const QByteArray bytes = make.at(kind)();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hostile.wmf");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QSize pixels;
+    QString error;
+    const bool sized = talmo::readPictureSize(path, 15, &pixels, nullptr, &error);
+    QCOMPARE(sized, drawn);
+    for (const QSize size : {QSize(320, 240), QSize(1024, 768)}) {
+        QString thumbError;
+        const QImage thumb = talmo::loadThumbnail(path, size, &thumbError);
+        QCOMPARE(thumb.isNull(), !drawn);
+        if (drawn) QCOMPARE(thumb.size(), size);
+        else QCOMPARE(thumbError, talmo::msg::tooComplex());
+    }
+    if (drawn) QCOMPARE(pixels, QSize(1000, 750));
+    else QCOMPARE(error, talmo::msg::tooComplex());
+}
+
 
 QTEST_MAIN(TestWmf)
 #include "test_wmf.moc"

@@ -2,10 +2,11 @@
 #include "metafile.h"
 
 #include "bytes.h"
+#include "dry_device.h"
+#include "platform/picture/messages.h"
 #include "player.h"
 #include "records.h"
 
-#include <QPicture>
 #include <cmath>
 
 namespace talmo::wmf {
@@ -43,7 +44,7 @@ std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString 
         if (error) *error = reason;
         return std::shared_ptr<const Metafile>();
     };
-    if (bytes.size() > kMaxFileBytes) return refuse(QStringLiteral("画像が大きすぎます。"));
+    if (bytes.size() > kMaxFileBytes) return refuse(msg::tooLarge());
     const Bytes b(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
 
     auto mf = std::make_shared<Metafile>();
@@ -68,7 +69,7 @@ std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString 
     if (!b.has(at, kHeaderBytes)) return refuse(broken(QStringLiteral("ヘッダーが途中で切れています")));
     if (!plausibleHeader(b, at)) {
         return refuse(mf->placeable_ ? broken(QStringLiteral("ヘッダーが正しくありません"))
-                                     : QStringLiteral("画像として読み込めません。"));
+                                     : msg::notPicture());
     }
     mf->objectCount_ = b.u16(at + 10);
     at += kHeaderBytes;
@@ -82,8 +83,7 @@ std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString 
         if (words < 3) return refuse(broken(QStringLiteral("記録の長さが短すぎます")));
         if (quint64(words) * 2 > quint64(b.size() - at))
             return refuse(broken(QStringLiteral("記録の長さがファイルの終わりを越えています")));
-        if (qsizetype(mf->records_.size()) >= kMaxRecords)
-            return refuse(broken(QStringLiteral("記録の数が多すぎます")));
+        if (qsizetype(mf->records_.size()) >= kMaxRecords) return refuse(msg::tooComplex());
         mf->records_.push_back({function, at + 6, qsizetype(words) * 2 - 6, words});
         at += qsizetype(words) * 2;
         if (function == fn::Eof) break;
@@ -117,21 +117,28 @@ std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString 
         pixels = mf->frame_.size();
     }
 
-    // Dry play: every bound the player checks, and the drawn bounds for a plain file without
-    // a window.
-    QPicture recording;
-    {
-        const QRectF frame = mf->frame_.isEmpty() ? QRectF(0, 0, 1, 1) : mf->frame_;
-        QPainter painter(&recording);
-        QString reason;
-        Player player(*mf, painter, frame, frame, !mf->frame_.isEmpty());
-        if (!player.run(&reason)) return refuse(reason);
-    }
+    // Without a window, a first play without drawing finds what the file draws where; that
+    // becomes its frame.
     if (mf->frame_.isEmpty()) {
-        const QRect drawn = recording.boundingRect();
+        DryDevice device(QSize(1, 1));
+        QPainter painter(&device);
+        QString reason;
+        const QRectF unit(0, 0, 1, 1);
+        Player player(*mf, painter, unit, unit, Player::Mode::Measure);
+        if (!player.run(&reason)) return refuse(reason);
+        const QRect drawn = player.drawnBounds().toAlignedRect();
         if (drawn.isEmpty()) return refuse(QStringLiteral("WMFファイルに絵がありません。"));
         mf->frame_ = QRectF(drawn);
         pixels = mf->frame_.size();
+    }
+    // The check: a play at the frame's own size through every bound and the work budget,
+    // drawing nothing.
+    {
+        DryDevice device(mf->frame_.size().toSize().expandedTo(QSize(1, 1)));
+        QPainter painter(&device);
+        QString reason;
+        Player player(*mf, painter, mf->frame_, mf->frame_, Player::Mode::Check);
+        if (!player.run(&reason)) return refuse(reason);
     }
     if (!mf->placeable_) {
         const double longer = std::max(pixels.width(), pixels.height());
@@ -144,7 +151,7 @@ std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString 
 void Metafile::play(QPainter &painter, const QRectF &target) const
 {
     Player player(*this, painter, frame_, target);
-    player.run(nullptr);
+    player.run(nullptr);  // a play that runs out of memory or budget stops where it is
 }
 
 } // namespace talmo::wmf

@@ -1,9 +1,9 @@
 // A Windows Metafile, checked once when loaded and then played at any size onto a QPainter.
 //
 // Loading walks every record against the bytes that are really there and plays the whole
-// picture once onto a recording device, so a file that breaks a bound (a record longer than
-// the file, a point count larger than its record, objects beyond the header's table, SaveDC
-// nested too deep) is refused with a reason before anything shows it.
+// picture once onto a device that draws nothing, so a file that breaks a bound (a record longer
+// than the file, a point count larger than its record, SaveDC nested too deep, more work than
+// the budget allows) is refused with a reason before anything shows it.
 #pragma once
 
 #include <QByteArray>
@@ -19,9 +19,10 @@ namespace talmo::wmf {
 
 // Bounds for hostile files.
 constexpr qsizetype kMaxFileBytes = 64 * 1024 * 1024;
-constexpr qsizetype kMaxRecords = 2 * 1000 * 1000;
+// More records than this is no picture a person drew (the largest real ones hold a few
+// hundred thousand); the work budget stops most files far earlier.
+constexpr qsizetype kMaxRecords = 1000 * 1000;
 constexpr int kMaxSaveDepth = 256;
-constexpr qint64 kMaxBitmapPixels = 64LL * 1024 * 1024;
 // A plain metafile's natural size, taken from its window in pixels, is kept within this.
 constexpr int kMaxPlainPixels = 1024;
 

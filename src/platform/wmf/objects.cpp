@@ -1,9 +1,8 @@
 #include "objects.h"
 
-#include "metafile.h"
+#include "symbols.h"
 
 #include <QStringDecoder>
-#include <QtEndian>
 
 namespace talmo::wmf {
 
@@ -57,6 +56,15 @@ Font readFont(const Bytes &p)
     return font;
 }
 
+Palette readPalette(const Bytes &p)
+{
+    Palette palette;
+    const int count = std::min<int>(p.u16(2), 256);
+    for (int i = 0; i < count && p.has(4 + 4 * i, 4); ++i)
+        palette.colors.push_back(qRgb(p.u8(4 + 4 * i), p.u8(5 + 4 * i), p.u8(6 + 4 * i)));
+    return palette;
+}
+
 static const char *codecForCharset(int charset)
 {
     switch (charset) {
@@ -78,8 +86,9 @@ static const char *codecForCharset(int charset)
     }
 }
 
-QString decodeText(const QByteArray &bytes, int charset)
+QString decodeText(const QByteArray &bytes, int charset, const QString &face)
 {
+    if (isSymbolFace(face)) return symbolText(bytes, face);
     if (const char *name = codecForCharset(charset)) {
         QStringDecoder decoder(name);
         if (decoder.isValid()) {
@@ -97,62 +106,6 @@ int charBytes(quint8 lead, int charset)
     case 129: case 134: case 136: return lead >= 0x81 && lead <= 0xFE ? 2 : 1;
     default: return 1;
     }
-}
-
-QImage decodeDib(const Bytes &dib, quint16 colorUsage, bool *bottomUp)
-{
-    if (colorUsage != 0) return QImage();  // DIB_PAL_COLORS: indices into a palette we do not keep
-    const quint32 headerSize = dib.u32(0);
-    qint64 width = 0, height = 0;
-    int bpp = 0;
-    quint32 compression = 0, colorsUsed = 0;
-    int entryBytes = 4;
-    if (headerSize == 12) {
-        width = dib.u16(4);
-        height = dib.u16(6);
-        bpp = dib.u16(10);
-        entryBytes = 3;
-    } else if (headerSize >= 40 && headerSize <= 124) {
-        width = dib.i32(4);
-        height = dib.i32(8);
-        bpp = dib.u16(14);
-        compression = dib.u32(16);
-        colorsUsed = dib.u32(32);
-    } else {
-        return QImage();
-    }
-    if (dib.overrun() || width <= 0 || height == 0 || height == INT_MIN) return QImage();
-    const qint64 rows = height < 0 ? -height : height;
-    if (width * rows > kMaxBitmapPixels) return QImage();
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return QImage();
-    if (compression > 3) return QImage();  // JPEG/PNG inside a DIB: not in metafiles we meet
-
-    qint64 entries = 0;
-    if (bpp <= 8) entries = colorsUsed ? colorsUsed : (1 << bpp);
-    else entries = colorsUsed;
-    if (entries > 256) return QImage();
-    qint64 tableBytes = entries * entryBytes;
-    if (compression == 3 && headerSize == 40) tableBytes += 12;  // the three colour masks
-    const qint64 bitsOffset = headerSize + tableBytes;
-    if (!dib.has(0, bitsOffset)) return QImage();
-    if (compression == 0) {
-        const qint64 stride = ((width * bpp + 31) / 32) * 4;
-        if (!dib.has(bitsOffset, stride * rows)) return QImage();
-    }
-
-    // Put a file header in front and let the BMP reader decode it.
-    QByteArray file(14, '\0');
-    const quint32 fileSize = quint32(14 + dib.size());
-    const quint32 offBits = quint32(14 + bitsOffset);
-    file[0] = 'B';
-    file[1] = 'M';
-    qToLittleEndian<quint32>(fileSize, file.data() + 2);
-    qToLittleEndian<quint32>(offBits, file.data() + 10);
-    file.append(reinterpret_cast<const char *>(dib.data()), dib.size());
-    QImage image;
-    if (!image.loadFromData(file, "BMP")) return QImage();
-    if (bottomUp) *bottomUp = height > 0;
-    return image;
 }
 
 } // namespace talmo::wmf

@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <variant>
+#include <vector>
 
 namespace talmo::wmf {
 
@@ -36,22 +38,26 @@ struct Font {
     QString face;
 };
 
-struct Placeholder {};    // palettes and regions: they take a slot but draw nothing here
+struct Palette {
+    std::vector<QRgb> colors;
+};
 
-using Object = std::variant<std::monostate, Pen, Brush, Font, Placeholder>;
+struct Region {
+    QRegion region;       // logical units
+};
+
+using Object = std::variant<std::monostate, Pen, Brush, Font, Palette, Region>;
 
 QColor colorRef(const Bytes &b, qsizetype at);
 Pen readPen(const Bytes &params);
 Brush readBrush(const Bytes &params);
 Font readFont(const Bytes &params);
+// A logical palette: CreatePalette's start word, count and entries (red, green, blue, flags).
+Palette readPalette(const Bytes &params);
 
-// A device-independent bitmap (header, colour table, bits) as an image. Null when the header is
-// malformed, the bitmap is larger than kMaxBitmapPixels or its colours are palette indices.
-// *bottomUp tells whether row 0 of the stored bits is the bottom row.
-QImage decodeDib(const Bytes &dib, quint16 colorUsage, bool *bottomUp = nullptr);
-
-// Text of a metafile string in the font's character set (SHIFTJIS_CHARSET 128 is cp932).
-QString decodeText(const QByteArray &bytes, int charset);
+// Text of a metafile string in the font's character set (SHIFTJIS_CHARSET 128 is cp932); the
+// Symbol font's letters become the Greek letters and signs they show.
+QString decodeText(const QByteArray &bytes, int charset, const QString &face = QString());
 // Byte length of the character starting with lead in a double-byte character set, else 1.
 int charBytes(quint8 lead, int charset);
 

@@ -1,24 +1,36 @@
-// The device context: mapping, objects, modes, clip, SaveDC/RestoreDC, and the record dispatch.
+// The device context: mapping, SaveDC/RestoreDC, the work budget and the record dispatch.
 #include "player.h"
 
+#include "platform/picture/messages.h"
 #include "records.h"
 
 #include <QPaintEngine>
 #include <cmath>
+#include <new>
 
 namespace talmo::wmf {
 
+namespace {
+
+// Beyond these the mapping puts everything out of any picture's reach, or loses precision.
+constexpr double kMaxScale = 1e6;
+constexpr double kMaxOffset = 1e9;
+
+} // namespace
+
 Player::Player(const Metafile &metafile, QPainter &painter, const QRectF &frame,
-               const QRectF &target, bool clipToTarget)
-    : mf_(metafile), painter_(painter), frame_(frame), target_(target)
+               const QRectF &target, Mode mode)
+    : mf_(metafile), painter_(painter), frame_(frame), target_(target), mode_(mode)
 {
     base_ = painter.transform();
     s_.windowOrg = s_.viewportOrg = frame.topLeft();
     s_.windowExt = s_.viewportExt = QPointF(frame.width(), frame.height());
-    QRegion clip(clipToTarget ? target.toAlignedRect() : QRect(-0x3FFFFFF, -0x3FFFFFF, 0x7FFFFFE, 0x7FFFFFE));
+    QRegion clip(mode == Mode::Measure ? QRect(-0x3FFFFFF, -0x3FFFFFF, 0x7FFFFFE, 0x7FFFFFE)
+                                       : target.toAlignedRect());
     if (painter.hasClipping()) clip &= painter.clipRegion();
     s_.clip = initialClip_ = clip;
     objects_.resize(size_t(metafile.objectCount()));
+    for (int i = 0; i < metafile.objectCount(); ++i) freeSlots_.insert(freeSlots_.end(), i);
     rasterOps_ = painter.paintEngine()
                  && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
 }
@@ -28,9 +40,36 @@ void Player::fail(const QString &reason)
     if (error_.isEmpty()) error_ = reason;
 }
 
+bool Player::spend(double units)
+{
+    // Drawing plays get a quarter more than the check at load: the same file never stops short
+    // because a size rounds its pieces differently.
+    const double share = mode_ == Mode::Draw ? 0.8 : 1.0;
+    if (budget_.spend(units * share)) return true;
+    fail(msg::tooComplex());
+    return false;
+}
+
 bool Player::run(QString *error)
 {
     painter_.save();
+    try {
+        playRecords();
+    } catch (const std::bad_alloc &) {
+        fail(msg::tooComplex());
+    } catch (...) {
+        fail(msg::notPicture());
+    }
+    painter_.restore();
+    if (!error_.isEmpty()) {
+        if (error) *error = error_;
+        return false;
+    }
+    return true;
+}
+
+void Player::playRecords()
+{
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -38,6 +77,7 @@ bool Player::run(QString *error)
     applyTransform();
     const Bytes file(reinterpret_cast<const uchar *>(mf_.bytes().constData()), mf_.bytes().size());
     for (const Record &r : mf_.records()) {
+        if (!spend(cost::record)) break;
         Bytes params(file.data() + r.params, r.size);
         if (!play(r, params)) break;
         if (params.overrun()) {
@@ -46,12 +86,6 @@ bool Player::run(QString *error)
         }
         if (!error_.isEmpty()) break;
     }
-    painter_.restore();
-    if (!error_.isEmpty()) {
-        if (error) *error = error_;
-        return false;
-    }
-    return true;
 }
 
 // ---- Mapping ----------------------------------------------------------------------------
@@ -77,7 +111,14 @@ QTransform Player::logicalToBase() const
 
 void Player::applyTransform()
 {
-    painter_.setTransform(logicalToBase() * base_);
+    const QTransform t = logicalToBase();
+    // A mapping scaled past all reason (extents doubled again and again, or divided to
+    // nothing) draws nothing until the file sets a sane one again.
+    mappingUsable_ = std::isfinite(t.m11()) && std::isfinite(t.m22()) && std::isfinite(t.dx())
+                     && std::isfinite(t.dy()) && std::abs(t.m11()) <= kMaxScale
+                     && std::abs(t.m22()) <= kMaxScale && std::abs(t.dx()) <= kMaxOffset
+                     && std::abs(t.dy()) <= kMaxOffset && t.m11() != 0 && t.m22() != 0;
+    if (mappingUsable_) painter_.setTransform(t * base_);
 }
 
 double Player::scaleX() const
@@ -92,144 +133,10 @@ double Player::scaleY() const
     return std::hypot(t.m21(), t.m22());
 }
 
-// ---- Objects ----------------------------------------------------------------------------
-
-void Player::createObject(Object object)
+double Player::referenceScale() const
 {
-    // The first free slot, as the format numbers them; a full table loses the object.
-    for (Object &slot : objects_) {
-        if (std::holds_alternative<std::monostate>(slot)) {
-            slot = std::move(object);
-            return;
-        }
-    }
-}
-
-void Player::selectObject(int index)
-{
-    if (index < 0 || size_t(index) >= objects_.size()) return;
-    const Object &o = objects_[size_t(index)];
-    if (auto pen = std::get_if<Pen>(&o)) s_.pen = *pen;
-    else if (auto brush = std::get_if<Brush>(&o)) s_.brush = *brush;
-    else if (auto font = std::get_if<Font>(&o)) s_.font = *font;
-}
-
-void Player::deleteObject(int index)
-{
-    if (index < 0 || size_t(index) >= objects_.size()) return;
-    objects_[size_t(index)] = std::monostate();
-}
-
-void Player::applyPen(bool)
-{
-    const Pen &p = s_.pen;
-    if (p.style == 5) {
-        painter_.setPen(Qt::NoPen);
-        return;
-    }
-    const double scale = (scaleX() + scaleY()) / 2;
-    const double width = std::max(1.0, p.width * scale);
-    QPen pen(ropColor(p.color), width);
-    pen.setCosmetic(true);  // width already in device pixels; GDI never draws thinner than one
-    if (p.width <= 1) {
-        switch (p.style) {
-        case 1: pen.setStyle(Qt::DashLine); break;
-        case 2: case 8: pen.setStyle(Qt::DotLine); break;
-        case 3: pen.setStyle(Qt::DashDotLine); break;
-        case 4: pen.setStyle(Qt::DashDotDotLine); break;
-        default: break;
-        }
-    }
-    pen.setCapStyle(p.endCap == 1 ? Qt::SquareCap : p.endCap == 2 ? Qt::FlatCap : Qt::RoundCap);
-    pen.setJoinStyle(p.join == 1 ? Qt::BevelJoin : p.join == 2 ? Qt::MiterJoin : Qt::RoundJoin);
-    painter_.setPen(pen);
-}
-
-static Qt::BrushStyle hatchStyle(int hatch)
-{
-    switch (hatch) {
-    case 0: return Qt::HorPattern;
-    case 1: return Qt::VerPattern;
-    case 2: return Qt::FDiagPattern;
-    case 3: return Qt::BDiagPattern;
-    case 4: return Qt::CrossPattern;
-    default: return Qt::DiagCrossPattern;
-    }
-}
-
-bool Player::applyBrush()
-{
-    const Brush &b = s_.brush;
-    // Patterns and hatches are laid in device pixels, whatever the mapping.
-    const QTransform t = painter_.transform();
-    const QTransform unscale = QTransform::fromScale(t.m11() != 0 ? 1 / t.m11() : 1,
-                                                     t.m22() != 0 ? 1 / t.m22() : 1);
-    QBrush brush;
-    switch (b.style) {
-    case 1:
-        painter_.setBrush(Qt::NoBrush);
-        return false;
-    case 2:
-        brush = QBrush(ropColor(b.color), hatchStyle(b.hatch));
-        brush.setTransform(unscale);
-        break;
-    case 3: case 5:
-        if (!b.pattern.isNull()) {
-            brush = QBrush(b.pattern);
-            brush.setTransform(unscale);
-        } else {
-            brush = QBrush(ropColor(b.color == Qt::white ? Qt::gray : b.color));
-        }
-        break;
-    default:
-        brush = QBrush(ropColor(b.color));
-        break;
-    }
-    painter_.setBrush(brush);
-    return true;
-}
-
-void Player::setRasterOp(int rop2)
-{
-    if (!rasterOps_) return;
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-    switch (rop2) {
-    case 2: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
-    case 3: mode = QPainter::RasterOp_NotSourceAndDestination; break;
-    case 4: mode = QPainter::RasterOp_NotSource; break;
-    case 5: mode = QPainter::RasterOp_SourceAndNotDestination; break;
-    case 6: mode = QPainter::RasterOp_NotDestination; break;
-    case 7: mode = QPainter::RasterOp_SourceXorDestination; break;
-    case 8: mode = QPainter::RasterOp_NotSourceOrNotDestination; break;
-    case 9: mode = QPainter::RasterOp_SourceAndDestination; break;
-    case 10: mode = QPainter::RasterOp_NotSourceXorDestination; break;
-    case 12: mode = QPainter::RasterOp_NotSourceOrDestination; break;
-    case 14: mode = QPainter::RasterOp_SourceOrNotDestination; break;
-    case 15: mode = QPainter::RasterOp_SourceOrDestination; break;
-    default: break;
-    }
-    painter_.setCompositionMode(mode);
-}
-
-// ---- Clip -------------------------------------------------------------------------------
-
-void Player::setClip(const QRegion &region)
-{
-    s_.clip = region;
-    const QTransform t = painter_.transform();
-    painter_.setTransform(base_);
-    painter_.setClipRegion(region);
-    painter_.setTransform(t);
-}
-
-void Player::clipRect(const Bytes &p, bool exclude)
-{
-    const QRectF logical = readRect(p, 0);
-    const QRectF mapped = logicalToBase().mapRect(logical);
-    const QRect r(QPoint(int(std::lround(mapped.left())), int(std::lround(mapped.top()))),
-                  QPoint(int(std::lround(mapped.right())) - 1,
-                         int(std::lround(mapped.bottom())) - 1));
-    setClip(exclude ? s_.clip.subtracted(QRegion(r)) : s_.clip.intersected(QRegion(r)));
+    const double longer = std::max(target_.width(), target_.height());
+    return longer > 0 ? kReferencePixels / longer : 0;
 }
 
 // ---- Dispatch ---------------------------------------------------------------------------
@@ -268,7 +175,10 @@ bool Player::play(const Record &r, const Bytes &p)
     case ScaleViewportExt: {
         const int yd = p.i16(0), yn = p.i16(2), xd = p.i16(4), xn = p.i16(6);
         QPointF &ext = r.function == ScaleWindowExt ? s_.windowExt : s_.viewportExt;
-        if (xd != 0 && yd != 0) ext = QPointF(ext.x() * xn / xd, ext.y() * yn / yd);
+        // Kept finite: a file may scale as often as it likes, the mapping check does the rest.
+        if (xd != 0 && yd != 0)
+            ext = QPointF(std::clamp(ext.x() * xn / xd, -1e30, 1e30),
+                          std::clamp(ext.y() * yn / yd, -1e30, 1e30));
         applyTransform();
         break;
     }
@@ -281,8 +191,7 @@ bool Player::play(const Record &r, const Bytes &p)
     case CreatePenIndirect: createObject(readPen(p)); break;
     case CreateBrushIndirect: createObject(readBrush(p)); break;
     case CreateFontIndirect: createObject(readFont(p)); break;
-    case CreatePalette:
-    case CreateRegion: createObject(Placeholder()); break;
+    case CreatePalette: createObject(readPalette(p)); break;
     case CreatePatternBrush: {
         Brush b;  // a Bitmap16 pattern: shown as a mid grey
         b.style = 0;
@@ -290,19 +199,19 @@ bool Player::play(const Record &r, const Bytes &p)
         createObject(b);
         break;
     }
-    case DibCreatePatternBrush: {
-        Brush b;
-        b.style = 5;
-        if (p.u16(0) != 3) b.pattern = decodeDib(p.from(4), p.u16(2));
-        b.color = Qt::gray;
-        createObject(b);
+    case DibCreatePatternBrush: createObject(patternBrush(p)); break;
+    case SelectObject: selectObject(p.u16(0)); break;
+    case SelectPalette: {
+        const int index = p.u16(0);
+        if (size_t(index) < objects_.size() && std::holds_alternative<Palette>(objects_[size_t(index)]))
+            s_.palette = index;
         break;
     }
-    case SelectObject: selectObject(p.u16(0)); break;
     case DeleteObject: deleteObject(p.u16(0)); break;
-    // Regions are not decoded: selecting one (writers also select object 0 to mean none) gives
-    // the whole picture back, so nothing stays hidden behind a clip that should have ended.
-    case SelectClipRegion: setClip(initialClip_); break;
+    case CreateRegion: case SelectClipRegion: case OffsetClipRgn: case FillRegion:
+    case PaintRegion: case FrameRegion: case InvertRegion:
+        regionRecord(r.function, p);
+        break;
     case IntersectClipRect: clipRect(p, false); break;
     case ExcludeClipRect: clipRect(p, true); break;
     case MoveTo: s_.position = QPointF(p.i16(2), p.i16(0)); break;
@@ -336,18 +245,17 @@ bool Player::play(const Record &r, const Bytes &p)
         break;
     }
     case Arc: case Pie: case Chord: arcFamily(r, p); break;
-    case SetPixel: {
-        const QColor c = colorRef(p, 0);
-        painter_.fillRect(QRectF(p.i16(6), p.i16(4), 1, 1), c);
-        break;
-    }
+    case SetPixel: fillRect(QRectF(p.i16(6), p.i16(4), 1, 1), colorRef(p, 0)); break;
     case PatBlt:
         patBlt(QRectF(p.i16(10), p.i16(8), p.i16(6), p.i16(4)), p.u32(0));
         break;
     case TextOut: textOut(p); break;
     case ExtTextOut: extTextOut(p, r.size); break;
-    case StretchDib: case DibStretchBlt: case DibBitBlt: bitmap(r, p); break;
-    default: break;  // escapes, palettes, regions and the rest draw nothing here
+    case StretchDib: case DibStretchBlt: case DibBitBlt: case BitBlt: case StretchBlt:
+    case SetDibToDev:
+        bitmap(r, p);
+        break;
+    default: break;  // escapes, palette animation and the rest draw nothing here
     }
     return true;
 }

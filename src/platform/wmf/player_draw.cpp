@@ -1,18 +1,69 @@
-// The drawing records: lines, shapes, text and bitmaps.
+// The drawing records: lines and shapes, each charged to the budget before it is drawn.
 #include "player.h"
 
 #include "records.h"
 
-#include <QFontMetricsF>
 #include <cmath>
 
 namespace talmo::wmf {
 
+void Player::setSmooth(bool smooth)
+{
+    if (smooth == smooth_) return;
+    painter_.setRenderHint(QPainter::Antialiasing, smooth);
+    smooth_ = smooth;
+}
+
+bool Player::chargePath(const QPainterPath &path, bool fill, bool stroke)
+{
+    if (!mappingUsable_) return false;
+    const int n = path.elementCount();
+    if (!spend(cost::drawCall + double(n) * cost::point)) return false;
+    stroke = stroke && s_.pen.style != 5;
+    const QTransform t = logicalToBase();
+    const double penWidth = stroke ? std::max(1.0, s_.pen.width * (std::abs(t.m11()) + std::abs(t.m22())) / 2) : 0;
+    const double pad = penWidth > 1 ? penWidth / 2 : 0;
+    const QRectF bounds = t.mapRect(path.controlPointRect()).adjusted(-pad, -pad, pad, pad);
+    if (mode_ == Mode::Measure) {
+        drawn_ = drawn_.isNull() ? bounds : drawn_.united(bounds);
+        return true;
+    }
+    const QRectF visible = bounds.intersected(target_);
+    if (visible.isEmpty()) return true;  // wholly outside: the rasteriser drops it at once
+    const double reach = std::max(target_.width(), target_.height());
+    smoothPath_ = target_.adjusted(-reach, -reach, reach, reach).contains(bounds);
+
+    // The rasteriser walks every edge across the part of the picture it crosses, fills the
+    // covered area once, and a stroke doubles the edges (both sides of the line).
+    const double k = referenceScale();
+    const double longest = 2 * std::hypot(target_.width(), target_.height()) * k;
+    double edges = 0, swept = 0;
+    QPointF prev;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF pt = t.map(QPointF(e.x, e.y));
+        if (!e.isMoveTo()) {
+            const double length = std::min(QLineF(prev, pt).length() * k, longest);
+            edges += length;
+            swept += length * penWidth * k;
+        }
+        prev = pt;
+    }
+    const double area = visible.width() * visible.height() * k * k;
+    if (edges > kSmoothEdgeFactor * (target_.width() + target_.height()) * k) smoothPath_ = false;
+    double units = edges / cost::edgePixelsPerUnit;
+    if (fill) units += area / cost::pixelsPerUnit;
+    if (stroke) units += edges / cost::edgePixelsPerUnit + std::min(swept, area) / cost::pixelsPerUnit;
+    return spend(units);
+}
+
 void Player::strokePath(const QPainterPath &path)
 {
     if (s_.rop2 == 11 || s_.pen.style == 5) return;  // R2_NOP, PS_NULL
+    if (!chargePath(path, false, true) || !drawing()) return;
+    setSmooth(smoothPath_);
     setRasterOp(s_.rop2);
-    applyPen(false);
+    applyPen();
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPath(path);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -21,20 +72,23 @@ void Player::strokePath(const QPainterPath &path)
 void Player::fillAndStroke(const QPainterPath &path)
 {
     if (s_.rop2 == 11) return;
+    if (!chargePath(path, s_.brush.style != 1, true) || !drawing()) return;
+    setSmooth(smoothPath_);
     setRasterOp(s_.rop2);
     if (s_.brush.style == 2 && s_.bkMode == 2)  // hatches on an opaque background
         painter_.fillPath(path, ropColor(s_.bkColor));
     applyBrush();
-    applyPen(true);
+    applyPen();
     painter_.drawPath(path);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-QColor Player::ropColor(const QColor &c) const
+void Player::fillRect(const QRectF &logical, const QColor &color)
 {
-    if (s_.rop2 == 1) return Qt::black;
-    if (s_.rop2 == 16) return Qt::white;
-    return c;
+    QPainterPath path;
+    path.addRect(logical);
+    if (!chargePath(path, true, false) || !drawing()) return;
+    painter_.fillRect(logical, color);
 }
 
 bool Player::readPoints(const Bytes &p, qsizetype at, int count, QPolygonF *out)
@@ -43,6 +97,7 @@ bool Player::readPoints(const Bytes &p, qsizetype at, int count, QPolygonF *out)
         fail(QStringLiteral("WMFファイルの点の数が記録の長さを越えています。"));
         return false;
     }
+    if (!spend(double(count) * cost::point)) return false;
     out->reserve(count);
     for (int i = 0; i < count; ++i)
         out->append(QPointF(p.i16(at + 4 * i), p.i16(at + 4 * i + 2)));
@@ -104,9 +159,8 @@ void Player::arcFamily(const Record &r, const Bytes &p)
         return std::atan2(-(pt.y() - c.y()) / ry, (pt.x() - c.x()) / rx) * 180.0 / M_PI;
     };
     const double a0 = angle(start), a1 = angle(end);
-    double sweep = a1 - a0;
-    while (sweep <= 0) sweep += 360;
-    if (start == end) sweep = 360;
+    double sweep = std::fmod(a1 - a0 + 720.0, 360.0);
+    if (sweep <= 0 || start == end) sweep = 360;
     QPainterPath path;
     if (r.function == fn::Pie) {
         path.moveTo(c);
@@ -124,6 +178,9 @@ void Player::arcFamily(const Record &r, const Bytes &p)
 void Player::patBlt(const QRectF &logical, quint32 rop)
 {
     const QRectF rect = logical.normalized();
+    QPainterPath path;
+    path.addRect(rect);
+    if (!chargePath(path, true, false) || !drawing()) return;
     switch (rop) {
     case 0x00F00021:  // PATCOPY
         if (s_.brush.style != 1) {
@@ -142,71 +199,6 @@ void Player::patBlt(const QRectF &logical, quint32 rop)
         break;
     default: break;
     }
-}
-
-void Player::bitmap(const Record &r, const Bytes &p)
-{
-    // Field layout per record; the "without bitmap" forms have one reserved word more and no DIB.
-    const bool noBitmap = r.sizeWords == quint32((r.function >> 8) + 3);
-    const quint32 rop = p.u32(0);
-    int srcX = 0, srcY = 0, srcW = 0, srcH = 0, dstX = 0, dstY = 0, dstW = 0, dstH = 0;
-    qsizetype dibAt = 0;
-    quint16 usage = 0;
-    if (r.function == fn::StretchDib) {
-        usage = p.u16(4);
-        srcH = p.i16(6), srcW = p.i16(8), srcY = p.i16(10), srcX = p.i16(12);
-        dstH = p.i16(14), dstW = p.i16(16), dstY = p.i16(18), dstX = p.i16(20);
-        dibAt = 22;
-    } else if (r.function == fn::DibStretchBlt) {
-        const qsizetype d = noBitmap ? 2 : 0;
-        srcH = p.i16(4), srcW = p.i16(6), srcY = p.i16(8), srcX = p.i16(10);
-        dstH = p.i16(12 + d), dstW = p.i16(14 + d), dstY = p.i16(16 + d), dstX = p.i16(18 + d);
-        dibAt = 20;
-    } else {  // DibBitBlt
-        const qsizetype d = noBitmap ? 2 : 0;
-        srcY = p.i16(4), srcX = p.i16(6);
-        dstH = srcH = p.i16(8 + d), dstW = srcW = p.i16(10 + d);
-        dstY = p.i16(12 + d), dstX = p.i16(14 + d);
-        dibAt = 16;
-    }
-    const QRectF dest = QRectF(dstX, dstY, dstW, dstH);
-    if (noBitmap) {
-        patBlt(dest, rop);
-        return;
-    }
-    if (rop == 0x00F00021 || rop == 0x00000042 || rop == 0x00FF0062 || rop == 0x00550009) {
-        patBlt(dest, rop);
-        return;
-    }
-    bool bottomUp = true;
-    QImage image = decodeDib(p.from(dibAt), usage, &bottomUp);
-    if (image.isNull()) return;
-    // Source rectangle: a bottom-up DIB counts its rows from the bottom.
-    if (srcW <= 0 || srcH <= 0) {
-        srcX = srcY = 0;
-        srcW = image.width();
-        srcH = image.height();
-    }
-    const int top = bottomUp ? image.height() - srcY - srcH : srcY;
-    const QRect source = QRect(srcX, top, srcW, srcH).intersected(image.rect());
-    if (source.isEmpty() || dstW == 0 || dstH == 0) return;
-    QImage part = image.copy(source);
-    if (dstW < 0 || dstH < 0) part = part.mirrored(dstW < 0, dstH < 0);
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-    switch (rop) {
-    case 0x008800C6: mode = QPainter::CompositionMode_Multiply; break;  // SRCAND
-    case 0x00EE0086:                                                     // SRCPAINT
-        if (rasterOps_) mode = QPainter::RasterOp_SourceOrDestination;
-        break;
-    case 0x00660046:                                                     // SRCINVERT
-        if (rasterOps_) mode = QPainter::RasterOp_SourceXorDestination;
-        break;
-    case 0x00330008: part.invertPixels(); break;                         // NOTSRCCOPY
-    default: break;
-    }
-    painter_.setCompositionMode(mode);
-    painter_.drawImage(dest.normalized(), part);
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 } // namespace talmo::wmf

@@ -2,6 +2,8 @@
 // opaque backgrounds and per-character advances.
 #include "player.h"
 
+#include "symbols.h"
+
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -54,17 +56,21 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
                       const QRectF *rect, bool opaque, bool clipped)
 {
     const Font &f = s_.font;
+    if (!mappingUsable_) return;
     const QTransform map = logicalToBase();
     opaque = opaque && rect;
-    if (opaque) painter_.fillRect(*rect, s_.bkColor);
+    if (opaque) fillRect(*rect, s_.bkColor);
     if (bytes.isEmpty()) return;
+    if (!spend(cost::drawCall + double(bytes.size()) * cost::glyph)) return;
 
     const double sx = scaleX(), sy = scaleY();
     double em = std::abs(f.height) * sy;
     if (f.height > 0) em *= 0.85;  // a cell height holds the internal leading too
     if (f.height == 0) em = 12 * std::hypot(base_.m21(), base_.m22());
     if (em < 0.5) return;          // too small to see
-    QFont font(f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face);
+    const bool symbols = isSymbolFace(f.face);
+    QFont font(symbols ? symbolDrawingFace()
+                       : f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face);
     font.setPixelSize(std::max(1, int(std::lround(std::min(em, 4096.0)))));
     font.setWeight(QFont::Weight(std::clamp(f.weight == 0 ? 400 : f.weight, 100, 900)));
     font.setItalic(f.italic);
@@ -84,13 +90,13 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
         for (qsizetype i = 0; i < bytes.size();) {
             const int n = std::min<qsizetype>(charBytes(quint8(bytes[i]), f.charset),
                                               bytes.size() - i);
-            pieces.push_back({decodeText(bytes.mid(i, n), f.charset), x});
+            pieces.push_back({decodeText(bytes.mid(i, n), f.charset, f.face), x});
             for (int k = 0; k < n; ++k) x += dx[size_t(i + k)] * sx / stretch;
             i += n;
         }
         width = x;
     } else {
-        const QString text = decodeText(bytes, f.charset);
+        const QString text = decodeText(bytes, f.charset, f.face);
         pieces.push_back({text, 0});
         width = metrics.horizontalAdvance(text);
     }
@@ -107,14 +113,28 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
     if ((s_.textAlign & 0x0018) == 0x0018) y0 = 0;       // TA_BASELINE
     else if (s_.textAlign & 0x0008) y0 = -metrics.descent();  // TA_BOTTOM
 
+    // What the text covers, in the painter's coordinates: charged, and noted when measuring.
+    const QTransform place = QTransform()
+                                 .translate(origin.x(), origin.y())
+                                 .rotate(-f.escapement / 10.0)
+                                 .scale(stretch, 1);
+    const QRectF box = place.mapRect(QRectF(std::min(x0, x0 + width), y0 - metrics.ascent(),
+                                            std::abs(width), metrics.height()));
+    if (mode_ == Mode::Measure) {
+        drawn_ = drawn_.isNull() ? box : drawn_.united(box);
+    } else {
+        const double k = referenceScale();
+        const QRectF visible = box.intersected(target_);
+        if (!spend(visible.width() * visible.height() * k * k / cost::pixelsPerUnit)) return;
+    }
+    const double advance = map.m11() != 0 ? width * stretch / map.m11() : 0;
+    if (useCurrent) s_.position += QPointF(advance, 0);
+    if (!drawing()) return;
+
     const QTransform saved = painter_.transform();
     painter_.save();
     if (clipped && rect) painter_.setClipRect(*rect, Qt::IntersectClip);  // still logical units
-    painter_.setTransform(QTransform()
-                              .translate(origin.x(), origin.y())
-                              .rotate(-f.escapement / 10.0)
-                              .scale(stretch, 1)
-                          * base_);
+    painter_.setTransform(place * base_);
     painter_.setFont(font);
     if (s_.bkMode == 2 && !opaque)
         painter_.fillRect(QRectF(x0, y0 - metrics.ascent(), width, metrics.height()), s_.bkColor);
@@ -122,7 +142,6 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
     for (const Piece &piece : pieces) painter_.drawText(QPointF(x0 + piece.x, y0), piece.text);
     painter_.restore();
     painter_.setTransform(saved);
-    if (useCurrent) s_.position += QPointF(map.m11() != 0 ? width * stretch / map.m11() : 0, 0);
 }
 
 } // namespace talmo::wmf

@@ -1,0 +1,84 @@
+#include "regions.h"
+
+#include <cmath>
+
+namespace talmo::wmf {
+
+namespace {
+
+// Far outside any picture and far from int's limits: a rectangle's width still fits.
+constexpr double kCoordLimit = 0x3FFFFFF;
+
+int clampedRound(double v)
+{
+    if (!(v == v)) return 0;  // NaN
+    return int(std::lround(std::clamp(v, -kCoordLimit, kCoordLimit)));
+}
+
+} // namespace
+
+QRect deviceRect(const QRectF &mapped)
+{
+    const int l = clampedRound(mapped.left()), t = clampedRound(mapped.top());
+    const int r = clampedRound(mapped.right()), b = clampedRound(mapped.bottom());
+    if (r <= l || b <= t) return QRect();
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+QRegion uniteRects(std::vector<QRect> rects)
+{
+    std::vector<QRegion> level;
+    level.reserve(rects.size());
+    for (const QRect &r : rects)
+        if (!r.isEmpty()) level.emplace_back(r);
+    while (level.size() > 1) {
+        std::vector<QRegion> next;
+        next.reserve(level.size() / 2 + 1);
+        for (size_t i = 0; i + 1 < level.size(); i += 2) next.push_back(level[i].united(level[i + 1]));
+        if (level.size() % 2) next.push_back(level.back());
+        level.swap(next);
+    }
+    return level.empty() ? QRegion() : level.front();
+}
+
+QRegion mapRegion(const QRegion &region, const QTransform &map)
+{
+    std::vector<QRect> rects;
+    rects.reserve(size_t(region.rectCount()));
+    for (const QRect &r : region)
+        rects.push_back(deviceRect(map.mapRect(QRectF(r))));
+    return uniteRects(std::move(rects));
+}
+
+RegionRead readRegion(const Bytes &p, int maxRects, QRegion *out, qint64 *rects)
+{
+    // Some writers store a plain rectangle (bottom, right, top, left) instead of a Region.
+    if (p.size() == 8) {
+        const QRect r = QRect(QPoint(p.i16(6), p.i16(4)), QPoint(p.i16(2), p.i16(0))).normalized();
+        *out = QRegion(r.adjusted(0, 0, -1, -1));
+        *rects = 1;
+        return RegionRead::Ok;
+    }
+    // nextInChain, objectType, objectCount, regionSize, scanCount, maxScan, bounds (8 bytes).
+    const int scans = p.u16(10);
+    if (p.overrun()) return RegionRead::Broken;
+    std::vector<QRect> pieces;
+    qsizetype at = 22;
+    for (int s = 0; s < scans; ++s) {
+        const int count = p.u16(at);
+        const int top = p.i16(at + 2), bottom = p.i16(at + 4);
+        if (p.overrun() || count % 2 || !p.has(at + 6, qsizetype(count) * 2 + 2))
+            return RegionRead::Broken;
+        for (int k = 0; k < count; k += 2) {
+            const int left = p.i16(at + 6 + 2 * k), right = p.i16(at + 8 + 2 * k);
+            if (right > left && bottom > top) pieces.push_back(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+            if (qsizetype(pieces.size()) > maxRects) return RegionRead::TooManyPieces;
+        }
+        at += 6 + qsizetype(count) * 2 + 2;
+    }
+    *rects = qint64(pieces.size());
+    *out = uniteRects(std::move(pieces));
+    return RegionRead::Ok;
+}
+
+} // namespace talmo::wmf

@@ -1,0 +1,28 @@
+// Regions: the clip shapes a metafile builds from bands of rectangles (CreateRegion), and the
+// arithmetic on them done so that its cost stays in proportion to the pieces involved.
+#pragma once
+
+#include "bytes.h"
+
+#include <QRegion>
+#include <QTransform>
+#include <vector>
+
+namespace talmo::wmf {
+
+enum class RegionRead { Ok, Broken, TooManyPieces };
+
+// Reads a Region object (header, bounds, then scans of left/right pairs) into *out, logical
+// units; *rects tells how many rectangles it held, for charging the work.
+RegionRead readRegion(const Bytes &params, int maxRects, QRegion *out, qint64 *rects);
+
+// The union of many rectangles, merged pairwise so that it takes n log n steps, not n squared.
+QRegion uniteRects(std::vector<QRect> rects);
+
+// A region through a mapping of scale and offset, every coordinate kept within reach of int.
+QRegion mapRegion(const QRegion &region, const QTransform &map);
+
+// A mapped rectangle rounded to device pixels, its coordinates clamped far from int's limits.
+QRect deviceRect(const QRectF &mapped);
+
+} // namespace talmo::wmf
