@@ -1,6 +1,7 @@
 #include "cli/options.h"
 #include "cli/sheet_command.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/style.h"
 #include "shell/app.h"
@@ -14,10 +15,11 @@ int main(int argc, char *argv[])
     // `talmo --sheet FOLDER ...` makes a sheet without any window.
     QStringList raw;
     for (int i = 1; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
+        raw << talmo::fileNameFromBytes(QByteArray(argv[i]));
     if (talmo::cli::wantsSheetCommand(raw))
         return talmo::cli::runSheetCommand(argc, argv);
 
+    const QString currentFolderAtStart = talmo::currentFolder();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TALMO"));
     // The program decides when it ends (its windows' unload handlers, "閉じる"), never the last
@@ -27,9 +29,9 @@ int main(int argc, char *argv[])
     talmo::installJapaneseTranslation();
     talmo::registerFontSubstitutes();
 
-    // A folder of pictures named on the command line, taken relative to where we were started.
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1 ? QDir(args.at(1)).absolutePath() : QString();
+    // A folder of pictures named on the command line, taken relative to where we were started,
+    // its bytes kept (a folder named in another encoding is still found).
+    const QString folder = raw.isEmpty() ? QString() : QDir(currentFolderAtStart).filePath(raw.first());
 
     talmo::QtDialogs dialogs;
     talmo::App app(dialogs, QCoreApplication::applicationDirPath());

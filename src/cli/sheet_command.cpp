@@ -3,9 +3,14 @@
 #include "cli/options.h"
 #include "cli/pagination.h"
 #include "cli/progress.h"
+#include "output/jpeg_from_capture.h"
+#include "output/save_rules.h"
+#include "output/sheet_capture.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/picture/picture.h"
+#include "platform/style.h"
 #include "sheet/form2.h"
 #include "shell/app.h"
 #include "shell/form1.h"
@@ -16,12 +21,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QStyleFactory>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <cstdio>
@@ -118,18 +121,6 @@ void applyChoices(const SheetOptions &o, Form1 &f1, Form2 &f2)
     }
 }
 
-// Rows top..top+height of the sheet surface as the screen shows them, its photos, headings and
-// title included.
-QImage renderSheetRows(QWidget *surface, int top, int height)
-{
-    QImage image(surface->width(), height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    surface->render(&p, QPoint(0, 0), QRegion(0, top, surface->width(), height),
-                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return image;
-}
-
 // The vertical spans of every photo with its heading, for cutting pages between them.
 std::vector<Span> photoBlocks(Form2 &f2)
 {
@@ -175,7 +166,7 @@ bool writePdf(const SheetOptions &o, Form2 &f2, const QString &path, int *pageCo
     pdf.setPageOrientation(o.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 
-    QWidget *surface = f2.Picture1;
+    QWidget *surface = sheetSurface(f2);
     const int footer = 300 * 8 / 25; // 8 mm for the page number
     const double scale = double(pdf.width()) / std::max(1, surface->width());
     const int rowsPerPage = std::max(1, int((pdf.height() - footer) / scale));
@@ -187,7 +178,11 @@ bool writePdf(const SheetOptions &o, Form2 &f2, const QString &path, int *pageCo
         if (i > 0)
             pdf.newPage();
         const int h = pages[i].bottom - pages[i].top;
-        const QImage rows = renderSheetRows(surface, pages[i].top, h);
+        const QImage rows = renderArea(surface, QRect(0, pages[i].top, surface->width(), h));
+        if (rows.isNull()) {
+            *error = QStringLiteral("組写真の %1 ページ目を描くメモリーが足りません。").arg(i + 1);
+            return false;
+        }
         painter.drawImage(QRectF(0, 0, pdf.width(), h * scale), rows);
         painter.setPen(Qt::black);
         painter.drawText(QRectF(0, pdf.height() - footer, pdf.width(), footer), Qt::AlignCenter,
@@ -201,38 +196,33 @@ bool writePdf(const SheetOptions &o, Form2 &f2, const QString &path, int *pageCo
     return true;
 }
 
+// The whole sheet surface, the pixels the window's save writes for a sheet window as wide as the
+// screen: a BMP strip by strip, a JPEG from the whole picture.
 bool writePicture(const SheetOptions &o, Form2 &f2, OutputKind kind, const QString &path, QSize *size, QString *error)
 {
-    QWidget *surface = f2.Picture1;
-    *size = surface->size();
-    if (kind == OutputKind::Jpeg && (size->width() > 65535 || size->height() > 65535)) {
-        *error = QStringLiteral("組写真が %1 x %2 ピクセルあり、JPG 形式で保存できる大きさ（65535 ピクセル）を超えています。"
-                                "BMP か PDF で保存してください。")
-                     .arg(size->width())
-                     .arg(size->height());
-        return false;
-    }
-    const QImage image = renderSheetRows(surface, 0, size->height());
-    if (image.isNull()) {
-        *error = QStringLiteral("組写真が大きすぎて、保存用の画像を作れません。PDF で保存してください。");
-        return false;
-    }
+    QWidget *surface = sheetSurface(f2);
+    const QRect area = sheetSurfaceArea(f2);
+    *size = area.size();
     if (kind == OutputKind::Bmp) {
-        if (!writeBmp(image, path, error)) {
-            *error = QStringLiteral("%1 に書き込めません。").arg(path);
-            return false;
-        }
-        return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1 に書き込めません。").arg(path);
+        if (renderToBmpFile(surface, area, path, error))
+            return true;
+        *error = QStringLiteral("%1 に書き込めません。%2").arg(path, *error);
         return false;
     }
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(o.quality);
-    if (!writer.write(image) || !file.commit()) {
-        file.cancelWriting();
+    if (size->width() > kMaxJpegSide || size->height() > kMaxJpegSide) {
+        *error = QStringLiteral("組写真が %1 x %2 ピクセルあり、JPG 形式で保存できる大きさ（縦横とも %3 ピクセルまで）を"
+                                "超えています。.bmp か .pdf で保存してください。")
+                     .arg(size->width())
+                     .arg(size->height())
+                     .arg(kMaxJpegSide);
+        return false;
+    }
+    const QImage image = renderArea(surface, area);
+    if (image.isNull()) {
+        *error = QStringLiteral("組写真が大きすぎて、保存用の画像を作るメモリーが足りません。.bmp か .pdf で保存してください。");
+        return false;
+    }
+    if (writeCheckedJpeg(image, path, quint8(o.quality)) != 0) {
         *error = QStringLiteral("%1 に書き込めません。").arg(path);
         return false;
     }
@@ -257,9 +247,10 @@ int fail(const QString &text)
 
 int runSheetCommand(int argc, char **argv)
 {
+    // Arguments keep their bytes: a folder named in another encoding is still found.
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << fileNameFromBytes(QByteArray(argv[i]));
     const ParseResult parsed = parseSheetArguments(args);
     if (parsed.help) {
         std::fputs(helpText().toUtf8().constData(), stdout);
@@ -277,8 +268,8 @@ int runSheetCommand(int argc, char **argv)
     if (!o.files.isEmpty())
         o.files = QFileInfo(o.files).absoluteFilePath();
 
-    if (!QFileInfo(o.folder).isDir())
-        return fail(QStringLiteral("フォルダー %1 がありません。").arg(o.folder));
+    if (!fileFacts(o.folder).isDir)
+        return fail(QStringLiteral("フォルダー %1 がありません。").arg(displayFileName(o.folder)));
     const QFileInfo outDir(QFileInfo(o.output).absolutePath());
     if (!outDir.isDir() || !outDir.isWritable())
         return fail(QStringLiteral("保存先のフォルダー %1 に書き込めません。").arg(outDir.filePath()));
@@ -292,7 +283,8 @@ int runSheetCommand(int argc, char **argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TALMO"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The window program's own look, so that the sheet's pixels are the ones its save writes.
+    installProgramStyle();
     registerFontSubstitutes();
     QElapsedTimer clock;
     clock.start();
@@ -324,7 +316,7 @@ int runSheetCommand(int argc, char **argv)
             say(dialogs.messages[i]);
 
     const OutputKind kind = outputKind(o.output);
-    QSize size = f2.Picture1->size();
+    QSize size = sheetSurfaceArea(f2).size();
     int pages = 0;
     const bool written = kind == OutputKind::Pdf ? writePdf(o, f2, o.output, &pages, &error)
                                                  : writePicture(o, f2, kind, o.output, &size, &error);

@@ -21,11 +21,14 @@ bool decodesAs(QIODevice *device, const QSize &size)
 }
 } // namespace
 
+namespace {
+enum : qint16 { Written = 0, NoBmp = 1, SamePath = 2, CannotWrite = 3, CannotEncode = 4, NoReadBack = 5 };
+} // namespace
+
 qint16 saveJpegFromCapture(const QImage &captured, const QString &bmpPath, const QString &jpgPath,
                            quint8 quality, qint32 flag)
 {
     Q_UNUSED(flag); // always -1 from the callers; it changes nothing
-    enum : qint16 { Written = 0, NoBmp = 1, SamePath = 2, CannotWrite = 3, CannotEncode = 4, NoReadBack = 5 };
     const QFileInfo bmpInfo(bmpPath), jpgInfo(jpgPath);
     if (!bmpInfo.isFile() || captured.isNull())
         return NoBmp;
@@ -34,7 +37,13 @@ qint16 saveJpegFromCapture(const QImage &captured, const QString &bmpPath, const
     // The BMP file on disk must be the picture in hand: its header is enough to tell.
     if (QImageReader(bmpPath, "bmp").size() != captured.size())
         return NoBmp;
+    return writeCheckedJpeg(captured, jpgPath, quality);
+}
 
+qint16 writeCheckedJpeg(const QImage &captured, const QString &jpgPath, quint8 quality)
+{
+    if (captured.isNull())
+        return CannotEncode;
     // Coded in memory first (a fraction of the picture's own size) and read back from there, so
     // nothing is put under the user's name before it is known to decode.
     QByteArray coded;

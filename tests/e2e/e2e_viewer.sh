@@ -25,14 +25,8 @@ ok "a sheet of 3 pictures was built"
 xdotool mousemove --window "$sheet" 60 100 click --repeat 2 --delay 80 1; sleep 0.5
 xdotool windowfocus --sync "$sheet"; xdotool key F1; sleep 0.5
 xdotool mousemove --window "$win" 355 $((menu + 112)) click 1
-if box=$(timeout 5 xdotool search --sync --onlyvisible --name '^メッセージ$' 2>/dev/null | tail -n1) && [ -n "$box" ]; then
-  # This build does not select a thumbnail by a double-click yet: the select-first message.
-  answer '^メッセージ$' Return
-  alive "$pid" || fail "the program ended after the select-first message"
-  wait_gone '^メッセージ$' 5 || fail "the select-first message stayed"
-  ok "１枚拡大 with nothing selected: the message, answered by a key; the program runs on"
-  echo "SKIP: a double-click on a thumbnail does not select it in this build; the single view was not opened"
-  done_all
+if box=$(timeout 3 xdotool search --sync --onlyvisible --name '^メッセージ$' 2>/dev/null | tail -n1) && [ -n "$box" ]; then
+  fail "the double-click did not select the thumbnail: １枚拡大 asked for a selection"
 fi
 view=$(wait_window '１画像拡大表示') || fail "no single-image window after １枚拡大"
 eval "$(xdotool getwindowgeometry --shell "$view")"
