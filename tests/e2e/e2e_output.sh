@@ -31,18 +31,6 @@ save_bmp() {
   xdotool mousemove --window "$win" 100 77 click 1; sleep 0.5
 }
 
-# Keys to a dialog until it goes: a key sent while the window is still taking the focus is lost.
-keys_until_gone() { # WINDOW-ID NAME-REGEX TEXT-TO-TYPE-OR-EMPTY KEY
-  local w=$1 re=$2 text=$3 key=$4 try
-  for try in 1 2 3; do
-    xdotool windowfocus --sync "$w" 2>/dev/null; sleep 0.5
-    if [ -n "$text" ]; then xdotool key ctrl+a; xdotool type --delay 20 "$text"; sleep 0.3; fi
-    xdotool key "$key"
-    wait_gone "$re" 5 && return 0
-  done
-  return 1
-}
-
 # 1. The save, answered as a user would.
 save_bmp
 answer 'BMP形式保存' Return

@@ -35,14 +35,31 @@ wait_exit() { # PID SECONDS -> exit status (255 when still running)
   wait "$pid"
 }
 alive() { kill -0 "$1" 2>/dev/null; }
+# Whether window W is still on show.
+shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$1"; }
+# Keys to a dialog until it goes: a key sent while the window is still taking the focus is lost,
+# so it is sent again, but only while that very window is still on show (a key meant for it must
+# never reach the window that comes after it).
+keys_until_gone() { # WINDOW-ID NAME-REGEX TEXT-TO-TYPE-OR-EMPTY KEY (NAME-REGEX: for the reader)
+  local w=$1 text=$3 key=$4 try
+  for try in 1 2 3 4; do
+    shown "$w" || return 0
+    xdotool windowfocus --sync "$w" 2>/dev/null; sleep 0.5
+    shown "$w" || return 0
+    if [ -n "$text" ]; then xdotool key ctrl+a; xdotool type --delay 20 "$text"; sleep 0.3; fi
+    xdotool key "$key"
+    local n=80
+    while shown "$w" && [ $n -gt 0 ]; do sleep 0.1; n=$((n - 1)); done
+    shown "$w" || return 0
+  done
+  return 1
+}
 # Answers the newest message box titled TITLE-REGEX with a key (Return = OK, Escape = Cancel).
 answer() { # TITLE-REGEX KEY
   local box
   box=$(wait_window "$1") || fail "no message box titled $1"
-  xdotool windowfocus --sync "$box" 2>/dev/null
   sleep 0.3
-  xdotool key "$2"
-  sleep 0.3
+  keys_until_gone "$box" "$1" "" "$2" || fail "the message box titled $1 did not take $2"
 }
 # Starts TALMO from its own folder showing FOLDER; sets pid, win (the operation window), menu
 # (the height of its menu rows: client coordinates of a control are its twips / 15, plus menu
