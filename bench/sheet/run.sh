@@ -60,13 +60,15 @@ bench() { # DIR COUNT TALMO_SIZE_TWIPS THUMB_W THUMB_H ACROSS
   talmo_run() { "$bin/talmo" --sheet "$dir" --size "$size" --output "$work/talmo.jpg"; }
   # The sheet's pixel size, from TALMO's own output.
   talmo_run 2>/dev/null
-  read -r W H < <(identify -format '%w %h' "$work/talmo.jpg")
+  local wh
+  wh=$(MAGICK_CONFIGURE_PATH=$work/policy identify -format '%w %h' "$work/talmo.jpg")
+  W=${wh% *} H=${wh#* }
   floor_run() { (cd "$dir" && "$bin/sheet_floor" "$W" "$H" 80 "${names[@]}"); }
   vips_run() {
-    rm -rf "$work/vips" && mkdir "$work/vips"
+    rm -rf "$work/vips-thumbs" && mkdir "$work/vips-thumbs"
     (cd "$dir" && printf '%s\n' "${names[@]}" |
-      xargs -P2 -n $(((count + 1) / 2)) vipsthumbnail --size "${tw}x${th}" -o "$work/vips/%s.jpg")
-    (cd "$work/vips" && vips arrayjoin "$(printf '%s ' "${names[@]}")" "$work/vips-sheet.jpg" --across "$across" --shim 8)
+      xargs -P2 -n $(((count + 1) / 2)) vipsthumbnail --size "${tw}x${th}" -o "$work/vips-thumbs/%s.jpg")
+    (cd "$work/vips-thumbs" && vips arrayjoin "$(printf '%s ' "${names[@]}")" "$work/vips-sheet.jpg" --across "$across" --shim 8)
   }
   montage_run() {
     (cd "$dir" && MAGICK_CONFIGURE_PATH=$work/policy montage -define "jpeg:size=$((tw * 2))x$((th * 2))" \
@@ -93,7 +95,7 @@ bench() { # DIR COUNT TALMO_SIZE_TWIPS THUMB_W THUMB_H ACROSS
 }
 
 # 100 photos at the default size (4800 x 3600 twips, 320 x 240 pixels), three across.
-bench "$p100" 100 4800x3600 320 240 3
+[ "${ONLY_1000:-}" = 1 ] || bench "$p100" 100 4800x3600 320 240 3
 # 1000 photos at 2000 x 1500 twips (133 x 100 pixels), seven across: at the default size a
 # 1000-photo sheet is 88,000 pixels tall, past what a JPEG can hold.
 bench "$p1000" 1000 2000x1500 133 100 7
