@@ -11,6 +11,8 @@
 #include "shell/module1.h"
 
 #include <QAction>
+#include "bench_app.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -29,16 +31,6 @@
 namespace {
 constexpr int kPhotos = 1000;
 
-class SilentDialogs : public talmo::Dialogs {
-public:
-    int message(const QString &text, Buttons, const QString &) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Ok;
-    }
-    QString browseFolder(const QString &) override { return QString(); }
-    void showModal(QWidget *) override {}
-};
 
 double median(std::vector<double> v)
 {
@@ -74,9 +66,7 @@ void makePhotos(const QString &dir)
 // Builds the sheet from every photo of the folder, with number headings; the build's time.
 double buildSheet(talmo::Form1 &f1, const QString &dir)
 {
-    f1.Dir1->setPath(dir);
-    for (int i = 0; i < f1.File1->listCount(); ++i)
-        f1.File1->setSelected(i, true);
+    talmo::bench::selectFolder(f1, dir);
     return timed([&] { f1.Command7->click(); });
 }
 } // namespace
@@ -87,20 +77,15 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    talmo::registerFontSubstitutes();
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(programDir);
     QTemporaryDir photos;
     makePhotos(photos.path());
-
-    SilentDialogs dialogs;
-    talmo::App app(dialogs, programDir);
-    app.setOnEnd([] {});
-    if (!app.start())
+    talmo::bench::SilentDialogs dialogs;
+    const auto started = talmo::bench::startApp(dialogs);
+    if (!started)
         return 1;
+    talmo::App &app = *started;
     talmo::Form1 &f1 = app.form1();
     talmo::Form2 &f2 = app.form2();
-    f1.show();
     f1.m11[5]->trigger();   // 表示NO headings
     f1.m21[0]->trigger();   // 2000x1500
     f1.al11[1]->trigger();

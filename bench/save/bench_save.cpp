@@ -12,6 +12,8 @@
 #include "shell/form1.h"
 
 #include <QAction>
+#include "bench_app.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -73,25 +75,19 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_save FOLDER bmp|jpg OUT_FOLDER\n");
         return 2;
     }
-    talmo::registerFontSubstitutes();
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const bool jpg = qstrcmp(argv[2], "jpg") == 0;
     const QString out = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
     QDir().mkpath(out);
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(programDir);
 
     AnsweringDialogs dialogs(out);
-    talmo::App app(dialogs, programDir);
-    app.setOnEnd([] {});
-    if (!app.start())
+    const auto started = talmo::bench::startApp(dialogs);
+    if (!started)
         return 1;
+    talmo::App &app = *started;
     talmo::Form1 &f1 = app.form1();
-    f1.show();
     f1.Combo2->setEditText(QStringLiteral("模様3"));
-    f1.Dir1->setPath(folder);
-    for (int i = 0; i < f1.File1->listCount(); ++i)
-        f1.File1->setSelected(i, true);
+    talmo::bench::selectFolder(f1, folder);
     f1.Command7->click();
     talmo::Form2 &f2 = app.form2();
     talmo::setTwips(&f2, 0, 0, talmo::screenWidthTwips(), talmo::screenHeightTwips());

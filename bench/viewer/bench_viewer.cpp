@@ -14,6 +14,8 @@
 #include "viewer/picture_lookahead.h"
 
 #include <QAction>
+#include "bench_app.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,25 +29,7 @@
 #include <vector>
 
 namespace {
-class SilentDialogs : public talmo::Dialogs {
-public:
-    int message(const QString &text, Buttons, const QString &) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        ++count;
-        return Ok;
-    }
-    QString browseFolder(const QString &) override { return QString(); }
-    void showModal(QWidget *) override {}
-    int count = 0;
-};
 
-double peakMegabytes()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss / 1024.0;
-}
 
 double residentMegabytes()
 {
@@ -89,21 +73,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     const bool lookahead = !(argc > 2 && QByteArray(argv[2]) == "--no-lookahead");
-    talmo::registerFontSubstitutes();
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(programDir);
-
-    SilentDialogs dialogs;
-    talmo::App app(dialogs, programDir);
-    app.setOnEnd([] {});
-    if (!app.start())
+    talmo::bench::SilentDialogs dialogs;
+    const auto started = talmo::bench::startApp(dialogs);
+    if (!started)
         return 1;
+    talmo::App &app = *started;
     talmo::Form1 &f1 = app.form1();
-    f1.show();
-    f1.Dir1->setPath(folder);
-    for (int i = 0; i < f1.File1->listCount(); ++i)
-        f1.File1->setSelected(i, true);
+    talmo::bench::selectFolder(f1, folder);
     f1.Command7->click();
     const int count = f1.maxid;
     if (count < 2)
@@ -144,6 +121,6 @@ int main(int argc, char *argv[])
     std::printf("\n  memory: before viewing %.0f MB", beforeViewing);
     for (const auto &[k, mb] : resident)
         std::printf(", at picture %d %.0f MB", k, mb);
-    std::printf("; peak %.0f MB\n", peakMegabytes());
+    std::printf("; peak %.0f MB\n", talmo::bench::peakMegabytes());
     return dialogs.count == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -107,6 +108,21 @@ bool isVisibleEntry(const char *name)
 {
     return name[0] != '.';
 }
+
+// Calls each(folder's descriptor, entry) for every entry of the folder, "." and ".." included;
+// false when the folder can't be listed.
+bool forEachEntry(const QString &folder, const std::function<void(int, const dirent *)> &each)
+{
+    QByteArray bytes;
+    DIR *dir = systemPath(folder, &bytes) ? ::opendir(bytes.constData()) : nullptr;
+    if (!dir)
+        return false;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir))
+        each(dirFd, entry);
+    ::closedir(dir);
+    return true;
+}
 #endif
 
 // Every name in the folder but "." and "..", hidden ones included.
@@ -114,18 +130,13 @@ QStringList allEntries(const QString &folder, bool *ok)
 {
     QStringList names;
 #ifdef Q_OS_UNIX
-    QByteArray bytes;
-    DIR *dir = systemPath(folder, &bytes) ? ::opendir(bytes.constData()) : nullptr;
-    if (ok)
-        *ok = dir != nullptr;
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir)) {
+    const bool listed = forEachEntry(folder, [&names](int, const dirent *entry) {
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
             names << fileNameFromBytes(name);
-    }
-    ::closedir(dir);
+    });
+    if (ok)
+        *ok = listed;
 #else
     const QDir dir(folder);
     if (ok)
@@ -261,28 +272,22 @@ QStringList folderEntries(const QString &folder, EntryKind kind, bool *ok)
 {
     QStringList names;
 #ifdef Q_OS_UNIX
-    QByteArray bytes;
-    DIR *dir = systemPath(folder, &bytes) ? ::opendir(bytes.constData()) : nullptr;
-    if (ok)
-        *ok = dir != nullptr;
-    if (!dir)
-        return names;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent *entry = ::readdir(dir)) {
+    const bool listed = forEachEntry(folder, [&names, kind](int dirFd, const dirent *entry) {
         if (!isVisibleEntry(entry->d_name))
-            continue;
+            return;
         bool isFile = entry->d_type == DT_REG, isDir = entry->d_type == DT_DIR;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat st;
             if (::fstatat(dirFd, entry->d_name, &st, 0) != 0)
-                continue; // a link to nothing
+                return; // a link to nothing
             isFile = S_ISREG(st.st_mode);
             isDir = S_ISDIR(st.st_mode);
         }
         if (kind == EntryKind::Files ? isFile : isDir)
             names << fileNameFromBytes(QByteArray(entry->d_name));
-    }
-    ::closedir(dir);
+    });
+    if (ok)
+        *ok = listed;
 #else
     const QDir dir(folder);
     if (ok)

@@ -14,15 +14,9 @@ pixel() { # WINDOW X Y -> the colour at that point of the window, as ImageMagick
 }
 
 start_talmo "$pics"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-menu=$((HEIGHT - 479)) # client area: 7185 twips below the menu rows
 
 # A sheet of both pictures: select them in the file list, then 一覧表示決定.
-xdotool mousemove --window "$win" 40 $((menu + 230)) click 1; sleep 0.2
-xdotool key ctrl+a; sleep 0.2
-xdotool mousemove --window "$win" 150 $((menu + 204)) click 1
-sheet=$(wait_window '組写真') || fail "no sheet window after the build"
-sleep 2
+build_all
 ok "a sheet of two pictures was built"
 # Without a window manager the sheet window covers the operation window: bring it back on top.
 front() { xdotool windowraise "$win"; sleep 0.3; }

@@ -38,14 +38,8 @@ click_in() { # WINDOW X Y: a click at X, Y of the window's client area
 }
 
 start_talmo "$pics"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-menu=$((HEIGHT - 479)) # the operation window's client area starts below its menu rows
 # Every picture of the list, then 一覧表示決定.
-xdotool mousemove --window "$win" 40 $((menu + 230)) click 1; sleep 0.2
-xdotool key ctrl+a; sleep 0.2
-xdotool mousemove --window "$win" 152 $((menu + 204)) click 1
-sheet=$(wait_window '組写真') || fail "no sheet window after the build"
-sleep 2
+build_all
 eval "$(xdotool getwindowgeometry --shell "$sheet")"
 sx=$X sy=$Y
 # Photo 1 stands at 210, 720 twips on the sheet, which stands 120 twips below the window's top:

@@ -11,15 +11,9 @@ copy_pictures "$pics" jpeg/good/mate-FreshFlower.jpg jpeg/good/mate-LadyBird.jpg
 out=$work/out
 mkdir -p "$out"
 start_talmo "$pics"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-menu=$((HEIGHT - 479)) # client area: 7185 twips below the menu rows
 
 # Every picture of the list onto the sheet (一覧表示決定).
-xdotool mousemove --window "$win" 40 $((menu + 230)) click 1; sleep 0.2
-xdotool key ctrl+a; sleep 0.2
-xdotool mousemove --window "$win" 150 $((menu + 204)) click 1
-sheet=$(wait_window '組写真') || fail "no sheet window after the build"
-sleep 3
+build_all
 ok "a sheet of $(ls "$pics" | wc -l) pictures was built"
 
 # ファイル > 保存（組写真Bmp形式）: the menu opens under its title; the item is the third row of it.

@@ -15,21 +15,9 @@ pics=$work/pics
 copy_pictures "$pics" jpeg/good/pillow-hopper.jpg jpeg/good/ljt-testorig.jpg gif/good/giflib-fire.gif
 mkdir "$pics/gone"
 
-client_top() { # window id -> pixels from the window's top to its client area (below the menus)
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo $((HEIGHT - 479)) # the client area holds 7185 twips below the menu rows
-}
-build_all() { # builds every picture of File1 and waits for the sheet window
-  local top; top=$(client_top "$win")
-  xdotool mousemove --window "$win" 40 $((top + 230)) click 1; sleep 0.2
-  xdotool key ctrl+a; sleep 0.2
-  xdotool mousemove --window "$win" 150 $((top + 204)) click 1
-  wait_window '組写真' >/dev/null || fail "no sheet window after the build"
-}
-
 # 1. The folder list: a subfolder deleted behind the program's back, then opened with Enter.
 start_talmo "$pics"
-top=$(client_top "$win")
+top=$menu
 xdotool mousemove --window "$win" 40 $((top + 44)) click 1; sleep 0.3 # the root, first in the list
 rmdir "$pics/gone"
 xdotool key End Return; sleep 0.5
@@ -47,7 +35,7 @@ wait_exit "$pid" 20 || fail "closing the operation window: status $?"
 if [ "$(id -u)" -ne 0 ]; then
   mkdir "$work/locked"; chmod 000 "$work/locked"
   start_talmo "$pics"
-  top=$(client_top "$win")
+  top=$menu
   xdotool mousemove --window "$win" 125 $((top + 18)) click 1 # フォルダー呼出
   browser=$(wait_window '表示したい画像') || fail "no folder browser"
   sleep 0.5

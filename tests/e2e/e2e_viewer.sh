@@ -9,15 +9,9 @@ pics=$work/pics
 copy_pictures "$pics" jpeg/good/ljt-testorig.jpg jpeg/good/mate-FreshFlower.jpg jpeg/good/mate-LadyBird.jpg
 [ "$(ls "$pics" | wc -l)" -eq 3 ] || fail "the corpus pictures are missing"
 start_talmo "$pics"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-menu=$((HEIGHT - 479)) # the client area (7185 twips) lies below the menu rows
 
 # All three pictures on the sheet: select them in the file list, then 一覧表示決定.
-xdotool mousemove --window "$win" 40 $((menu + 230)) click 1; sleep 0.2
-xdotool key ctrl+a; sleep 0.2
-xdotool mousemove --window "$win" 150 $((menu + 204)) click 1
-sheet=$(wait_window '組写真') || fail "no sheet window after the build"
-sleep 3
+build_all
 ok "a sheet of 3 pictures was built"
 
 # Double-click the first thumbnail (at 210, 720 twips on the sheet); F1 brings the operation

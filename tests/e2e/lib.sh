@@ -76,6 +76,13 @@ start_talmo() { # FOLDER
   menu=$((HEIGHT - 479)) # the client area is 7185 twips high below the menu rows
   sleep 1
 }
+# Every picture of the file list onto the sheet (一覧表示決定); sets sheet (the sheet window).
+build_all() {
+  click_form1 600 3450; xdotool key ctrl+a; sleep 0.2
+  click_form1 2280 3060
+  sheet=$(wait_window '組写真') || fail "no sheet window after the build"
+  sleep 3
+}
 # Fails when the sanitizers reported anything in errlog.
 no_sanitizer_report() {
   if grep -q -E 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$errlog"; then

@@ -24,19 +24,6 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-QByteArray cp932(const QString &text)
-{
-    QByteArray bytes;
-    encodeCp932(text, &bytes);
-    return bytes;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A file whose name is the given bytes, written with the system calls themselves (Qt would take
 // the name as UTF-8 text), with the given time as its modification time.
 void writeRawNamed(const QString &folder, const QByteArray &name, const QByteArray &content,
@@ -140,8 +127,8 @@ private slots:
         // all, a folder in cp932, beside a plain name.
         const QString zip = box.path("zip");
         QVERIFY(QDir().mkpath(zip));
-        const QByteArray photo = fileBytes(corpus("jpeg/good/pillow-hopper.jpg"));
-        const QByteArray gif = fileBytes(corpus("gif/good/giflib-fire.gif"));
+        const QByteArray photo = readFile(corpus("jpeg/good/pillow-hopper.jpg"));
+        const QByteArray gif = readFile(corpus("gif/good/giflib-fire.gif"));
         QVERIFY(!photo.isEmpty() && !gif.isEmpty());
         const QByteArray sjisName = cp932(QStringLiteral("写真１.jpg"));
         const QDateTime taken(QDate(2004, 5, 6), QTime(7, 8, 9));

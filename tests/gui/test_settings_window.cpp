@@ -24,25 +24,6 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray cp932(const QString &text)
-{
-    QByteArray bytes;
-    encodeCp932(text, &bytes);
-    return bytes;
-}
 } // namespace
 
 class TestSettingsWindow : public QObject {

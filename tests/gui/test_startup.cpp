@@ -30,20 +30,6 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray cp932(const QString &text)
-{
-    QByteArray bytes;
-    encodeCp932(text, &bytes);
-    return bytes;
-}
-
 const QString kStartFailure = QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。");
 } // namespace
 

@@ -1,11 +1,13 @@
 #include "harness.h"
 
 #include "platform/fonts.h"
+#include "platform/textfile.h"
 #include "platform/style.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QWidget>
 
 namespace talmo::test {
@@ -93,6 +95,26 @@ Running::Running()
 QString corpus(const QString &relative)
 {
     return QDir(QStringLiteral(TALMO_CORPUS_DIR)).filePath(relative);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray cp932(const QString &text)
+{
+    QByteArray bytes;
+    encodeCp932(text, &bytes);
+    return bytes;
 }
 
 } // namespace talmo::test

@@ -68,4 +68,10 @@ struct Running {
 // A folder of the picture corpus that no one here wrote.
 QString corpus(const QString &relative);
 
+// Files as bytes: written whole (the test fails when it can't be), read whole (empty when missing).
+void writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+// Text in the settings file's encoding.
+QByteArray cp932(const QString &text);
+
 } // namespace talmo::test

@@ -1,0 +1,63 @@
+// What the benchmarks share: TALMO started offscreen from its own folder (its data files beside
+// it), with dialogs that answer by themselves, and every picture of a folder selected.
+#pragma once
+
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "shell/app.h"
+#include "shell/form1.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+
+namespace talmo::bench {
+
+// Messages go to standard error and are answered OK; no folder is chosen, no window filled.
+class SilentDialogs : public Dialogs {
+public:
+    int count = 0;
+    int message(const QString &text, Buttons, const QString &) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        ++count;
+        return Ok;
+    }
+    QString browseFolder(const QString &) override { return QString(); }
+    void showModal(QWidget *) override {}
+};
+
+// TALMO started from the program's folder with the program's fonts, its operation window shown;
+// null when start-up failed.
+inline std::unique_ptr<App> startApp(Dialogs &dialogs)
+{
+    registerFontSubstitutes();
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(programDir);
+    auto app = std::make_unique<App>(dialogs, programDir);
+    app->setOnEnd([] {});
+    if (!app->start())
+        return nullptr;
+    app->form1().show();
+    return app;
+}
+
+// Every picture of the folder selected in the file list.
+inline void selectFolder(Form1 &f1, const QString &folder)
+{
+    f1.Dir1->setPath(folder);
+    for (int i = 0; i < f1.File1->listCount(); ++i)
+        f1.File1->setSelected(i, true);
+}
+
+// The process's peak resident memory so far, in megabytes.
+inline double peakMegabytes()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss / 1024.0;
+}
+
+} // namespace talmo::bench
