@@ -58,18 +58,6 @@ wait_exit "$pid" 20 || fail "closing the operation window"
 no_sanitizer_report "the message and PREVIEW run"
 
 # Closing the sheet window in the middle of a 200-photo build ends the program cleanly.
-many=$work/many
-mkdir -p "$many"
-convert -size 1600x1200 plasma:fractal -seed 7 "$many/0.jpg" 2>/dev/null || convert -size 1600x1200 xc:gray "$many/0.jpg"
-for i in $(seq 1 199); do cp "$many/0.jpg" "$many/$(printf 'p%03d' "$i").jpg"; done
-start_talmo "$many"
-select_all_files
-build
-sheet=$(wait_window '組写真') || fail "no sheet window during the long build"
-sleep 1
-"$xclose" "$sheet"
-wait_exit "$pid" 30; status=$?
-[ "$status" -eq 0 ] || fail "closing the sheet window during a build: status $status"
-no_sanitizer_report "closing the sheet window during a build"
+close_sheet_during_long_build
 ok "closing the sheet window during a 200-photo build ends the program cleanly"
 done_all

@@ -36,17 +36,6 @@ wait_exit "$pid" 20; status=$?
 [ "$status" -eq 0 ] || fail "closing the sheet window: status $status"
 no_sanitizer_report "the message and PREVIEW run with a window manager"
 
-many=$work/many
-mkdir -p "$many"
-convert -size 1600x1200 plasma:fractal -seed 3 "$many/0.jpg"
-for i in $(seq 1 199); do cp "$many/0.jpg" "$many/$(printf 'p%03d' "$i").jpg"; done
-start_talmo "$many"
-build_all_no_wait
-sheet=$(wait_window '組写真') || fail "no sheet window during the long build"
-sleep 1
-"$xclose" "$sheet"
-wait_exit "$pid" 30; status=$?
-[ "$status" -eq 0 ] || fail "closing the sheet window during a build: status $status"
-no_sanitizer_report "closing the sheet window during a build with a window manager"
+close_sheet_during_long_build
 ok "with a window manager: the sheet window closed during a 200-photo build ends the program cleanly"
 done_all

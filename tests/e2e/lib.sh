@@ -83,6 +83,24 @@ build_all() {
   sheet=$(wait_window '組写真') || fail "no sheet window after the build"
   sleep 3
 }
+# Starts TALMO on 200 photos, closes the sheet window by its close box in the middle of the
+# build, and checks the program ended cleanly (status 0, nothing from the sanitizers).
+close_sheet_during_long_build() {
+  local many=$work/many
+  mkdir -p "$many"
+  convert -size 1600x1200 plasma:fractal -seed 7 "$many/0.jpg" 2>/dev/null || convert -size 1600x1200 xc:gray "$many/0.jpg"
+  for i in $(seq 1 199); do cp "$many/0.jpg" "$many/$(printf 'p%03d' "$i").jpg"; done
+  start_talmo "$many"
+  click_form1 600 3450; xdotool key ctrl+a; sleep 0.2
+  click_form1 2280 3060
+  sheet=$(wait_window '組写真') || fail "no sheet window during the long build"
+  sleep 1
+  "$xclose" "$sheet"
+  local status
+  wait_exit "$pid" 30; status=$?
+  [ "$status" -eq 0 ] || fail "closing the sheet window during a build: status $status"
+  no_sanitizer_report "closing the sheet window during a build"
+}
 # Fails when the sanitizers reported anything in errlog.
 no_sanitizer_report() {
   if grep -q -E 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$errlog"; then
