@@ -173,8 +173,13 @@ void DirList::fill()
 void DirList::open(int row)
 {
     const QString folder = entryPath(row);
-    if (!folder.isEmpty() && !setPath(folder)) // the list stays as it is
+    if (folder.isEmpty())
+        return;
+    const bool same = folder == path_;
+    if (!setPath(folder)) // the list stays as it is
         emit openFailed(folder);
+    else if (same)
+        emit pathChanged(); // the folder opened again: whoever follows it reads it afresh
 }
 
 void DirList::keyPressEvent(QKeyEvent* event)

@@ -259,6 +259,25 @@ private slots:
         ::chmod(QFile::encodeName(bad).constData(), 0755);
     }
 
+    void reopeningTheFolderReadsItAgain()
+    {
+        // Pictures copied into the folder meanwhile appear when its entry is opened again.
+        Running r;
+        Form1 &f1 = r.app->form1();
+        const QString pics = r.box.path("pics");
+        QVERIFY(QDir().mkpath(pics));
+        QFile::copy(corpus("jpeg/good/pillow-hopper.jpg"), pics + "/a.jpg");
+        QVERIFY(f1.Dir1->setPath(pics));
+        QCOMPARE(f1.File1->listCount(), 1);
+        f1.File1->setSelected(0, true);
+        QFile::copy(corpus("jpeg/good/pillow-hopper.jpg"), pics + "/b.jpg");
+        f1.Dir1->setCurrentRow(f1.Dir1->currentFolderRow());
+        QTest::keyClick(f1.Dir1, Qt::Key_Return);
+        QCOMPARE(f1.File1->listCount(), 2);
+        QVERIFY(f1.File1->isSelected(0)); // the selection of files still there is kept
+        QVERIFY(r.dialogs.messages.empty());
+    }
+
     void saveModeAndDefaultTitle()
     {
         Running r;
