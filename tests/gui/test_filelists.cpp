@@ -241,9 +241,12 @@ void TestFileLists::dirListOpensEntries()
     QCOMPARE(list.path(), folder_);
     QCOMPARE(changed.count(), 2);
 
-    // Enter on the current folder changes nothing
+    // Enter on the current folder keeps it, and reports it so that the file list reads it again
+    const int rows = list.count();
     QTest::keyClick(&list, Qt::Key_Enter);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(list.path(), folder_);
+    QCOMPARE(list.count(), rows);
+    QCOMPARE(changed.count(), 3);
 }
 
 void TestFileLists::dirListKeepsItsFolderOnBadPath()
