@@ -18,18 +18,6 @@ namespace talmo {
 namespace {
 const QColor kMint(192, 255, 192);
 
-Label *makeLabel(QWidget *parent, const char *name, const QString &caption, const Twips &t,
-                 const QColor &back = QColor())
-{
-    auto *l = new Label(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    if (back.isValid())
-        l->setBackColor(back);
-    setTwips(l, t);
-    l->setCaption(caption);
-    return l;
-}
-
 // The folder the list shows: a drive root held as "C:" is the root itself, not the drive's
 // current folder.
 QString listedFolder(const QString &savefolder)

@@ -477,6 +477,21 @@ void setBackground(QWidget *w, const QColor &c)
     w->setPalette(pal);
 }
 
+Label *makeLabel(QWidget *parent, const char *objectName, const QString &caption, const Twips &twips,
+                 const QColor &back, bool autoSize, const QFont *font)
+{
+    auto *l = new Label(parent, false);
+    l->setObjectName(QString::fromLatin1(objectName));
+    if (font)
+        l->setFont(*font);
+    if (back.isValid())
+        l->setBackColor(back);
+    setTwips(l, twips);
+    l->setCaption(caption);
+    l->setAutoSize(autoSize);
+    return l;
+}
+
 QComboBox *makeCombo(QWidget *parent, const char *objectName, const Twips &twips)
 {
     auto *c = new QComboBox(parent);

@@ -288,6 +288,11 @@ void setBackground(QWidget *w, const QColor &c);
 // on a transparent ground, one line, as a picture to draw at the text position.
 Picture textPicture(const QString &text, const QFont &font, const QColor &color);
 
+// A label as a window's table gives it: name, caption and twips; a valid back colour makes it
+// opaque in that colour; font, when given, before the caption is measured.
+Label *makeLabel(QWidget *parent, const char *objectName, const QString &caption, const Twips &twips,
+                 const QColor &back = QColor(), bool autoSize = false, const QFont *font = nullptr);
+
 // A combo box that takes typed text as well as a pick from its list.
 QComboBox *makeCombo(QWidget *parent, const char *objectName, const Twips &twips);
 

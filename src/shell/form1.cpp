@@ -35,21 +35,6 @@ const QColor kCyan(128, 255, 255);
 // Room below the table's controls for the build's progress strip.
 constexpr double kProgressStripTwips = 165;
 
-Label *makeLabel(QWidget *parent, const char *name, const QString &caption, const Twips &t,
-                 const QColor &back, bool autoSize, const QFont *font = nullptr)
-{
-    auto *l = new Label(parent, false);
-    l->setObjectName(QString::fromLatin1(name));
-    if (font)
-        l->setFont(*font);
-    if (back.isValid())
-        l->setBackColor(back);
-    setTwips(l, t);
-    l->setCaption(caption);
-    l->setAutoSize(autoSize);
-    return l;
-}
-
 QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, const Twips &t,
                      const QColor &back = QColor())
 {

@@ -63,15 +63,6 @@ QGroupBox *makeFrame(QWidget *parent, const char *name, const QString &caption, 
     return f;
 }
 
-Label *makeLabel(QWidget *parent, const char *name, const QString &caption, const Twips &t)
-{
-    auto *l = new Label(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setCaption(caption);
-    setTwips(l, t);
-    return l;
-}
-
 } // namespace
 
 Form7::Form7(App &app) : AppForm(app, 7, QStringLiteral("Form7"))

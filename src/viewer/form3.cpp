@@ -15,16 +15,6 @@
 namespace talmo {
 
 namespace {
-Label *makeLabel(QWidget *parent, const char *name, const QString &caption, double left, double top)
-{
-    auto *l = new Label(parent, true);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTransparent();
-    setTwips(l, left, top, 0, 0);
-    l->setCaption(caption);
-    return l;
-}
-
 // Mouse buttons and shift keys as the handlers take them: bit sets.
 int buttonBits(Qt::MouseButtons b)
 {
@@ -50,12 +40,12 @@ Form3::Form3(App &app) : AppForm(app, 3, QStringLiteral("Form3")), lookahead_(st
     Image1 = new ViewImage(c);
     Image1->setObjectName(QStringLiteral("Image1"));
     setTwips(Image1, 960, 840, 7185, 5880);
-    Label3 = makeLabel(c, "Label3", QStringLiteral("画像NO"), 1080, 600);
-    Label1 = makeLabel(c, "Label1", QStringLiteral("x0"), 120, 120);
-    Label2 = makeLabel(c, "Label2", QStringLiteral("y0"), 120, 360);
-    Label5 = makeLabel(c, "Label5", QStringLiteral("x"), 1440, 120);
-    Label6 = makeLabel(c, "Label6", QStringLiteral("y"), 1440, 360);
-    Label9 = makeLabel(c, "Label9", QStringLiteral("動作"), 2880, 120);
+    Label3 = makeLabel(c, "Label3", QStringLiteral("画像NO"), {1080, 600, 0, 0}, QColor(), true);
+    Label1 = makeLabel(c, "Label1", QStringLiteral("x0"), {120, 120, 0, 0}, QColor(), true);
+    Label2 = makeLabel(c, "Label2", QStringLiteral("y0"), {120, 360, 0, 0}, QColor(), true);
+    Label5 = makeLabel(c, "Label5", QStringLiteral("x"), {1440, 120, 0, 0}, QColor(), true);
+    Label6 = makeLabel(c, "Label6", QStringLiteral("y"), {1440, 360, 0, 0}, QColor(), true);
+    Label9 = makeLabel(c, "Label9", QStringLiteral("動作"), {2880, 120, 0, 0}, QColor(), true);
     // Above every control: outlines are drawn over the picture.
     outlines_ = new OutlineOverlay(c);
     connectMouse();
