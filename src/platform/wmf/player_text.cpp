@@ -5,6 +5,7 @@
 #include "symbols.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <cmath>
 
 namespace talmo::wmf {
@@ -51,6 +52,11 @@ void Player::extTextOut(const Bytes &p, qsizetype size)
     drawText(at, QByteArray(reinterpret_cast<const char *>(p.data()) + textAt, count), dx,
              hasRect ? &rect : nullptr, options & 0x0002, options & 0x0004);
 }
+
+namespace {
+// Device pixels of a line of text above which it is drawn as outlines rather than glyph bitmaps.
+constexpr double kLargestCachedGlyph = 512;
+} // namespace
 
 void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std::vector<int> &dx,
                       const QRectF *rect, bool opaque, bool clipped)
@@ -138,8 +144,24 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
     painter_.setFont(font);
     if (s_.bkMode == 2 && !opaque)
         painter_.fillRect(QRectF(x0, y0 - metrics.ascent(), width, metrics.height()), s_.bkColor);
+    // Glyphs shown larger than a screenful, or squeezed or stretched far out of shape, go as
+    // outlines: FreeType can fail to render such a glyph into a bitmap, and Qt's glyph cache
+    // does not survive that failure.
+    const QTransform device = place * base_;
+    const double scaleA = std::hypot(device.m11(), device.m12());
+    const double scaleB = std::hypot(device.m21(), device.m22());
+    const double shown = metrics.height() * std::max(scaleA, scaleB);
+    const bool outlines = shown > kLargestCachedGlyph || scaleA > 16 * scaleB || scaleB > 16 * scaleA;
     painter_.setPen(s_.textColor);
-    for (const Piece &piece : pieces) painter_.drawText(QPointF(x0 + piece.x, y0), piece.text);
+    for (const Piece &piece : pieces) {
+        if (!outlines) {
+            painter_.drawText(QPointF(x0 + piece.x, y0), piece.text);
+            continue;
+        }
+        QPainterPath path;
+        path.addText(QPointF(x0 + piece.x, y0), font, piece.text);
+        painter_.fillPath(path, s_.textColor);
+    }
     painter_.restore();
     painter_.setTransform(saved);
 }
