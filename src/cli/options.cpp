@@ -49,8 +49,12 @@ OutputKind outputKind(const QString &path)
 
 bool wantsSheetCommand(const QStringList &args)
 {
-    return args.contains(QStringLiteral("--sheet")) || args.contains(QStringLiteral("--help")) ||
-           args.contains(QStringLiteral("-h"));
+    // Every form the parser takes: "--sheet DIR" and "--sheet=DIR".
+    for (const QString &a : args)
+        if (a == QLatin1String("--sheet") || a.startsWith(QLatin1String("--sheet=")) || a == QLatin1String("--help") ||
+            a == QLatin1String("-h"))
+            return true;
+    return false;
 }
 
 ParseResult parseSheetArguments(const QStringList &args)
@@ -203,7 +207,8 @@ QString helpText()
         "画面は使いません。\n"
         "\n"
         "  --output FILE        保存先。拡張子で形式を決めます: .jpg .bmp（1枚の画像）、.pdf（印刷用のページ）\n"
-        "                       省略するとフォルダーの sheet.jpg。例: --output ~/album.pdf\n"
+        "                       省略するとフォルダーの横にフォルダー名.jpg（~/写真/2026-10 なら ~/写真/2026-10.jpg。\n"
+        "                       そこに書けないときは今のフォルダー）。例: --output ~/album.pdf\n"
         "  --settings FILE      レイアウト設定ファイル（省略時はプログラムの横の bsize01.INI）。例: --settings ~/bsize01.INI\n"
         "  --files LIST         フォルダー全部の代わりに、LIST に1行1つずつ書いた名前をその順に並べます。\n"
         "                       例: --files ~/選んだ写真.txt\n"

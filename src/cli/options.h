@@ -12,7 +12,7 @@ enum class Paper { A4, A3, Letter };
 
 struct SheetOptions {
     QString folder;                 // the pictures' folder
-    QString output;                 // .jpg, .bmp or .pdf; empty: FOLDER/sheet.jpg
+    QString output;                 // .jpg, .bmp or .pdf; empty: FOLDER.jpg beside the folder
     QString settings;               // a layout settings file; empty: bsize01.INI beside the program
     QString files;                  // a list of names, one a line, instead of the whole folder
     int thumbWidth = 4800;          // twips, as Text1

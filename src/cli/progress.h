@@ -6,6 +6,10 @@
 
 namespace talmo::cli {
 
+// The share done in whole per cent, rounded half up, but 100 only when all is done: 1 of 4 is 25,
+// 2 of 3 is 67, 199 of 200 is 99.
+int progressPercent(int done, int total);
+
 class Progress {
 public:
     explicit Progress(std::FILE *out);

@@ -1,19 +1,21 @@
 #include "cli/sheet_command.h"
 
 #include "cli/options.h"
-#include "cli/pagination.h"
+#include "cli/output_place.h"
+#include "cli/pdf_pages.h"
 #include "cli/progress.h"
-#include "output/jpeg_from_capture.h"
 #include "output/save_rules.h"
 #include "output/sheet_capture.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
 #include "platform/fonts.h"
-#include "platform/picture/picture.h"
+#include "platform/picture/writers.h"
+#include "platform/replacing_file.h"
 #include "platform/style.h"
 #include "sheet/form2.h"
 #include "shell/app.h"
 #include "shell/form1.h"
+#include "shell/paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,12 +24,15 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace talmo::cli {
 
@@ -54,22 +59,36 @@ void say(const QString &text)
 }
 
 // A screen of the given size at 96 dpi for the offscreen platform: the mount width and the
-// sheet's heights follow it as they follow a real screen.
-bool useOffscreenScreen(const QSize &screen, QTemporaryFile &config)
+// sheet's heights follow it as they follow a real screen. The platform reads its configuration
+// from a file once, while the application starts; the file is a memory file where the system has
+// them, so that nothing is left on disk whatever ends the command, and otherwise a temporary file
+// beside the output that goes as soon as the application has started (the returned holder).
+std::unique_ptr<QTemporaryFile> useOffscreenScreen(const QSize &screen, const QString &outputFolder, bool *ok)
 {
-    if (!config.open())
-        return false;
-    config.write(QStringLiteral(R"({"screens":[{"name":"talmo","x":0,"y":0,"width":%1,"height":%2,)"
-                                R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
-                     .arg(screen.width())
-                     .arg(screen.height())
-                     .toUtf8());
-    config.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
-    return true;
+    const QByteArray json = QStringLiteral(R"({"screens":[{"name":"talmo","x":0,"y":0,"width":%1,"height":%2,)"
+                                           R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                                .arg(screen.width())
+                                .arg(screen.height())
+                                .toUtf8();
+    *ok = true;
+#ifdef Q_OS_LINUX
+    const int fd = memfd_create("talmo-screen", MFD_CLOEXEC);
+    if (fd >= 0 && ::write(fd, json.constData(), std::size_t(json.size())) == json.size()) {
+        // Left open for the life of the process: the platform reads it by this name.
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=/proc/self/fd/" + QByteArray::number(fd));
+        return nullptr;
+    }
+    if (fd >= 0)
+        ::close(fd);
+#endif
+    auto config = std::make_unique<QTemporaryFile>(QDir(outputFolder).filePath(QStringLiteral(".talmo-screen-XXXXXX")));
+    *ok = config->open() && config->write(json) == json.size() && config->flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config->fileName()));
+    return config;
 }
 
-// The names to build: the listed ones in their order, or every picture the file list shows.
+// The names to build: the listed ones in their order, or every picture the file list shows but
+// the sheets TALMO wrote there before (each run would otherwise show the last one's sheet).
 bool namesToBuild(const SheetOptions &o, Form1 &f1, QStringList *names, QString *error)
 {
     if (o.files.isEmpty()) {
@@ -77,8 +96,15 @@ bool namesToBuild(const SheetOptions &o, Form1 &f1, QStringList *names, QString 
             *error = QStringLiteral("フォルダー %1 を読めません。").arg(o.folder);
             return false;
         }
-        for (int i = 0; i < f1.File1->listCount(); ++i)
-            *names << f1.File1->fileName(i);
+        QStringList sheets;
+        for (int i = 0; i < f1.File1->listCount(); ++i) {
+            const QString name = f1.File1->fileName(i);
+            (isMarkedSheet(joinPath(o.folder, name)) ? sheets : *names) << name;
+        }
+        if (!sheets.isEmpty())
+            say(QStringLiteral("TALMO で作った組写真 %1 件は並べません: %2")
+                    .arg(sheets.size())
+                    .arg(displayFileName(sheets.join(QStringLiteral("、")))));
         return true;
     }
     QFile list(o.files);
@@ -121,79 +147,21 @@ void applyChoices(const SheetOptions &o, Form1 &f1, Form2 &f2)
     }
 }
 
-// The vertical spans of every photo with its heading, for cutting pages between them.
-std::vector<Span> photoBlocks(Form2 &f2)
+// The listed picture that path is, by device and inode (another spelling, a symbolic or a hard
+// link); empty when the output is none of them.
+QString pictureAt(const QString &path, const QString &folder, const QStringList &names)
 {
-    std::vector<Span> blocks;
-    for (int n : f2.Imagex.indices()) {
-        if (n == 0)
-            continue;
-        QRect r = f2.Imagex[n]->geometry();
-        if (Label *heading = f2.Labelx[n]; heading && !heading->isHidden())
-            r = r.united(heading->geometry());
-        blocks.push_back({r.top(), r.bottom() + 1});
+    struct stat out;
+    if (::stat(fileNameToBytes(path).constData(), &out) != 0)
+        return QString();
+    for (const QString &name : names) {
+        struct stat photo;
+        const QString photoPath = joinPath(folder, name);
+        if (::stat(fileNameToBytes(photoPath).constData(), &photo) == 0 && photo.st_dev == out.st_dev &&
+            photo.st_ino == out.st_ino)
+            return photoPath;
     }
-    if (!f2.Label1->isHidden()) {
-        const QRect t = f2.Label1->geometry();
-        blocks.push_back({t.top(), t.bottom() + 1});
-    }
-    return blocks;
-}
-
-QPageSize pageSizeOf(Paper paper)
-{
-    switch (paper) {
-    case Paper::A3: return QPageSize(QPageSize::A3);
-    case Paper::Letter: return QPageSize(QPageSize::Letter);
-    case Paper::A4: break;
-    }
-    return QPageSize(QPageSize::A4);
-}
-
-// The sheet on printed pages, scaled to the page width, cut only between photos, numbered.
-bool writePdf(const SheetOptions &o, Form2 &f2, const QString &path, int *pageCount, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1 に書き込めません。").arg(path);
-        return false;
-    }
-    QPdfWriter pdf(&file);
-    pdf.setCreator(QStringLiteral("TALMO"));
-    pdf.setTitle(QFileInfo(o.folder).fileName());
-    pdf.setResolution(300);
-    pdf.setPageSize(pageSizeOf(o.paper));
-    pdf.setPageOrientation(o.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-
-    QWidget *surface = sheetSurface(f2);
-    const int footer = 300 * 8 / 25; // 8 mm for the page number
-    const double scale = double(pdf.width()) / std::max(1, surface->width());
-    const int rowsPerPage = std::max(1, int((pdf.height() - footer) / scale));
-    const std::vector<Span> pages = pageSpans(surface->height(), rowsPerPage, photoBlocks(f2));
-    QPainter painter(&pdf);
-    QFont numberFont = makeFont(kGothic, 9);
-    painter.setFont(numberFont);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            pdf.newPage();
-        const int h = pages[i].bottom - pages[i].top;
-        const QImage rows = renderArea(surface, QRect(0, pages[i].top, surface->width(), h));
-        if (rows.isNull()) {
-            *error = QStringLiteral("組写真の %1 ページ目を描くメモリーが足りません。").arg(i + 1);
-            return false;
-        }
-        painter.drawImage(QRectF(0, 0, pdf.width(), h * scale), rows);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, pdf.height() - footer, pdf.width(), footer), Qt::AlignCenter,
-                         QStringLiteral("%1 / %2").arg(i + 1).arg(pages.size()));
-    }
-    if (!painter.end() || !file.commit()) {
-        *error = QStringLiteral("%1 に書き込めません。").arg(path);
-        return false;
-    }
-    *pageCount = int(pages.size());
-    return true;
+    return QString();
 }
 
 // The whole sheet surface, the pixels the window's save writes for a sheet window as wide as the
@@ -204,9 +172,9 @@ bool writePicture(const SheetOptions &o, Form2 &f2, OutputKind kind, const QStri
     const QRect area = sheetSurfaceArea(f2);
     *size = area.size();
     if (kind == OutputKind::Bmp) {
-        if (renderToBmpFile(surface, area, path, error))
+        if (renderToBmpFile(surface, area, path, error, {}, PictureMark::Sheet))
             return true;
-        *error = QStringLiteral("%1 に書き込めません。%2").arg(path, *error);
+        *error = QStringLiteral("%1 を保存できません。%2").arg(path, *error);
         return false;
     }
     if (size->width() > kMaxJpegSide || size->height() > kMaxJpegSide) {
@@ -222,8 +190,8 @@ bool writePicture(const SheetOptions &o, Form2 &f2, OutputKind kind, const QStri
         *error = QStringLiteral("組写真が大きすぎて、保存用の画像を作るメモリーが足りません。.bmp か .pdf で保存してください。");
         return false;
     }
-    if (writeCheckedJpeg(image, path, quint8(o.quality)) != 0) {
-        *error = QStringLiteral("%1 に書き込めません。").arg(path);
+    if (!writeJpeg(image, path, o.quality, error, PictureMark::Sheet)) {
+        *error = QStringLiteral("%1 を保存できません。%2").arg(path, *error);
         return false;
     }
     return true;
@@ -247,6 +215,9 @@ int fail(const QString &text)
 
 int runSheetCommand(int argc, char **argv)
 {
+    // Ended by a signal, the command leaves no temporary file behind (nor a half file: the output
+    // is renamed into place only when whole).
+    removeUnfinishedFilesOnSignals();
     // Arguments keep their bytes: a folder named in another encoding is still found.
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -261,7 +232,7 @@ int runSheetCommand(int argc, char **argv)
     SheetOptions o = *parsed.options;
     o.folder = QDir(o.folder).absolutePath();
     if (o.output.isEmpty())
-        o.output = QDir(o.folder).filePath(QStringLiteral("sheet.jpg"));
+        o.output = defaultOutputPath(o.folder, QFileInfo(QFileInfo(o.folder).path()).isWritable(), currentFolder());
     o.output = QFileInfo(o.output).absoluteFilePath();
     if (!o.settings.isEmpty())
         o.settings = QFileInfo(o.settings).absoluteFilePath();
@@ -277,10 +248,12 @@ int runSheetCommand(int argc, char **argv)
         return fail(QStringLiteral("保存先 %1 はフォルダーです。").arg(o.output));
 
     qInstallMessageHandler(quietQtNotes);
-    QTemporaryFile screenConfig;
-    if (!useOffscreenScreen(o.screen, screenConfig))
+    bool screenReady = false;
+    std::unique_ptr<QTemporaryFile> screenConfig = useOffscreenScreen(o.screen, outDir.filePath(), &screenReady);
+    if (!screenReady)
         return fail(QStringLiteral("一時ファイルを作れません。"));
     QApplication qapp(argc, argv);
+    screenConfig.reset();
     QApplication::setApplicationName(QStringLiteral("TALMO"));
     QApplication::setQuitOnLastWindowClosed(false);
     // The window program's own look, so that the sheet's pixels are the ones its save writes.
@@ -304,6 +277,10 @@ int runSheetCommand(int argc, char **argv)
     QString error;
     if (!namesToBuild(o, f1, &names, &error))
         return fail(error);
+    const QString photo = pictureAt(o.output, o.folder, names);
+    if (!photo.isEmpty())
+        return fail(QStringLiteral("保存先 %1 は組写真に並べる写真 %2 です。写真を上書きしないよう、別の名前を指定してください。")
+                        .arg(displayFileName(o.output), displayFileName(photo)));
     Progress progress(stderr);
     f1.buildProgress = [&progress](int done, int total) { progress.update(done, total); };
     const int before = int(dialogs.messages.size());

@@ -1,12 +1,12 @@
 // Saving the cut of the single image as a JPG picture. The cut is copied into the single-save
 // window before any question, so what is saved is what the single view showed at the click.
-#include "output/bmp_strip_writer.h"
 #include "output/form10.h"
 #include "output/jpeg_from_capture.h"
 #include "output/save_commands.h"
 #include "output/save_messages.h"
 #include "output/save_rules.h"
 #include "platform/dialogs.h"
+#include "platform/picture/writers.h"
 #include "platform/twips.h"
 #include "shell/app.h"
 #include "shell/module1.h"
@@ -92,7 +92,7 @@ void saveCut(App &app)
     if (!app.doEvents(3))
         return;
     QString error;
-    if (!writeBmpFile(saved, t->bmpPath, &error)) {
+    if (!writeBmp(saved, t->bmpPath, &error)) {
         tellFailure(app, t->bmpPath, error);
         return;
     }

@@ -5,16 +5,14 @@
 // second time.
 #pragma once
 
+#include "platform/picture/writers.h"
+
 #include <QImage>
 #include <QString>
 
 namespace talmo {
 
 qint16 saveJpegFromCapture(const QImage &captured, const QString &bmpPath, const QString &jpgPath,
-                           quint8 quality, qint32 flag);
-
-// The picture coded as a JPEG in memory, read back, and only then put in place under jpgPath
-// (through a temporary file). 0 when written, anything else on failure.
-qint16 writeCheckedJpeg(const QImage &captured, const QString &jpgPath, quint8 quality);
+                           quint8 quality, qint32 flag, PictureMark mark = PictureMark::None);
 
 } // namespace talmo

@@ -54,12 +54,6 @@ QRect cutSourcePixels(const QRectF &cutTwips, double imageLeftTwips, double imag
     return QRect(x, y, w, h);
 }
 
-qint64 bmpFileBytes(const QSize &pixels)
-{
-    const qint64 stride = (qint64(pixels.width()) * 3 + 3) / 4 * 4;
-    return 54 + stride * pixels.height();
-}
-
 qint64 rgbBytes(const QSize &pixels)
 {
     return qint64(pixels.width()) * pixels.height() * 3;

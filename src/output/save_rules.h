@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dynvalue.h"
+#include "platform/picture/bmp_layout.h"
 
 #include <QRect>
 #include <QRectF>
@@ -36,11 +37,6 @@ QRect cutSourcePixels(const QRectF &cutTwips, double imageLeftTwips, double imag
 
 // The largest side a JPEG file can have.
 constexpr int kMaxJpegSide = 65535;
-// What a BMP file can hold: its size field is 32 bits wide.
-constexpr qint64 kMaxBmpFileBytes = 0xFFFFFFFFLL;
-
-// Bytes of a 24-bit BMP file of that size: header and rows padded to four bytes.
-qint64 bmpFileBytes(const QSize &pixels);
 // Bytes of the picture held whole in memory, three bytes a pixel.
 qint64 rgbBytes(const QSize &pixels);
 

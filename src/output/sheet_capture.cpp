@@ -1,6 +1,6 @@
 #include "output/sheet_capture.h"
 
-#include "output/bmp_strip_writer.h"
+#include "platform/picture/writers.h"
 #include "sheet/form2.h"
 
 #include <QPainter>
@@ -89,9 +89,9 @@ QImage renderArea(QWidget *source, const QRect &area, QImage::Format format, con
 }
 
 bool renderToBmpFile(QWidget *source, const QRect &area, const QString &path, QString *error,
-                     const StripOptions &options)
+                     const StripOptions &options, PictureMark mark)
 {
-    BmpStripWriter writer(path);
+    BmpStripWriter writer(path, mark);
     if (!writer.begin(area.size())) {
         *error = writer.errorString();
         return false;

@@ -3,6 +3,8 @@
 // window, without a visible screen, and a strip at a time for surfaces many screens tall.
 #pragma once
 
+#include "platform/picture/writers.h"
+
 #include <QImage>
 #include <QRect>
 #include <functional>
@@ -48,7 +50,7 @@ QImage renderArea(QWidget *source, const QRect &area, QImage::Format format = QI
 // a strip is in memory; the file is put in place only when complete. False and *error set (a
 // reason for the user) on failure; options.order and options.format are chosen here.
 bool renderToBmpFile(QWidget *source, const QRect &area, const QString &path, QString *error,
-                     const StripOptions &options = {});
+                     const StripOptions &options = {}, PictureMark mark = PictureMark::None);
 
 // The sheet of the sheet window: its surface Form2.Picture1 whole, with every thumbnail,
 // heading, title and the pattern drawn on it, whatever part of it the window shows now.

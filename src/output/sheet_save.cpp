@@ -1,7 +1,6 @@
 // Saving the sheet as a BMP or JPG picture. The sheet is rendered (the same pixels the screen
 // shows), not copied from the screen piece by piece: every pixel of a sheet of any length gets
 // into the file, and no window has to be uncovered for it.
-#include "output/bmp_strip_writer.h"
 #include "output/form5.h"
 #include "output/form8.h"
 #include "output/jpeg_from_capture.h"
@@ -10,6 +9,7 @@
 #include "output/save_rules.h"
 #include "output/sheet_capture.h"
 #include "platform/dialogs.h"
+#include "platform/picture/writers.h"
 #include "platform/twips.h"
 #include "sheet/form2.h"
 #include "shell/app.h"
@@ -78,7 +78,7 @@ QImage assembleSheet(App &app, const SheetShot &shot)
 void finishJpg(App &app, const QImage &captured, const SaveTarget &t)
 {
     Dialogs &dialogs = app.dialogs();
-    const qint16 result = saveJpegFromCapture(captured, t.bmpPath, t.jpgPath, quint8(t.quality), -1);
+    const qint16 result = saveJpegFromCapture(captured, t.bmpPath, t.jpgPath, quint8(t.quality), -1, PictureMark::Sheet);
     if (result != 0) {
         dialogs.message(savemsg::kError, Dialogs::OkOnly, kMessageTitle);
         return;
@@ -127,7 +127,7 @@ void saveSheet(App &app, SaveFormat format)
     if (format == SaveFormat::Bmp) {
         app.unload(8);
         QString error;
-        if (!renderToBmpFile(shot.source, shot.area, t->bmpPath, &error, yieldingStrips(app))) {
+        if (!renderToBmpFile(shot.source, shot.area, t->bmpPath, &error, yieldingStrips(app), PictureMark::Sheet)) {
             if (!app.hasEnded())
                 tellWriteFailure(app, t->bmpPath, error);
             return;
@@ -151,7 +151,7 @@ void saveSheet(App &app, SaveFormat format)
         return;
     app.unload(8);
     QString error;
-    const bool written = writeBmpFile(captured, t->bmpPath, &error);
+    const bool written = writeBmp(captured, t->bmpPath, &error, PictureMark::Sheet);
     if (!written) {
         tellWriteFailure(app, t->bmpPath, error);
     } else if (app.doEvents(2)) {

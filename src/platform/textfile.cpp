@@ -1,6 +1,5 @@
 #include "platform/textfile.h"
 
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -39,28 +38,6 @@ bool encodeCp932(const QString &text, QByteArray *out)
         return false;
     *out = enc.encode(text);
     return !enc.hasError();
-}
-
-bool writeFileReplacing(const QString &path, const QByteArray &data, QString *error)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(data) != data.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace talmo

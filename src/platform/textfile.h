@@ -12,8 +12,4 @@ bool decodeCp932Exactly(const QByteArray &bytes, QString *text);
 // False when a character has no cp932 form.
 bool encodeCp932(const QString &text, QByteArray *out);
 
-// Replaces the file at path with data through a temporary file in the same folder, so a failed
-// write leaves the old file as it was. On failure *error says why (system text).
-bool writeFileReplacing(const QString &path, const QByteArray &data, QString *error);
-
 } // namespace talmo

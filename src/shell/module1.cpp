@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/filelists.h"
 #include "platform/filenames.h"
-#include "platform/textfile.h"
+#include "platform/replacing_file.h"
 #include "platform/twips.h"
 #include "sheet/editing.h"
 #include "shell/app.h"
@@ -61,8 +61,10 @@ bool Module1::writeini()
     const std::optional<QByteArray> bytes = serializeLayoutSettings(s);
     QString error;
     if (!bytes || !writeFileReplacing(path, *bytes, &error)) {
+        // The reason (the disk is full, ...) on a line of its own, when there is one.
         app_.dialogs().message(QStringLiteral("設定ファイル %1 に書き込めませんでした。ファイルは変更されていません。")
-                                   .arg(QDir::toNativeSeparators(displayFileName(path))),
+                                       .arg(QDir::toNativeSeparators(displayFileName(path))) +
+                                   (error.isEmpty() ? QString() : u'\n' + error),
                                Dialogs::OkOnly, kMessageTitle);
         return false;
     }

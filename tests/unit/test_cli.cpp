@@ -1,12 +1,47 @@
-// The command line of a sheet made without the window, and where its printed pages are cut.
+// The command line of a sheet made without the window: its options, where its output goes by
+// default, its progress, where its printed pages are cut and how a written PDF is read back.
 #include "cli/options.h"
+#include "cli/output_place.h"
 #include "cli/pagination.h"
+#include "cli/pdf_check.h"
+#include "cli/progress.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 using namespace talmo::cli;
 
 Q_DECLARE_METATYPE(std::vector<Span>)
+
+namespace {
+// A PDF as a writer lays it out: objects, then the cross-reference table with their offsets, the
+// trailer and startxref.
+QByteArray makePdf(int pages)
+{
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>"};
+    QByteArray kids;
+    for (int i = 0; i < pages; ++i)
+        kids += QByteArray::number(3 + i) + " 0 R ";
+    objects << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    for (int i = 0; i < pages; ++i)
+        objects << "<< /Type /Page /Parent 2 0 R >>";
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qint64> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qint64 table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qint64 o : offsets)
+        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<<\n/Size " + QByteArray::number(objects.size() + 1) + "\n/Root 1 0 R\n>>\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+    return pdf;
+}
+} // namespace
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -65,6 +100,110 @@ private slots:
         QTest::newRow("quality 0") << QStringList{"--sheet", "/p", "--quality", "0"} << "--quality";
         QTest::newRow("screen") << QStringList{"--sheet", "/p", "--screen", "10x10"} << "--screen";
         QTest::newRow("stray word") << QStringList{"--sheet", "/p", "extra"} << "extra";
+    }
+
+    void sheetCommandChosen_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("--sheet DIR") << QStringList{"--sheet", "/p"} << true;
+        QTest::newRow("--sheet=DIR") << QStringList{"--sheet=/p", "--output", "a.pdf"} << true;
+        QTest::newRow("after other options") << QStringList{"--heading=name", "--sheet=/p"} << true;
+        QTest::newRow("--help") << QStringList{"--help"} << true;
+        QTest::newRow("a folder to show") << QStringList{"/home/u/photos"} << false;
+        QTest::newRow("no arguments") << QStringList{} << false;
+    }
+
+    void sheetCommandChosen()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, sheet);
+        QCOMPARE(wantsSheetCommand(args), sheet);
+        if (sheet && !args.contains("--help"))
+            QCOMPARE(parseSheetArguments(args).options->folder, QStringLiteral("/p"));
+    }
+
+    void defaultOutput_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("parentWritable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("beside the folder") << "/home/u/写真/2026-10" << true << "/home/u/写真/2026-10.jpg";
+        QTest::newRow("parent not writable") << "/media/cd/photos" << false << "/work/here/photos.jpg";
+        QTest::newRow("the root") << "/" << true << "/work/here/sheet.jpg";
+        QTest::newRow("a folder of the root") << "/photos" << true << "/photos.jpg";
+    }
+
+    void defaultOutput()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, parentWritable);
+        QFETCH(QString, expected);
+        QCOMPARE(defaultOutputPath(folder, parentWritable, "/work/here"), expected);
+    }
+
+    void progressPercent_data()
+    {
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("1 of 4") << 1 << 4 << 25;
+        QTest::newRow("1 of 3") << 1 << 3 << 33;
+        QTest::newRow("2 of 3, half up") << 2 << 3 << 67;
+        QTest::newRow("1 of 8, half up") << 1 << 8 << 13;
+        QTest::newRow("199 of 200 is not yet 100") << 199 << 200 << 99;
+        QTest::newRow("1 of 1000") << 1 << 1000 << 0;
+        QTest::newRow("all") << 7 << 7 << 100;
+    }
+
+    void progressPercent()
+    {
+        QFETCH(int, done);
+        QFETCH(int, total);
+        QFETCH(int, percent);
+        QCOMPARE(talmo::cli::progressPercent(done, total), percent);
+    }
+
+    // Not on a terminal: a line each time another tenth is passed, with the true share.
+    void progressLines()
+    {
+        char *text = nullptr;
+        std::size_t size = 0;
+        std::FILE *out = open_memstream(&text, &size);
+        {
+            Progress p(out);
+            for (int done = 1; done <= 4; ++done)
+                p.update(done, 4);
+            p.finish();
+        }
+        std::fclose(out);
+        const QString lines = QString::fromUtf8(text, qsizetype(size));
+        std::free(text);
+        QCOMPARE(lines, QStringLiteral("写真 1 / 4（25%）\n写真 2 / 4（50%）\n写真 3 / 4（75%）\n写真 4 / 4（100%）\n"));
+    }
+
+    void pdfReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("pages");
+        const QByteArray whole = makePdf(3);
+        QTest::newRow("whole") << whole << 3;
+        QTest::newRow("cut off before the table") << whole.left(whole.indexOf("xref")) << -1;
+        QTest::newRow("cut off in the trailer") << whole.left(whole.size() - 20) << -1;
+        // Bytes lost in the middle: nothing stands where the table says any more.
+        QTest::newRow("bytes lost in the middle") << whole.left(9) + whole.mid(19) << -1;
+        QTest::newRow("not a PDF") << QByteArray("GIF89a") << -1;
+    }
+
+    void pdfReadBack()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("a.pdf"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        QCOMPARE(pdfPageCount(f.fileName()), pages);
     }
 
     void badArguments()

@@ -68,12 +68,4 @@ bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, Q
 // exact size), orientation applied. Null image and *error set on failure.
 QImage loadThumbnail(const QString &path, const QSize &size, QString *error = nullptr);
 
-// Writes a 24-bit BMP. False and *error set on failure; never leaves a partial file under path.
-bool writeBmp(const QImage &image, const QString &path, QString *error = nullptr);
-
-// Converts the BMP file bmpPath into the JPEG file jpgPath with the given quality (above 100 taken
-// as 100). Returns 0 when the JPEG file was written, anything else on failure. Never deletes the
-// BMP. The JPEG goes to a temporary file in the same folder and is renamed into place.
-qint16 SavetoJPEG(const QString &bmpPath, const QString &jpgPath, quint8 quality, qint32 flag);
-
 } // namespace talmo

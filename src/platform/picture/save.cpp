@@ -1,64 +1,118 @@
-// Writing pictures: the 24-bit BMP and the BMP-to-JPEG conversion. Both write a temporary file
-// in the target folder and rename it into place, so a failure never leaves a broken file under
-// the user's name.
-#include "picture.h"
+// Writing JPEG files, the BMP-to-JPEG conversion and the mark of the sheets TALMO writes.
+#include "platform/picture/writers.h"
 
 #include "messages.h"
+#include "picture.h"
+#include "platform/filenames.h"
+#include "platform/picture/sheet_mark.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
 
 namespace talmo {
 
-bool writeBmp(const QImage &image, const QString &path, QString *error)
+namespace {
+// What landed decodes: the header gives the picture's size, and the whole coded stream is decoded
+// at an eighth of the size (libjpeg scales in the DCT), a fraction of a full decode's cost.
+bool jpegDecodesAs(const QString &path, const QSize &size, QString *reason)
 {
-    auto fail = [&](const QString &reason) {
-        if (error) *error = reason;
+    QFile file;
+    if (openForReading(file, path)) {
+        QImageReader reader(&file, "jpeg");
+        if (reader.size() == size) {
+            reader.setScaledSize(QSize(std::max(1, (size.width() + 7) / 8), std::max(1, (size.height() + 7) / 8)));
+            if (!reader.read().isNull())
+                return true;
+        }
+    }
+    *reason = QStringLiteral("書いたJPGファイルを読み直せません。");
+    return false;
+}
+} // namespace
+
+bool writeJpeg(const QImage &image, const QString &path, int quality, QString *error, PictureMark mark)
+{
+    auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
         return false;
     };
-    if (image.isNull()) return fail(msg::emptyPicture());
-    // Qt's BMP writer stores 32-bit pictures as 24-bit ones.
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(msg::cannotWrite());
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(rgb)) {
-        file.cancelWriting();
-        return fail(msg::cannotWrite());
+    if (image.isNull())
+        return fail(msg::emptyPicture());
+    ReplacingFile file(path);
+    if (!file.open())
+        return fail(file.errorString());
+    {
+        QImageWriter writer(file.device(), "jpeg");
+        writer.setQuality(std::clamp(quality, 0, 100));
+        if (mark == PictureMark::Sheet)
+            writer.setText(QLatin1String(kJpegSheetKey), QLatin1String(kJpegSheetText));
+        if (!writer.write(image)) {
+            const QString reason = file.failed() ? file.errorString() : QStringLiteral("JPG形式に変換できません。");
+            file.cancel();
+            return fail(reason);
+        }
     }
-    if (!file.commit()) return fail(msg::cannotWrite());
+    const QSize size = image.size();
+    if (!file.commit([size](const QString &written, QString *reason) { return jpegDecodesAs(written, size, reason); }))
+        return fail(file.errorString());
     return true;
 }
 
 qint16 SavetoJPEG(const QString &bmpPath, const QString &jpgPath, quint8 quality, qint32 flag)
 {
-    Q_UNUSED(flag);  // always -1 from the callers; it changes nothing
-    enum : qint16 { Written = 0, NoBmp = 1, SamePath = 2, CannotWrite = 3, CannotEncode = 4 };
+    Q_UNUSED(flag); // always -1 from the callers; it changes nothing
+    enum : qint16 { Written = 0, NoBmp = 1, SamePath = 2, CannotWrite = 3 };
     const QFileInfo bmpInfo(bmpPath), jpgInfo(jpgPath);
-    if (!bmpInfo.isFile()) return NoBmp;
+    if (!bmpInfo.isFile())
+        return NoBmp;
     if (jpgInfo.exists() && bmpInfo.canonicalFilePath() == jpgInfo.canonicalFilePath())
-        return SamePath;  // the rename would replace the BMP
+        return SamePath; // the rename would replace the BMP
 
-    QImageReader reader(bmpPath);
+    QFile bmp;
+    if (!openForReading(bmp, bmpPath))
+        return NoBmp;
+    QImageReader reader(&bmp);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels) return NoBmp;
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return NoBmp;
     const QImage image = reader.read();
-    if (image.isNull()) return NoBmp;
+    if (image.isNull())
+        return NoBmp;
+    return writeJpeg(image.convertToFormat(QImage::Format_RGB32), jpgPath, quality) ? Written : CannotWrite;
+}
 
-    QSaveFile file(jpgPath);
-    if (!file.open(QIODevice::WriteOnly)) return CannotWrite;
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(quality > 100 ? 100 : quality);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
-        file.cancelWriting();
-        return CannotEncode;
+bool isMarkedSheet(const QString &path)
+{
+    QFile file;
+    if (!openForReading(file, path))
+        return false;
+    const QByteArray head = file.read(1024);
+    if (head.startsWith("BM"))
+        return head.size() >= 10 && std::memcmp(head.constData() + 6, kBmpSheetMark, 4) == 0;
+    if (!head.startsWith("\xFF\xD8"))
+        return false;
+    // The segments before the picture data: the comment stands among the first of them.
+    const auto *p = reinterpret_cast<const uchar *>(head.constData());
+    const qsizetype comment = qsizetype(std::strlen(kJpegSheetComment));
+    for (qsizetype at = 2; at + 4 <= head.size() && p[at] == 0xFF;) {
+        const uchar marker = p[at + 1];
+        const qsizetype length = qFromBigEndian<quint16>(p + at + 2);
+        if (marker == 0xFE && length - 2 == comment && at + 4 + comment <= head.size() &&
+            std::memcmp(p + at + 4, kJpegSheetComment, std::size_t(comment)) == 0)
+            return true;
+        if (!(marker >= 0xE0 && marker <= 0xEF) && marker != 0xFE)
+            return false; // past the header segments
+        at += 2 + length;
     }
-    if (!file.commit()) return CannotWrite;
-    return Written;
+    return false;
 }
 
 } // namespace talmo

@@ -1,8 +1,12 @@
-#include "output/bmp_strip_writer.h"
+#include "platform/filenames.h"
+#include "platform/picture/bmp_layout.h"
+#include "platform/picture/sheet_mark.h"
+#include "platform/picture/writers.h"
 
-#include "output/save_rules.h"
-
+#include <QFile>
+#include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace talmo {
@@ -10,11 +14,9 @@ namespace talmo {
 namespace {
 void put16(char *p, quint16 v) { qToLittleEndian(v, p); }
 void put32(char *p, quint32 v) { qToLittleEndian(v, p); }
-
-int strideOf(int width) { return (width * 3 + 3) / 4 * 4; }
 } // namespace
 
-BmpStripWriter::BmpStripWriter(const QString &path) : file_(path) {}
+BmpStripWriter::BmpStripWriter(const QString &path, PictureMark mark) : file_(path), mark_(mark) {}
 
 bool BmpStripWriter::fail(const QString &error)
 {
@@ -30,40 +32,41 @@ bool BmpStripWriter::begin(const QSize &size)
         return fail(QStringLiteral("画像の大きさが 0 です。"));
     if (bmpFileBytes(size) > kMaxBmpFileBytes)
         return fail(QStringLiteral("BMP形式のファイルに収まらない大きさです。"));
-    if (!file_.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("ファイルを作れません（%1）。").arg(file_.errorString()));
+    if (!file_.open())
+        return fail(file_.errorString());
     size_ = size;
     rowsLeft_ = size.height();
-    const int stride = strideOf(size.width());
-    const quint32 dataBytes = quint32(qint64(stride) * size.height());
-    char h[54] = {};
+    const qint64 stride = bmpRowBytes(size.width());
+    const quint32 dataBytes = quint32(stride * size.height());
+    char h[kBmpHeaderBytes] = {};
     h[0] = 'B';
     h[1] = 'M';
-    put32(h + 2, 54 + dataBytes);  // file size
-    put32(h + 10, 54);             // offset of the pixel rows
-    put32(h + 14, 40);             // BITMAPINFOHEADER
+    put32(h + 2, quint32(kBmpHeaderBytes) + dataBytes); // file size
+    if (mark_ == PictureMark::Sheet)
+        std::memcpy(h + 6, kBmpSheetMark, 4); // the two reserved words
+    put32(h + 10, quint32(kBmpHeaderBytes)); // offset of the pixel rows
+    put32(h + 14, 40);                        // BITMAPINFOHEADER
     put32(h + 18, quint32(size.width()));
     put32(h + 22, quint32(size.height())); // positive: rows stored bottom-up
-    put16(h + 26, 1);              // planes
-    put16(h + 28, 24);             // bits per pixel
-    put32(h + 30, 0);              // no compression
+    put16(h + 26, 1);                      // planes
+    put16(h + 28, 24);                     // bits per pixel
+    put32(h + 30, 0);                      // no compression
     put32(h + 34, dataBytes);
-    put32(h + 38, 3780);           // 96 dpi in pixels per metre
+    put32(h + 38, 3780); // 96 dpi in pixels per metre
     put32(h + 42, 3780);
-    if (file_.write(h, sizeof h) != qint64(sizeof h))
-        return fail(QStringLiteral("ファイルに書き込めません（%1）。").arg(file_.errorString()));
-    row_ = QByteArray(stride, '\0');
+    if (!file_.write(h, sizeof h))
+        return fail(file_.errorString());
+    row_ = QByteArray(int(stride), '\0');
     return true;
 }
 
 bool BmpStripWriter::writeStrip(const QImage &strip)
 {
-    if (!file_.isOpen())
+    if (!error_.isEmpty())
         return false;
     if (strip.width() != size_.width() || strip.height() > rowsLeft_)
         return fail(QStringLiteral("画像の大きさが合いません。"));
     const int w = size_.width();
-    const int stride = strideOf(w);
     char *out = row_.data();
     for (int y = strip.height() - 1; y >= 0; --y) {
         const uchar *in = strip.constScanLine(y);
@@ -90,8 +93,8 @@ bool BmpStripWriter::writeStrip(const QImage &strip)
         default:
             return fail(QStringLiteral("この画素形式は書けません。"));
         }
-        if (file_.write(out, stride) != stride)
-            return fail(QStringLiteral("ファイルに書き込めません（%1）。").arg(file_.errorString()));
+        if (!file_.write(row_))
+            return fail(file_.errorString());
     }
     rowsLeft_ -= strip.height();
     return true;
@@ -99,28 +102,32 @@ bool BmpStripWriter::writeStrip(const QImage &strip)
 
 bool BmpStripWriter::commit()
 {
-    if (!file_.isOpen())
+    if (!error_.isEmpty())
         return false;
     if (rowsLeft_ != 0)
         return fail(QStringLiteral("画像の一部が書けていません。"));
-    if (!file_.commit()) {
-        error_ = QStringLiteral("ファイルに書き込めません（%1）。").arg(file_.errorString());
+    const QSize size = size_;
+    const bool done = file_.commit([size](const QString &written, QString *reason) {
+        QFile file;
+        if (openForReading(file, written) && QImageReader(&file, "bmp").size() == size)
+            return true;
+        *reason = QStringLiteral("書いたBMPファイルを読み直せません。");
         return false;
-    }
-    return true;
+    });
+    return done || fail(file_.errorString());
 }
 
 void BmpStripWriter::cancel()
 {
-    if (!file_.isOpen())
-        return;
-    file_.cancelWriting();
-    file_.commit(); // after cancelWriting this only discards the temporary file
+    file_.cancel();
 }
 
-bool writeBmpFile(const QImage &image, const QString &path, QString *error)
+bool writeBmp(const QImage &given, const QString &path, QString *error, PictureMark mark)
 {
-    BmpStripWriter writer(path);
+    const bool taken = given.format() == QImage::Format_RGB32 || given.format() == QImage::Format_ARGB32 ||
+                       given.format() == QImage::Format_RGB888 || given.format() == QImage::Format_BGR888;
+    const QImage image = taken || given.isNull() ? given : given.convertToFormat(QImage::Format_RGB32);
+    BmpStripWriter writer(path, mark);
     bool ok = writer.begin(image.size());
     // Strips are views on the picture's own rows, bottom strip first.
     const int rows = 1024;
