@@ -1,11 +1,18 @@
-// `talmo --sheet`, run as the real program: exit codes, messages, files written, PDF pages.
+// `talmo --sheet`, run as the real program: exit codes, messages, files written, PDF pages, what
+// a full disk, an output onto a photo and a terminating signal leave behind.
+#include "small_disk.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 struct Run {
@@ -13,11 +20,12 @@ struct Run {
     QString err;
 };
 
-Run talmo(const QStringList &args)
+Run runTalmo(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProgram(QStringLiteral(TALMO_BIN_DIR "/talmo"));
     p.setArguments(args);
+    p.setProcessEnvironment(env);
     p.start();
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
@@ -34,6 +42,34 @@ void makePhotos(const QString &dir, const QList<QColor> &colours)
     }
 }
 
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every name in a folder, hidden ones included.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// poppler's page count of a PDF, the second reader's; -1 when it can't tell.
+int popplerPages(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(60000) || info.exitCode() != 0)
+        return -1;
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+}
+
 bool saturated(QRgb c)
 {
     const int hi = std::max({qRed(c), qGreen(c), qBlue(c)}), lo = std::min({qRed(c), qGreen(c), qBlue(c)});
@@ -46,12 +82,12 @@ class TestSheetCommand : public QObject {
 private slots:
     void helpAndBadArguments()
     {
-        const Run help = talmo({"--help"});
+        const Run help = runTalmo({"--help"});
         QCOMPARE(help.code, 0);
-        const Run bad = talmo({"--sheet", "/", "--pattern", "30"});
+        const Run bad = runTalmo({"--sheet", "/", "--pattern", "30"});
         QCOMPARE(bad.code, 2);
         QVERIFY2(bad.err.contains(QStringLiteral("--pattern")), qPrintable(bad.err));
-        const Run missing = talmo({"--sheet", "/no/such/folder"});
+        const Run missing = runTalmo({"--sheet", "/no/such/folder"});
         QCOMPARE(missing.code, 2);
         QVERIFY(missing.err.contains(QStringLiteral("/no/such/folder")));
     }
@@ -60,12 +96,12 @@ private slots:
     {
         QTemporaryDir dir;
         makePhotos(dir.filePath("p"), {Qt::red});
-        const Run r = talmo({"--sheet", dir.filePath("p"), "--output", dir.filePath("none/out.jpg")});
+        const Run r = runTalmo({"--sheet", dir.filePath("p"), "--output", dir.filePath("none/out.jpg")});
         QCOMPARE(r.code, 2);
         QVERIFY(r.err.contains(dir.filePath("none")));
         QVERIFY(QDir().mkdir(dir.filePath("a.jpg")));
-        QCOMPARE(talmo({"--sheet", dir.filePath("p"), "--output", dir.filePath("a.jpg")}).code, 2);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+        QCOMPARE(runTalmo({"--sheet", dir.filePath("p"), "--output", dir.filePath("a.jpg")}).code, 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
 
     void brokenFilesAreNamedAndSkipped()
@@ -77,7 +113,7 @@ private slots:
         bad.write("GIF89a but nothing more");
         bad.close();
         const QString out = dir.filePath("sheet.bmp");
-        const Run r = talmo({"--sheet", dir.filePath("p"), "--output", out, "--pattern", "3"});
+        const Run r = runTalmo({"--sheet", dir.filePath("p"), "--output", out, "--pattern", "3"});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("写真 2 枚")), qPrintable(r.err));
         QVERIFY(r.err.contains(QStringLiteral("bad.gif")));
@@ -99,7 +135,7 @@ private slots:
             colours << (i % 3 == 0 ? QColor(220, 20, 20) : i % 3 == 1 ? QColor(20, 200, 20) : QColor(20, 20, 220));
         makePhotos(dir.filePath("p"), colours);
         const QString out = dir.filePath("sheet.pdf");
-        const Run r = talmo({"--sheet", dir.filePath("p"), "--output", out, "--heading", "name"});
+        const Run r = runTalmo({"--sheet", dir.filePath("p"), "--output", out, "--heading", "name"});
         QCOMPARE(r.code, 0);
         QProcess info;
         info.start(pdfinfo, {out});
@@ -126,6 +162,209 @@ private slots:
             QVERIFY(last > img.height() / 2);
             for (int x = img.width() / 10; x < img.width() * 9 / 10; ++x)
                 QVERIFY2(!saturated(img.pixel(x, last)), qPrintable(QStringLiteral("page %1 row %2").arg(page).arg(last)));
+        }
+    }
+    // Each output onto a disk with no room or a few KB: exit 2 and the old file as it was; with
+    // room: exit 0 and a whole file. Nothing else is left in the folder.
+    void outputOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("freeKb"); // -1: room enough
+        for (const char *name : {"out.jpg", "out.bmp", "out.pdf"}) {
+            QTest::addRow("%s, disk full", name) << QString::fromLatin1(name) << 0;
+            QTest::addRow("%s, 8 KB free", name) << QString::fromLatin1(name) << 8;
+            QTest::addRow("%s, room", name) << QString::fromLatin1(name) << -1;
+        }
+    }
+
+    void outputOnAFullDisk()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, freeKb);
+        QTemporaryDir dir;
+        makePhotos(dir.filePath("p"), {Qt::red, Qt::green, Qt::blue, Qt::yellow});
+        talmo::test::SmallDisk disk(4096);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const QString out = disk.path(name);
+        const QByteArray old = QByteArray("the sheet of last week, which must not be lost ").repeated(20);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        f.close();
+        if (freeKb >= 0)
+            QVERIFY(disk.leaveFree(freeKb));
+        const Run r = runTalmo({"--sheet", dir.filePath("p"), "--output", out});
+        QDir(disk.path()).remove(".filler");
+        QCOMPARE(entries(disk.path()), QStringList{name});
+        if (freeKb >= 0) {
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains(out) && r.err.contains(QStringLiteral("ディスクの空きが足りません")), qPrintable(r.err));
+            QVERIFY(!r.err.contains(QStringLiteral("出力:")));
+            QCOMPARE(bytesOf(out), old);
+            return;
+        }
+        QCOMPARE(r.code, 0);
+        if (name.endsWith(".pdf")) {
+            QVERIFY(bytesOf(out).endsWith("%%EOF\n"));
+            if (!QStandardPaths::findExecutable("pdfinfo").isEmpty())
+                QCOMPARE(popplerPages(out), 1);
+        } else {
+            QCOMPARE(QImage(out).size(), QSize(1024, 618));
+        }
+    }
+
+    // An output that is one of the sheet's own photos, by whatever name: refused before anything
+    // is written, the photo left as it was.
+    void outputOntoAPhotoIsRefused_data()
+    {
+        QTest::addColumn<QString>("output"); // relative to the test's folder
+        QTest::newRow("the same path") << "p/p02.jpg";
+        QTest::newRow("another spelling") << "p/../p/./p02.jpg";
+        QTest::newRow("a symbolic link") << "link.jpg";
+        QTest::newRow("a hard link") << "hard.jpg";
+    }
+
+    void outputOntoAPhotoIsRefused()
+    {
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        makePhotos(dir.filePath("p"), {Qt::red, Qt::green});
+        const QString photo = dir.filePath("p/p02.jpg");
+        QVERIFY(QFile::link(photo, dir.filePath("link.jpg")));
+        QVERIFY(QFile::copy(photo, dir.filePath("copy.jpg")));
+        QVERIFY(::link(QFile::encodeName(photo).constData(), QFile::encodeName(dir.filePath("hard.jpg")).constData()) == 0);
+        const QByteArray before = bytesOf(photo);
+        const Run r = runTalmo({"--sheet", dir.filePath("p"), "--output", dir.filePath(output)});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(photo) && r.err.contains(QStringLiteral("別の名前")), qPrintable(r.err));
+        QCOMPARE(bytesOf(photo), before);
+        QCOMPARE(entries(dir.filePath("p")), QStringList({"p01.jpg", "p02.jpg"}));
+        QCOMPARE(entries(dir.path()), QStringList({"copy.jpg", "hard.jpg", "link.jpg", "p"}));
+        // A copy of the photo is another file: it may be replaced.
+        QCOMPARE(runTalmo({"--sheet", dir.filePath("p"), "--output", dir.filePath("copy.jpg")}).code, 0);
+    }
+
+    // Without --output the sheet goes beside the folder, named after it; a sheet written into the
+    // folder is left out of the next run's photos, so runs never nest one sheet in the next.
+    void defaultOutputAndEarlierSheets()
+    {
+        QTemporaryDir dir;
+        const QString photos = dir.filePath("2026-10");
+        makePhotos(photos, {Qt::red, Qt::green, Qt::blue});
+        const Run first = runTalmo({"--sheet", photos});
+        QCOMPARE(first.code, 0);
+        QCOMPARE(QImage(dir.filePath("2026-10.jpg")).width(), 1024);
+        QCOMPARE(entries(photos), QStringList({"p01.jpg", "p02.jpg", "p03.jpg"}));
+
+        for (const char *name : {"sheet.jpg", "sheet.bmp"})
+            QCOMPARE(runTalmo({"--sheet", photos, "--output", QDir(photos).filePath(name)}).code, 0);
+        const Run again = runTalmo({"--sheet", photos, "--output", QDir(photos).filePath("sheet.jpg")});
+        QCOMPARE(again.code, 0);
+        QVERIFY2(again.err.contains(QStringLiteral("写真 3 枚")), qPrintable(again.err));
+        QVERIFY(again.err.contains(QStringLiteral("組写真 2 件は並べません")));
+    }
+
+    // "--sheet=DIR", the form every other option takes, runs the command too: as a real process
+    // without a display, where the window program could not start at all. Its progress shows the
+    // true share done.
+    void sheetOptionWithEqualsSign()
+    {
+        QTemporaryDir dir;
+        makePhotos(dir.filePath("p"), {Qt::red, Qt::green, Qt::blue, Qt::yellow});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        const Run r = runTalmo({"--sheet=" + dir.filePath("p"), "--output=" + dir.filePath("a.jpg")}, env);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(QImage(dir.filePath("a.jpg")).size(), QSize(1024, 618));
+        QVERIFY2(r.err.startsWith(QStringLiteral("写真 1 / 4（25%）\n写真 2 / 4（50%）\n写真 3 / 4（75%）\n写真 4 / 4（100%）\n")),
+                 qPrintable(r.err));
+    }
+
+    // A terminating signal in the middle of the work: the process ends with 128 + the signal,
+    // the old output is as it was, and no temporary file is left, beside it or in TMPDIR.
+    void aSignalLeavesNothingBehind_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("whileWriting"); // else while building
+        QTest::newRow("SIGTERM while building") << int(SIGTERM) << false;
+        QTest::newRow("SIGTERM while writing") << int(SIGTERM) << true;
+        QTest::newRow("SIGINT while writing") << int(SIGINT) << true;
+    }
+
+    void aSignalLeavesNothingBehind()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, whileWriting);
+        QTemporaryDir dir, tmp, runtime;
+        QList<QColor> colours;
+        for (int i = 0; i < 40; ++i)
+            colours << QColor::fromHsv(i * 9, 200, 200);
+        makePhotos(dir.filePath("p"), colours);
+        QDir().mkdir(dir.filePath("out"));
+        const QString out = dir.filePath("out/album.pdf");
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("last week's album") > 0);
+        f.close();
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", tmp.path());
+        // Qt makes its runtime folder in TMPDIR when the session names none; it is no leftover.
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        p.setProcessEnvironment(env);
+        // A sheet many pages wide makes a PDF long in the drawing.
+        p.start(QStringLiteral(TALMO_BIN_DIR "/talmo"),
+                {"--sheet", dir.filePath("p"), "--output", out, "--screen", "8192x6144", "--mount", "3"});
+        QVERIFY(p.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        bool seen = false;
+        while (!seen && p.state() == QProcess::Running && clock.elapsed() < 240000) {
+            p.waitForReadyRead(5);
+            seen = whileWriting ? entries(dir.filePath("out")).size() > 1
+                                : p.readAllStandardError().contains(QByteArray("写真 "));
+        }
+        QVERIFY2(seen, "the moment to send the signal never came");
+        ::kill(pid_t(p.processId()), signal);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 128 + signal);
+        QCOMPARE(entries(dir.filePath("out")), QStringList{"album.pdf"});
+        QCOMPARE(bytesOf(out), QByteArray("last week's album"));
+        QCOMPARE(entries(tmp.path()), QStringList());
+        QCOMPARE(entries(dir.filePath("p")).size(), 40);
+    }
+
+    // A sheet wider than the page's own pixels is drawn at about the page's resolution: the
+    // page still shows every photo where the sheet has it (the BMP of the same sheet tells where).
+    void pdfOfAWideSheet()
+    {
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+            QSKIP("poppler-utils is not installed");
+        QTemporaryDir dir;
+        const QList<QColor> colours{QColor(230, 20, 20), QColor(20, 200, 20), QColor(20, 20, 230), QColor(230, 210, 20)};
+        makePhotos(dir.filePath("p"), colours);
+        const QStringList wide{"--sheet", dir.filePath("p"), "--screen", "2048x1536", "--mount", "3"};
+        QCOMPARE(runTalmo(wide + QStringList{"--output", dir.filePath("a.bmp")}).code, 0);
+        const Run r = runTalmo(wide + QStringList{"--output", dir.filePath("a.pdf")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(popplerPages(dir.filePath("a.pdf")), 1);
+        const QImage sheet(dir.filePath("a.bmp"));
+        QCOMPARE(sheet.width(), 6144);
+        QProcess render;
+        render.start("pdftoppm", {"-r", "100", "-png", "-singlefile", dir.filePath("a.pdf"), dir.filePath("page")});
+        QVERIFY(render.waitForFinished(120000));
+        const QImage page(dir.filePath("page.png"));
+        // The printable width (A4 less 10 mm a side) at 100 dpi, from 10 mm in.
+        const double margin = 10 / 25.4 * 100, scale = 190 / 25.4 * 100 / sheet.width();
+        for (const QColor &c : colours) {
+            QPoint centre;
+            for (int x = 0; x < sheet.width() && centre.isNull(); x += 4)
+                if (near(sheet.pixelColor(x, 168), c))
+                    centre = QPoint(x + 160, 168);
+            QVERIFY2(!centre.isNull(), qPrintable(c.name()));
+            const QColor seen = page.pixelColor(int(margin + centre.x() * scale), int(margin + centre.y() * scale));
+            QVERIFY2(near(seen, c), qPrintable(seen.name() + " for " + c.name()));
         }
     }
 };

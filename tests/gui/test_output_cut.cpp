@@ -1,9 +1,11 @@
 // Saving the cut of the single image: the copy into the single-save window before any question,
 // its size less the border, its pixels, and the JPG pipeline with its messages and failures.
+#include "small_disk.h"
 #include "test_output_support.h"
 
 #include "output/form10.h"
 #include "output/save_messages.h"
+#include "output/save_rules.h"
 #include "platform/twips.h"
 #include "shell/module1.h"
 #include "viewer/form3.h"
@@ -177,6 +179,48 @@ private slots:
         QVERIFY(near(magickPixel(s.outPath("a.bmp"), 48, 23), kTopLeft, 0));
     }
 
+    // The cut saved onto a full disk: the old picture stays as it was and nothing half-written
+    // is left; a BMP that fits while its JPG does not is the conversion's failure.
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("bmpFits");
+        QTest::addColumn<QStringList>("after"); // the messages after the introduction
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("disk full") << false << QStringList{savemsg::kBadFolder} << QStringList{"a.jpg"};
+        QTest::newRow("room for the bmp only") << true << QStringList{savemsg::kJpgWillBeDone, savemsg::kError}
+                                               << QStringList{"a.bmp", "a.jpg"};
+    }
+
+    void fullDisk()
+    {
+        QFETCH(bool, bmpFits);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, left);
+        Cutting s;
+        SmallDisk disk(s.out.path(), 256);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        s.showPicture();
+        s.setCut(0, 0, 3000, 1500); // 200 x 100 pixels: a BMP of 60 KB less the border
+        QImage old(10, 10, QImage::Format_RGB32);
+        old.fill(Qt::green);
+        QVERIFY(old.save(s.outPath("a.jpg")));
+        const QByteArray oldBytes = readFile(s.outPath("a.jpg"));
+        QVERIFY(disk.leaveFree(bmpFits ? SmallDisk::kbTaken(bmpFileBytes(QSize(196, 96))) : 0));
+        s.dialogs.folders = {s.out.path()};
+        s.dialogs.modal = {typeName("a")};
+        QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        QStringList texts = s.texts();
+        QCOMPARE(texts.takeFirst(), savemsg::kJpgIntro);
+        QCOMPARE(texts.takeFirst(), savemsg::kOverwriteBmpOrJpg);
+        QCOMPARE(texts.size(), after.size());
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY2(texts[i].startsWith(after[i]), qPrintable(texts[i]));
+        QCOMPARE(readFile(s.outPath("a.jpg")), oldBytes);
+        QDir out(s.out.path());
+        out.remove(".filler");
+        QCOMPARE(out.entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+    }
+
     void cancelledBrowserKeepsTheCutOnShow()
     {
         Cutting s;
@@ -186,7 +230,7 @@ private slots:
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kCancelled}));
         QVERIFY(s.app->form10().isVisible());
         QCOMPARE(s.app->form10().Picture1->image().pixelColor(48, 23), kTopLeft);
-        QVERIFY(QDir(s.out.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 };
 

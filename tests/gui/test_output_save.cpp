@@ -1,9 +1,11 @@
 // The save-name window and the sheet saves (BMP and JPG): folders and files on disk, the
 // questions and messages, and the pixels of the saved pictures read back by a second reader.
+#include "small_disk.h"
 #include "test_output_support.h"
 
 #include "output/form5.h"
 #include "output/save_messages.h"
+#include "output/save_rules.h"
 #include "platform/twips.h"
 #include "shell/module1.h"
 
@@ -137,7 +139,7 @@ private slots:
                  f2.client()->grab().toImage().convertToFormat(QImage::Format_RGB32));
         QCOMPARE(twipsOf(f2.Picture1).left, -1500.f);
         QVERIFY(!s.app->isLoaded(8));
-        QCOMPARE(QDir(s.out.path()).entryList(QDir::Files), QStringList({"gazou7.bmp"}));
+        QCOMPARE(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"gazou7.bmp"}));
     }
 
     void sheetThreeScreensTallIsSavedWhole()
@@ -193,7 +195,7 @@ private slots:
             const QPoint c = f2.Imagex[n]->geometry().center();
             QVERIFY(near(magickPixel(jpg, c.x(), c.y()), photoColour(n), 6));
         }
-        QCOMPARE(QDir(s.out.path()).entryList(QDir::Files), QStringList({"a.jpg"}));
+        QCOMPARE(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.jpg"}));
         // The assembly picture is let go once the files are written.
         QVERIFY(s.app->form5().assembly().isNull());
     }
@@ -246,7 +248,7 @@ private slots:
         QCOMPARE(s.texts(), QStringList{jpg ? savemsg::kJpgIntro : savemsg::kBmpIntro} + after);
         for (std::size_t i = 1; i < s.dialogs.messages.size(); ++i)
             QCOMPARE(s.dialogs.messages[i].title, QStringLiteral("メッセージ"));
-        QVERIFY(QDir(s.out.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         QVERIFY(!s.app->isLoaded(8));
         QCOMPARE(int(s.app->module1().savecancel), 0);
         // The next save starts afresh and works.
@@ -298,7 +300,71 @@ private slots:
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kError}));
         QCOMPARE(magickSize(s.outPath("a.bmp")), s.f2().client()->size());
         QVERIFY(QFileInfo(s.outPath("a.jpg")).isDir());
-        QCOMPARE(QDir(s.out.path()).entryList(QDir::Files), QStringList({"a.bmp"}));
+        QCOMPARE(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.bmp"}));
+    }
+
+    // Saves onto a full disk, through the commands: the old file stays as it was, nothing
+    // half-written is left, and the user is told; with room the file is written whole.
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("jpg");
+        QTest::addColumn<int>("freeKb");     // -1: room enough
+        QTest::addColumn<bool>("bmpFits");   // freeKb more than the BMP file takes
+        QTest::addColumn<QString>("ending"); // the last message: bad (with the reason), error, done
+        QTest::addColumn<QStringList>("left"); // the files in the folder afterwards
+        QTest::newRow("bmp, disk full") << false << 0 << false << "bad" << QStringList{"a.bmp"};
+        QTest::newRow("bmp, a few KB free") << false << 8 << false << "bad" << QStringList{"a.bmp"};
+        QTest::newRow("jpg, disk full") << true << 0 << false << "bad" << QStringList{"a.jpg"};
+        // The BMP goes in, the JPG does not: the conversion's failure, the BMP stays.
+        QTest::newRow("jpg, room for the bmp only") << true << 0 << true << "error" << QStringList{"a.bmp", "a.jpg"};
+        QTest::newRow("bmp, room") << false << -1 << false << "done" << QStringList{"a.bmp"};
+    }
+
+    void fullDisk()
+    {
+        QFETCH(bool, jpg);
+        QFETCH(int, freeKb);
+        QFETCH(bool, bmpFits);
+        QFETCH(QString, ending);
+        QFETCH(QStringList, left);
+        Saving s;
+        SmallDisk disk(s.out.path(), 6 * 1024);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        buildSheet(*s.app, makeColourPhotos(s.box.path("p"), 3));
+        s.screenWideSheet();
+        const QString name = jpg ? "a.jpg" : "a.bmp";
+        s.oldFile(name, Qt::green);
+        const QByteArray old = readFile(s.outPath(name));
+        const qint64 bmpKb = SmallDisk::kbTaken(bmpFileBytes(s.f2().Picture1->size()));
+        if (freeKb >= 0)
+            QVERIFY(disk.leaveFree(freeKb + (bmpFits ? bmpKb : 0)));
+        s.dialogs.folders = {s.out.path()};
+        s.dialogs.modal = {typeName("a")};
+        (jpg ? s.f1().savejpg11 : s.f1().albumsave1)->trigger();
+
+        const QString last = s.dialogs.lastText();
+        QCOMPARE(s.dialogs.messages.back().title, QStringLiteral("メッセージ"));
+        if (ending == "bad") {
+            QVERIFY2(last.startsWith(savemsg::kBadFolder + '\n' + s.outPath("a.bmp")), qPrintable(last));
+            QVERIFY2(last.contains(QStringLiteral("ディスクの空きが足りません")), qPrintable(last));
+        } else {
+            QCOMPARE(last, ending == "error" ? savemsg::kError : s.outPath("a.bmp") + savemsg::kBmpDone);
+        }
+        if (ending == "done")
+            QCOMPARE(magickSize(s.outPath(name)), s.f2().Picture1->size());
+        else
+            QCOMPARE(readFile(s.outPath(name)), old);
+        if (bmpFits)
+            QCOMPARE(magickSize(s.outPath("a.bmp")), s.f2().Picture1->size());
+        QDir out(s.out.path());
+        out.remove(".filler");
+        QCOMPARE(out.entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+        // The program goes on: the next save, with room, works.
+        out.remove(name);
+        s.dialogs.folders = {s.out.path()};
+        s.dialogs.modal = {typeName("b")};
+        s.f1().albumsave1->trigger();
+        QCOMPARE(magickSize(s.outPath("b.bmp")), s.f2().Picture1->size());
     }
 
     void otherLetterCaseIsAnotherFileHere()
@@ -328,7 +394,7 @@ private slots:
                  QStringLiteral("組写真の画像は 1024 x 70000 ピクセルあり、JPG形式で保存できる大きさ（縦横とも 65535 "
                                 "ピクセルまで）を超えています。保存を中止します。「保存（組写真Bmp形式）」で保存してください。"));
         QVERIFY(s.dialogs.browseTitles.empty());
-        QVERIFY(QDir(s.out.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 };
 

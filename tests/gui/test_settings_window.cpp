@@ -1,6 +1,7 @@
 // The settings window: applying, resetting and saving the five layout numbers, the file it
 // writes read back at the next start, numbers typed in full width, and how the window looks.
 #include "harness.h"
+#include "small_disk.h"
 
 #include "platform/textfile.h"
 #include "platform/twips.h"
@@ -18,13 +19,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace talmo;
 using namespace talmo::test;
 
-namespace {
-} // namespace
 
 class TestSettingsWindow : public QObject {
     Q_OBJECT
@@ -203,6 +203,60 @@ private slots:
         }
         QCOMPARE(f7.Label10->caption(), QStringLiteral("  -280"));
         QCOMPARE(f7.Label10->text(), QStringLiteral("\n-280"));
+    }
+
+    // 値保存 with the program's folder on a full disk: the file stays as it was, byte for byte,
+    // the user is told why, and the next start reads the old values; with a little room the same
+    // button writes the file whole.
+    void saveOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("freeKb");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("disk full") << 0 << false;
+        QTest::newRow("a few KB free") << 8 << true;
+    }
+
+    void saveOnAFullDisk()
+    {
+        QFETCH(int, freeKb);
+        QFETCH(bool, saved);
+        Sandbox box;
+        SmallDisk disk(box.programDir(), 512);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        box.copyDataFiles();
+        box.putSettingsInStartDir();
+        const QString ini = disk.path("bsize01.INI");
+        const QByteArray old = readFile(ini);
+        {
+            ScriptedDialogs d;
+            auto app = startApp(d, box);
+            QVERIFY(!app->hasEnded());
+            Form7 &f7 = app->form7();
+            f7.Combo1->setEditText("900");
+            QTest::mouseClick(f7.Command1, Qt::LeftButton);
+            QVERIFY(disk.leaveFree(freeKb));
+            QTest::mouseClick(f7.Command3, Qt::LeftButton);
+            if (saved) {
+                QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
+                QVERIFY(readFile(ini).startsWith(cp932("\"上余白；900\",")));
+            } else {
+                QCOMPARE(int(d.messages.size()), 1);
+                QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
+                QCOMPARE(d.messages[0].buttons, Dialogs::OkOnly);
+                QVERIFY2(d.lastText().contains(ini) && d.lastText().contains(QStringLiteral("ディスクの空きが足りません")),
+                         qPrintable(d.lastText()));
+                QCOMPARE(readFile(ini), old);
+            }
+            // Nothing half-written is left beside it.
+            const QStringList hidden = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+            QCOMPARE(hidden, QStringList({".filler"}));
+        }
+        ScriptedDialogs d2;
+        App next(d2, box.programDir());
+        next.setOnEnd([] {});
+        QDir::setCurrent(box.programDir());
+        QVERIFY2(next.start(), qPrintable(d2.lastText()));
+        QCOMPARE(int(next.module1().topmargin), saved ? 900 : 720);
     }
 
     void saveFailureKeepsTheOldFile()

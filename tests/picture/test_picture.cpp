@@ -3,6 +3,7 @@
 #include "hostile_files.h"
 #include "platform/picture/messages.h"
 #include "platform/picture/picture.h"
+#include "platform/picture/writers.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -329,7 +330,7 @@ void TestPicture::bmpWrittenAndReadBack()
     QCOMPARE(head.left(2), QByteArray("BM"));
     QCOMPARE(qFromLittleEndian<quint16>(head.constData() + 28), quint16(24));
     QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), image);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sheet.bmp"});  // no temp left
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sheet.bmp"});  // no temp left
 }
 
 void TestPicture::bmpWriteFailureLeavesNothing()
@@ -343,7 +344,7 @@ void TestPicture::bmpWriteFailureLeavesNothing()
     QVERIFY(QDir().mkdir(dir.filePath("taken.bmp")));  // a folder where the file would go
     QVERIFY(!talmo::writeBmp(image, dir.filePath("taken.bmp"), &error));
     QVERIFY(!talmo::writeBmp(QImage(), dir.filePath("empty.bmp"), &error));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestPicture::jpegConversion()
@@ -394,7 +395,7 @@ void TestPicture::jpegConversionFailures()
     const QString notBmp = write(dir, "text.bmp", "not a picture");
     QVERIFY(talmo::SavetoJPEG(notBmp, dir.filePath("t.jpg"), 80, -1) != 0);
     QCOMPARE(QImage(bmp).convertToFormat(QImage::Format_RGB32), image);  // the BMP stays whole
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"text.bmp", "x.bmp"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"text.bmp", "x.bmp"}));
 }
 
 QTEST_MAIN(TestPicture)

@@ -51,6 +51,11 @@ void ScriptedDialogs::showModal(QWidget *window)
 
 Sandbox::Sandbox()
 {
+    copyDataFiles();
+}
+
+void Sandbox::copyDataFiles()
+{
     const QDir bin(QStringLiteral(TALMO_BIN_DIR));
     QStringList files{QStringLiteral("bsize01.INI"), QStringLiteral("colour-chart.png")};
     for (int i = 1; i <= 21; ++i)

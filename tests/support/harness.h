@@ -46,6 +46,8 @@ public:
     QString startDir() const { return start_.path(); }
     // Copies the settings file into the start folder (where start-up reads it).
     void putSettingsInStartDir();
+    // Copies TALMO's data files into the program folder (again, e.g. onto a disk mounted there).
+    void copyDataFiles();
     QString path(const QString &relative) const; // inside the start folder
 
 private:

@@ -42,6 +42,9 @@ public:
         return ::statvfs(QFile::encodeName(path_).constData(), &s) == 0 ? qint64(s.f_bavail) * qint64(s.f_frsize) : -1;
     }
 
+    // The kilobytes a file of that many bytes takes on the disk: whole 4 KB pages.
+    static qint64 kbTaken(qint64 bytes) { return (bytes + 4095) / 4096 * 4; }
+
     // Fills the disk so that about freeKb kilobytes stay free (a tmpfs counts in 4 KB pages).
     // False when less than that is free already.
     bool leaveFree(qint64 freeKb)

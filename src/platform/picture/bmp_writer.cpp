@@ -4,7 +4,6 @@
 #include "platform/picture/writers.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -54,7 +53,8 @@ bool BmpStripWriter::begin(const QSize &size)
     put32(h + 34, dataBytes);
     put32(h + 38, 3780); // 96 dpi in pixels per metre
     put32(h + 42, 3780);
-    if (!file_.write(h, sizeof h))
+    header_ = QByteArray(h, sizeof h);
+    if (!file_.write(header_))
         return fail(file_.errorString());
     row_ = QByteArray(int(stride), '\0');
     return true;
@@ -106,12 +106,14 @@ bool BmpStripWriter::commit()
         return false;
     if (rowsLeft_ != 0)
         return fail(QStringLiteral("画像の一部が書けていません。"));
-    const QSize size = size_;
-    const bool done = file_.commit([size](const QString &written, QString *reason) {
+    // Our own format: what landed must start with the header written and be as long as it says.
+    const QByteArray header = header_;
+    const qint64 bytes = bmpFileBytes(size_);
+    const bool done = file_.commit([header, bytes](const QString &written, QString *reason) {
         QFile file;
-        if (openForReading(file, written) && QImageReader(&file, "bmp").size() == size)
+        if (openForReading(file, written) && file.size() == bytes && file.read(header.size()) == header)
             return true;
-        *reason = QStringLiteral("書いたBMPファイルを読み直せません。");
+        *reason = QStringLiteral("書いたBMPファイルを読み直すと内容が違います。");
         return false;
     });
     return done || fail(file_.errorString());

@@ -1,6 +1,6 @@
 // Writing pictures to files: BMP strip by strip or whole, JPEG whole, and the BMP-to-JPEG
 // conversion. Each goes through ReplacingFile: a temporary file beside the target, read back
-// (the header, and a JPEG decoded) before it replaces anything, so a failure never leaves a
+// (a BMP's header and length, a JPEG decoded) before it replaces anything, so a failure never leaves a
 // broken file under the user's name and never harms the file that was there.
 #pragma once
 
@@ -27,7 +27,8 @@ public:
     // the bottom of the picture to its top and are exactly as wide as the picture. RGB32, RGB888
     // and BGR888 strips are taken.
     bool writeStrip(const QImage &strip);
-    // Puts the file in place once every row is written and its header reads back.
+    // Puts the file in place once every row is written and what landed has the header written
+    // and the length it gives.
     bool commit();
     // Gives up: the temporary file goes, the file under the user's name is left as it was.
     void cancel();
@@ -40,6 +41,7 @@ private:
     PictureMark mark_;
     QSize size_;
     int rowsLeft_ = 0;
+    QByteArray header_;
     QByteArray row_;
     QString error_;
 };
