@@ -53,11 +53,7 @@ fi
 
 # 3. 値保存 with those labels, then the program started again reads what it wrote.
 start_talmo "$pics"
-xdotool mousemove --window "$win" 233 27 click 1; sleep 0.8 # "オプション "
-xdotool key Up Return                                       # its last item, 詳細設定
-settings=$(wait_window '^詳細設定$') || fail "no settings window"
-sleep 0.5
-xdotool mousemove --window "$settings" 121 260 click 1; sleep 0.5 # 値保存
+press_save_settings; sleep 0.5
 import -window root "$shots/shell-settings.png"
 grep -q $'\r\n$' "$prog/bsize01.INI" || fail "the settings file was not written"
 [ "$(head -c 10 "$prog/bsize01.INI" | od -An -tx1 | tr -d ' \n')" = "$first_label" ] ||

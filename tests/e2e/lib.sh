@@ -108,6 +108,36 @@ no_sanitizer_report() {
     fail "sanitizer report: $*"
   fi
 }
+# オプション > 詳細設定, then its "値保存" (Command3).
+press_save_settings() {
+  xdotool mousemove --window "$win" 233 27 click 1; sleep 0.8 # "オプション "
+  xdotool key Up Return                                       # its last item, 詳細設定
+  local settings
+  settings=$(wait_window '^詳細設定$') || fail "no settings window"
+  sleep 0.5
+  xdotool mousemove --window "$settings" 121 260 click 1 # 値保存
+}
+# ファイル > 保存（組写真Bmp形式）: the menu opens under its title; the item is the third row of it.
+save_bmp() {
+  # No window manager: the sheet window stays over the operation window until it is raised.
+  xdotool windowraise "$win"; sleep 0.3
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+  xdotool mousemove --window "$win" 25 9 click 1; sleep 0.7
+  xdotool mousemove --window "$win" 100 77 click 1; sleep 0.5
+}
+# Types NAME into the save-name window and presses its OK; optionally a shot of the window first.
+type_save_name() { # NAME [SHOT.png]
+  local name
+  name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
+  sleep 1
+  xdotool windowfocus --sync "$name" 2>/dev/null
+  # The name box (Text1 at 0, 2190 twips) and OK (Command1 at 3240, 2100).
+  xdotool mousemove --window "$name" 100 155 click 1; sleep 0.5
+  xdotool type --delay 30 "$1"; sleep 0.5
+  [ -n "${2:-}" ] && { import -window "$name" "$2" 2>/dev/null || true; }
+  xdotool mousemove --window "$name" 230 152 click 1
+  wait_gone '保存ファイル名入力' 20 || fail "the save-name window stayed after OK"
+}
 # Clicks a point of the operation window's client area given in twips.
 click_form1() { # X_TWIPS Y_TWIPS [BUTTON]
   # Without a window manager a click neither raises the window nor gives it the keyboard.
