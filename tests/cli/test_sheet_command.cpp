@@ -314,7 +314,7 @@ private slots:
         p.setProcessEnvironment(env);
         // A sheet many pages wide makes a PDF long in the drawing.
         p.start(QStringLiteral(TALMO_BIN_DIR "/talmo"),
-                {"--sheet", dir.filePath("p"), "--output", out, "--screen", "8192x6144", "--mount", "3"});
+                {"--sheet", dir.filePath("p"), "--output", out, "--screen", "16384x12288", "--mount", "3"});
         QVERIFY(p.waitForStarted());
         QElapsedTimer clock;
         clock.start();
@@ -325,7 +325,13 @@ private slots:
                                 : p.readAllStandardError().contains(QByteArray("写真 "));
         }
         QVERIFY2(seen, "the moment to send the signal never came");
-        ::kill(pid_t(p.processId()), signal);
+        // Held still while the moment is checked, so the signal can't come after the work.
+        const pid_t pid = pid_t(p.processId());
+        ::kill(pid, SIGSTOP);
+        if (whileWriting)
+            QVERIFY2(entries(dir.filePath("out")).size() > 1, "the writing ended before the signal");
+        ::kill(pid, signal);
+        ::kill(pid, SIGCONT);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 128 + signal);
