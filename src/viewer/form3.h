@@ -84,6 +84,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     struct Fetched {
@@ -102,8 +104,15 @@ private:
     void endOfRange(int d);
     void connectMouse();
     void imageReleased(int button, int shift, float x, float y);
+    void beginDrag(float grabX, float grabY);
+    // Whether a drag goes on with these buttons held; one without the left button is over (its
+    // release went elsewhere) and is forgotten.
+    bool dragGoesOn(Qt::MouseButtons held);
+    void endDrag();
     void dragTo(float windowX, float windowY);
     void drop(float windowX, float windowY);
+    // A window pixel of an event that reached the window itself, in twips of its client area.
+    QPointF clientTwips(const QMouseEvent *e) const;
 
     class Loading;
     OutlineOverlay *outlines_;
