@@ -28,17 +28,7 @@ save_bmp() {
 # 1. The save, answered as a user would.
 save_bmp
 answer 'BMP形式保存' Return
-browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
-keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
-name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
-sleep 1
-xdotool windowfocus --sync "$name" 2>/dev/null
-# The name box (Text1 at 0, 2190 twips) and OK (Command1 at 3240, 2100).
-xdotool mousemove --window "$name" 100 155 click 1; sleep 0.5
-xdotool type --delay 30 "gazou7"; sleep 0.5
-import -window "$name" "$shots/save-name-window.png" 2>/dev/null || true
-xdotool mousemove --window "$name" 230 152 click 1
-wait_gone '保存ファイル名入力' 20 || fail "the save-name window stayed after OK"
+save_as "$out" gazou7 "$shots/save-name-window.png"
 answer 'メッセージ' Return
 [ -f "$out/gazou7.bmp" ] || fail "no gazou7.bmp after the save"
 size=$(identify -format '%w %h' "$out/gazou7.bmp") || fail "gazou7.bmp does not read back"

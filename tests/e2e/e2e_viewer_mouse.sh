@@ -87,15 +87,7 @@ colour_near "$outline" 90 20 160 && fail "no outline of the cut on the screen"
 xdotool key F1; sleep 0.5
 click_form1 5167 6450 # 1枚変形画像保存
 answer 'JPG形式保存について' Return
-browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
-keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
-name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
-sleep 1
-xdotool windowfocus --sync "$name" 2>/dev/null
-xdotool mousemove --window "$name" 100 155 click 1; sleep 0.5
-xdotool type --delay 30 "cut"; sleep 0.5
-xdotool mousemove --window "$name" 230 152 click 1
-wait_gone '保存ファイル名入力' 20 || fail "the save-name window stayed after OK"
+save_as "$out" cut
 answer '^メッセージ$' Return # JPG画像完成！ ... されます。
 answer '^メッセージ$' Return # JPG画像完成！ ... されました。
 [ -f "$out/cut.jpg" ] || fail "no cut.jpg after the save"

@@ -108,6 +108,22 @@ no_sanitizer_report() {
     fail "sanitizer report: $*"
   fi
 }
+# Answers a save's folder browser with FOLDER, then its save-name window with NAME and OK, by keys
+# and clicks as a user does; SHOT, when given, is a screenshot of the name window.
+save_as() { # FOLDER NAME [SHOT]
+  local browser name
+  browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
+  keys_until_gone "$browser" '保存したいホルダー' "$1" Return || fail "the folder browser did not take the folder"
+  name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
+  sleep 1
+  xdotool windowfocus --sync "$name" 2>/dev/null
+  # The name box (Text1 at 0, 2190 twips) and OK (Command1 at 3240, 2100).
+  xdotool mousemove --window "$name" 100 155 click 1; sleep 0.5
+  xdotool type --delay 30 "$2"; sleep 0.5
+  if [ -n "${3:-}" ]; then import -window "$name" "$3" 2>/dev/null || true; fi
+  xdotool mousemove --window "$name" 230 152 click 1
+  wait_gone '保存ファイル名入力' 20 || fail "the save-name window stayed after OK"
+}
 # Clicks a point of the operation window's client area given in twips.
 click_form1() { # X_TWIPS Y_TWIPS [BUTTON]
   # Without a window manager a click neither raises the window nor gives it the keyboard.
