@@ -11,6 +11,7 @@
 #include "shell/app.h"
 #include "shell/module1.h"
 #include "viewer/form3.h"
+#include "viewer/outline_overlay.h"
 
 #include <QFile>
 #include <QPainter>
@@ -19,9 +20,11 @@ namespace talmo {
 
 namespace {
 // The pixels of the single-image window's client area under the cut; parts beyond the window
-// show its background, as the window itself shows there.
+// show its background, as the window itself shows there. Outlines drawn over the picture are no
+// part of it.
 QImage copyCut(Form3 &f3, const QRect &source)
 {
+    const OutlineOverlay::LeftOut withoutOutlines(f3.outlines());
     QImage block(source.size(), QImage::Format_RGB32);
     block.fill(f3.backColor());
     QWidget *client = f3.client();
@@ -56,8 +59,8 @@ void saveCut(App &app)
         dialogs.message(savemsg::kNoCut, Dialogs::OkOnly, kMessageTitle);
         return;
     }
-    // Outlines drawn on the single view are not part of the picture.
-    f3->update();
+    // The single view repaints at once: the outlines drawn on it, the cut's own included, go.
+    f3->refresh();
 
     {
         // The window's client area is the box: the box is the cut's size, border included.

@@ -176,8 +176,12 @@ void DirList::open(int row)
     if (folder.isEmpty())
         return;
     const bool same = folder == path_;
-    if (!setPath(folder)) // the list stays as it is
+    if (!setPath(folder)) {
+        // The list stays as it is, and so does its highlight: on the folder it shows, not on
+        // the one refused.
+        setCurrentRow(currentFolderRow());
         emit openFailed(folder);
+    }
     else if (same)
         emit pathChanged(); // the folder opened again: whoever follows it reads it afresh
 }

@@ -254,6 +254,14 @@ FileFacts fileFacts(const QString &path)
     facts.isFile = S_ISREG(st.st_mode);
     facts.isDir = S_ISDIR(st.st_mode);
     facts.readable = ::access(bytes.constData(), facts.isDir ? (R_OK | X_OK) : R_OK) == 0;
+    if (facts.readable && facts.isDir) {
+        // access() asks on behalf of the real user, which is not always who opens the folder (a
+        // file-system identity of its own, a network share's own rules): only opening it tells.
+        if (DIR *dir = ::opendir(bytes.constData()))
+            ::closedir(dir);
+        else
+            facts.readable = false;
+    }
     facts.size = qint64(st.st_size);
     facts.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 #else

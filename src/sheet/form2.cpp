@@ -42,7 +42,8 @@ Form2::Form2(App &app) : AppForm(app, 2, QStringLiteral("Form2"))
     Label1 = new Label(Picture1, true);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(makeFont(kGothic, 18, true));
-    Label1->setTransparent();
+    // The title's background is the window system's button face, until a heading colour is picked.
+    Label1->setBackColor(palette().color(QPalette::Button));
     Label1->setCaption(QStringLiteral("アルバム一覧表示"));
 
     Text1 = new QLineEdit(Picture1);

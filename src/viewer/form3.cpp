@@ -55,26 +55,16 @@ Form3::~Form3() = default;
 
 void Form3::connectMouse()
 {
-    // A drag holds the pointer until its button is released, and the release is a drop, not a
-    // release on the picture. A drag whose release went elsewhere (the picture was hidden under
-    // it by a slideshow tick) is forgotten at the next event without the left button.
-    const auto dragOver = [this](Qt::MouseButtons held) {
-        if (drag_.active && !(held & Qt::LeftButton)) {
-            drag_.active = false;
-            outlines_->setFollowing(std::nullopt);
-        }
-        return drag_.active;
-    };
     connect(Image1, &MouseArea::mouseDown, this,
-            [this, dragOver](Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) {
-                if (dragOver(QGuiApplication::mouseButtons() & ~Qt::MouseButtons(b)))
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) {
+                if (dragGoesOn(QGuiApplication::mouseButtons() & ~Qt::MouseButtons(b)))
                     return;
                 Image1_MouseDown(buttonBits(b), shiftBits(m), float(x), float(y));
             });
     connect(Image1, &MouseArea::mouseMoved, this,
-            [this, dragOver](Qt::MouseButtons b, Qt::KeyboardModifiers m, double x, double y) {
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, double x, double y) {
                 const Twips t = twipsOf(Image1);
-                if (dragOver(b))
+                if (dragGoesOn(b))
                     dragTo(t.left + float(x), t.top + float(y));
                 else
                     Image1_MouseMove(buttonBits(b), shiftBits(m), float(x), float(y));
@@ -91,15 +81,41 @@ void Form3::connectMouse()
             });
 }
 
+QPointF Form3::clientTwips(const QMouseEvent *e) const
+{
+    const QPointF p = client()->mapFrom(this, e->position());
+    return {p.x() * twipsPerPixelX(), p.y() * twipsPerPixelY()};
+}
+
 void Form3::mousePressEvent(QMouseEvent *e)
 {
     // A press that reaches the window itself: not on the picture (which takes its own presses);
-    // the labels take none, and a press on one does nothing.
+    // the labels take none, and a press on one does nothing. During a drag presses do nothing.
+    if (dragGoesOn(e->buttons() & ~Qt::MouseButtons(e->button())))
+        return;
     const QPoint p = client()->mapFrom(this, e->position().toPoint());
     if (client()->childAt(p))
         return;
-    Form_MouseDown(buttonBits(e->button()), shiftBits(e->modifiers()), float(p.x() * twipsPerPixelX()),
-                   float(p.y() * twipsPerPixelY()));
+    const QPointF at = clientTwips(e);
+    Form_MouseDown(buttonBits(e->button()), shiftBits(e->modifiers()), float(at.x()), float(at.y()));
+}
+
+// While the picture is dragged the window's client area holds the pointer (beginDrag): the moves
+// and the release come here, wherever they are and whatever became of the picture meanwhile.
+void Form3::mouseMoveEvent(QMouseEvent *e)
+{
+    if (dragGoesOn(e->buttons())) {
+        const QPointF at = clientTwips(e);
+        dragTo(float(at.x()), float(at.y()));
+    }
+}
+
+void Form3::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (drag_.active && e->button() == Qt::LeftButton) {
+        const QPointF at = clientTwips(e);
+        drop(float(at.x()), float(at.y()));
+    }
 }
 
 void Form3::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)

@@ -8,6 +8,7 @@
 #include "viewer/fit.h"
 #include "viewer/view_image.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -45,7 +46,9 @@ public:
     void Image1_DragDrop(float x, float y);
 
     // Steps from the picture on show to the next one (d = +1) or the previous one (d = -1),
-    // passing over pictures that cannot be shown.
+    // passing over pictures that cannot be shown. Steps asked for while a picture is being
+    // decoded wait their turn: each is carried out, and only the last picture they reach is put
+    // on show (and one reached before a step past the end, whose message follows it).
     void stepview(int d);
 
     // What the operation window's commands share with the window's own handlers.
@@ -84,6 +87,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     struct Fetched {
@@ -98,17 +103,33 @@ private:
     // The pixel size picture k will be shown at in the present mode (empty: natural size).
     QSize showSizeFor(int k);
     void putPicture(const Fetched &pic, int mode);
-    Shown showStepped(int k);
+    // Carries out the steps waiting, one after the other.
+    void runSteps();
+    // The next picture after n in direction d that can be shown, decoded: Yes with *k and *out,
+    // No when none is left before the end of the sheet.
+    Shown findStep(int n, int d, int *k, Fetched *out);
+    Shown fetchStepped(int k, Fetched *out);
+    void putStepped(int k, const Fetched &pic);
     void endOfRange(int d);
     void connectMouse();
     void imageReleased(int button, int shift, float x, float y);
+    void beginDrag(float grabX, float grabY);
+    // Whether a drag goes on with these buttons held; one without the left button is over (its
+    // release went elsewhere) and is forgotten.
+    bool dragGoesOn(Qt::MouseButtons held);
+    void endDrag();
     void dragTo(float windowX, float windowY);
     void drop(float windowX, float windowY);
+    // A window pixel of an event that reached the window itself, in twips of its client area.
+    QPointF clientTwips(const QMouseEvent *e) const;
 
     class Loading;
     OutlineOverlay *outlines_;
     std::unique_ptr<PictureLookahead> lookahead_;
     bool loading_ = false;
+    // Steps asked for (+1, -1) and not yet carried out, in the order of the presses.
+    std::deque<int> steps_;
+    bool stepping_ = false;
     // A manual drag of the picture: the pointer's offset inside the picture when it began.
     struct Drag {
         bool active = false;

@@ -73,8 +73,7 @@ void Form3::Image1_MouseMove(int button, int shift, float x, float y)
         dragflag = DynValue(1.0);
         Label9->setCaption(QStringLiteral("【移動中（モード番号1）】"));
         Label3->hide();
-        // A manual drag: the frame of the picture follows the pointer until the button is released.
-        drag_ = {true, x, y};
+        beginDrag(x, y);
         dragTo(t.left + x, t.top + y);
     } else if (button == kRight) {
         dragflag = DynValue(2.0);
@@ -133,6 +132,30 @@ void Form3::Image1_MouseUp(int button, int shift, float x, float y)
     }
 }
 
+void Form3::beginDrag(float grabX, float grabY)
+{
+    // A manual drag: the frame of the picture follows the pointer until the button is released.
+    // The window's client area holds the pointer meanwhile: a slideshow tick hides the picture
+    // for a moment, and the window system would then send the rest of the drag to no one.
+    drag_ = {true, grabX, grabY};
+    client()->grabMouse();
+}
+
+bool Form3::dragGoesOn(Qt::MouseButtons held)
+{
+    if (drag_.active && !(held & Qt::LeftButton))
+        endDrag();
+    return drag_.active;
+}
+
+void Form3::endDrag()
+{
+    drag_.active = false;
+    if (QWidget::mouseGrabber() == client())
+        client()->releaseMouse();
+    outlines_->setFollowing(std::nullopt);
+}
+
 void Form3::dragTo(float windowX, float windowY)
 {
     const Twips t = twipsOf(Image1);
@@ -141,15 +164,15 @@ void Form3::dragTo(float windowX, float windowY)
 
 void Form3::drop(float windowX, float windowY)
 {
-    drag_.active = false;
-    outlines_->setFollowing(std::nullopt);
+    endDrag();
     // The drop lands on what lies under the pointer: the picture, the window, or a label (which
-    // takes no drop).
+    // takes no drop). The picture has it in its own coordinates, whole pixels as its own events
+    // give them (its corner need not lie on a whole pixel of the window).
     const QPoint p(twipsToPixelsX(windowX), twipsToPixelsY(windowY));
     QWidget *under = client()->childAt(p);
     if (under == Image1) {
-        const Twips t = twipsOf(Image1);
-        Image1_DragDrop(windowX - t.left, windowY - t.top);
+        const QPoint onPicture = Image1->mapFrom(client(), p);
+        Image1_DragDrop(float(onPicture.x() * twipsPerPixelX()), float(onPicture.y() * twipsPerPixelY()));
     } else if (!under && client()->rect().contains(p)) {
         Form_DragDrop(windowX, windowY);
     }

@@ -18,14 +18,18 @@ namespace talmo {
 using viewer::kFreeSizeMode;
 using viewer::kNaturalSizeMode;
 
-// Marks the window busy showing a picture for as long as it lives.
+// Marks the window busy showing a picture for as long as it lives. Steps asked for meanwhile,
+// while another command decoded its picture, are carried out once it is on show.
 class Form3::Loading {
 public:
     explicit Loading(Form3 &f) : form_(&f) { f.loading_ = true; }
     ~Loading()
     {
-        if (form_) // gone when the program ended meanwhile
-            form_->loading_ = false;
+        if (!form_) // gone when the program ended meanwhile
+            return;
+        form_->loading_ = false;
+        if (!form_->stepping_ && !form_->steps_.empty())
+            QMetaObject::invokeMethod(form_, &Form3::runSteps, Qt::QueuedConnection);
     }
     Loading(const Loading &) = delete;
     Loading &operator=(const Loading &) = delete;
@@ -155,37 +159,90 @@ void Form3::endOfRange(int d)
 
 void Form3::stepview(int d)
 {
-    if (loading_)
-        return; // the step before is still decoding its picture
-    const auto n = viewer::numberFromCaption(Label3->caption());
-    if (!n)
-        return;
-    const int maxid = app().form1().maxid;
-    if ((d > 0 && *n + 1 > maxid) || (d < 0 && *n <= 1)) {
-        endOfRange(d);
-        return;
-    }
-    for (int k = *n + d; k >= 1 && k <= app().form1().maxid; k += d) {
-        const Shown s = showStepped(k);
-        if (s == Shown::Ended)
-            return;
-        if (s == Shown::Yes) {
-            lookAhead(k, d);
-            return;
-        }
-    }
-    endOfRange(d);
+    steps_.push_back(d);
+    // A press while a picture is being decoded waits for it: it is carried out in its turn.
+    if (!stepping_ && !loading_)
+        runSteps();
 }
 
-Form3::Shown Form3::showStepped(int k)
+void Form3::runSteps()
+{
+    if (stepping_ || loading_)
+        return;
+    QPointer<Form3> self(this);
+    stepping_ = true;
+    // A picture reached by a step and passed through without being shown, further steps waiting.
+    std::optional<int> passed;
+    int shown = 0, shownBy = 0;
+    while (!steps_.empty()) {
+        const int d = steps_.front();
+        steps_.pop_front();
+        std::optional<int> n = passed;
+        if (!n)
+            if (const auto onShow = viewer::numberFromCaption(Label3->caption()))
+                n = *onShow;
+        if (!n)
+            continue; // the number label holds no number: nothing to step from
+        int k = 0;
+        Fetched pic;
+        const Shown found = findStep(*n, d, &k, &pic);
+        if (found == Shown::Ended)
+            return;
+        if (found == Shown::Yes && !steps_.empty()) {
+            lookahead_->dispose(std::move(pic.picture));
+            passed = k;
+            continue;
+        }
+        if (found == Shown::Yes) {
+            putStepped(k, pic);
+            passed.reset();
+            shown = k;
+            shownBy = d;
+            continue;
+        }
+        // Past the end: the picture the steps reached goes on show, then the message.
+        if (passed) {
+            Fetched reached;
+            const Shown again = fetchStepped(*passed, &reached);
+            if (again == Shown::Ended)
+                return;
+            if (again == Shown::Yes)
+                putStepped(*passed, reached);
+            passed.reset();
+            shown = 0;
+        }
+        endOfRange(d);
+        if (!self || app().hasEnded())
+            return;
+    }
+    stepping_ = false;
+    if (shown)
+        lookAhead(shown, shownBy);
+}
+
+Form3::Shown Form3::findStep(int n, int d, int *k, Fetched *out)
+{
+    const int maxid = app().form1().maxid;
+    if ((d > 0 && n + 1 > maxid) || (d < 0 && n <= 1))
+        return Shown::No;
+    for (*k = n + d; *k >= 1 && *k <= app().form1().maxid; *k += d) {
+        const Shown s = fetchStepped(*k, out);
+        if (s != Shown::No)
+            return s;
+    }
+    return Shown::No;
+}
+
+Form3::Shown Form3::fetchStepped(int k, Fetched *out)
 {
     if (!isShowable(k))
         return Shown::No; // removed from the sheet
     const Loading loading(*this);
-    Fetched pic;
-    const Shown got = fetch(k, showSizeFor(k), &pic, nullptr);
-    if (got != Shown::Yes)
-        return got;
+    return fetch(k, showSizeFor(k), out, nullptr);
+}
+
+void Form3::putStepped(int k, const Fetched &pic)
+{
     Form1 &f1 = app().form1();
     const int mode = f1.showsindex;
     Image1->hide();
@@ -197,7 +254,6 @@ Form3::Shown Form3::showStepped(int k)
         f1.fitpicture(k);
     Label3->setCaption(viewer::steppedCaption(k));
     Image1->show();
-    return Shown::Yes;
 }
 
 Form3::Shown Form3::open(int n, QString *error)

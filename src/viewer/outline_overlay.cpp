@@ -74,7 +74,7 @@ void OutlineOverlay::clear()
 
 void OutlineOverlay::paintEvent(QPaintEvent *)
 {
-    if (trail_.empty() && !following_ && !kept_)
+    if (leftOut_ || (trail_.empty() && !following_ && !kept_))
         return;
     QPainter p(this);
     p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);

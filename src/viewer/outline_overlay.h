@@ -28,6 +28,19 @@ public:
     // Every outline gone, as when the window repaints.
     void clear();
 
+    // While one lives, the outlines are left out of what is painted: a copy of the window's pixels
+    // made meanwhile is what lies beneath them.
+    class LeftOut {
+    public:
+        explicit LeftOut(OutlineOverlay &overlay) : overlay_(overlay) { overlay_.leftOut_ = true; }
+        ~LeftOut() { overlay_.leftOut_ = false; }
+        LeftOut(const LeftOut &) = delete;
+        LeftOut &operator=(const LeftOut &) = delete;
+
+    private:
+        OutlineOverlay &overlay_;
+    };
+
     std::size_t trailSize() const { return trail_.size(); }
     std::optional<QRect> following() const { return following_; }
     std::optional<QRect> kept() const { return kept_; }
@@ -43,6 +56,7 @@ private:
     std::optional<QRect> following_;
     int followingWidth_ = 1;
     std::optional<QRect> kept_;
+    bool leftOut_ = false;
 };
 
 // The outline pen of the single view: RGB(160,150,160), solid, one pixel wide.

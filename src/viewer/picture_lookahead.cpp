@@ -93,6 +93,12 @@ bool PictureLookahead::isIdle() const
     return !pending_ && !running_;
 }
 
+void PictureLookahead::setBeforeDecode(std::function<void(const QString &path)> hook)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    beforeDecode_ = std::move(hook);
+}
+
 void PictureLookahead::dispose(Picture picture)
 {
     if (picture.isNull())
@@ -139,7 +145,10 @@ void PictureLookahead::run()
         running_ = std::move(pending_);
         pending_.reset();
         const Job job = *running_;
+        const auto beforeDecode = beforeDecode_;
         lock.unlock();
+        if (beforeDecode)
+            beforeDecode(job.path);
         Kept done = decode(job);
         lock.lock();
         running_.reset();

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -47,6 +48,9 @@ public:
     Result take(const QString &path);
     // Nothing waiting or being decoded.
     bool isIdle() const;
+    // Runs on the worker before each decode, which waits for it: a test holds a decode there to
+    // make it last as long as it needs.
+    void setBeforeDecode(std::function<void(const QString &path)> hook);
     // Lets go of a picture on the worker: the window thread must not wait while a photo's
     // memory is returned. The caller drops its own references right after.
     void dispose(Picture picture);
@@ -75,6 +79,7 @@ private:
     std::vector<Picture> disposed_;
     QString wanted_; // the picture asked for last
     QString urgent_; // the picture asked for now and not yet taken
+    std::function<void(const QString &)> beforeDecode_;
     bool stop_ = false;
     std::thread worker_;
 };

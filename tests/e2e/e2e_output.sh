@@ -19,9 +19,7 @@ ok "a sheet of $(ls "$pics" | wc -l) pictures was built"
 # 1. The save, answered as a user would.
 save_bmp
 answer 'BMP形式保存' Return
-browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
-keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
-type_save_name gazou7 "$shots/save-name-window.png"
+save_as "$out" gazou7 "$shots/save-name-window.png"
 answer 'メッセージ' Return
 [ -f "$out/gazou7.bmp" ] || fail "no gazou7.bmp after the save"
 size=$(identify -format '%w %h' "$out/gazou7.bmp") || fail "gazou7.bmp does not read back"

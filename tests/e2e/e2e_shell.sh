@@ -25,9 +25,15 @@ import -window root "$shots/shell-folder-gone.png"
 answer 'メッセージ' Return
 alive "$pid" || fail "the program ended at the message"
 xdotool search --onlyvisible --name 'メッセージ' >/dev/null 2>&1 && fail "the message is still up"
+# The folder list highlights the folder whose files are listed, not the one refused: rows of 18
+# pixels from the list's top (540 twips), the folder shown one row below each folder above it.
+row_colour() { mean_colour "$win" 150 $((menu + 36 + 18 * $1 + 4)) 40 10; }
+row=$(printf '%s' "$pics" | tr -cd / | wc -c)
+colour_near "$(row_colour "$row")" 48 140 198 || fail "the folder shown is not highlighted: $(row_colour "$row")"
+colour_near "$(row_colour $((row + 1)))" 255 255 255 || fail "the refused folder stays highlighted"
 build_all
 alive "$pid" || fail "the program ended in the build"
-ok "a deleted folder opened in the folder list is refused with a message; the lists still build the pictures"
+ok "a deleted folder opened in the folder list is refused with a message; the highlight goes back to the folder shown, whose pictures build"
 "$xclose" "$win"
 wait_exit "$pid" 20 || fail "closing the operation window: status $?"
 

@@ -138,6 +138,14 @@ type_save_name() { # NAME [SHOT.png]
   xdotool mousemove --window "$name" 230 152 click 1
   wait_gone '保存ファイル名入力' 20 || fail "the save-name window stayed after OK"
 }
+# Answers a save's folder browser with FOLDER, then its save-name window with NAME and OK, by keys
+# and clicks as a user does; SHOT, when given, is a screenshot of the name window.
+save_as() { # FOLDER NAME [SHOT]
+  local browser
+  browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
+  keys_until_gone "$browser" '保存したいホルダー' "$1" Return || fail "the folder browser did not take the folder"
+  type_save_name "$2" "${3:-}"
+}
 # Clicks a point of the operation window's client area given in twips.
 click_form1() { # X_TWIPS Y_TWIPS [BUTTON]
   # Without a window manager a click neither raises the window nor gives it the keyboard.

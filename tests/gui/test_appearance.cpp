@@ -227,7 +227,6 @@ private slots:
             f2.Labelx.unload(2); // a heading no longer there is skipped
         }
         const SheetColours before = sheetColours(s);
-        QVERIFY(!f2.Label1->isOpaque());
 
         f1.m121[0]->trigger();
         QCOMPARE(int(f1.midasicol), 1);
@@ -240,9 +239,8 @@ private slots:
             QCOMPARE(f2.Labelx[i]->backColor(), picked);
             QVERIFY(f2.Labelx[i]->isOpaque());
         }
-        // The album title takes the colour but keeps its transparent background.
         QCOMPARE(f2.Label1->backColor(), picked);
-        QVERIFY(!f2.Label1->isOpaque());
+        QVERIFY(f2.Label1->isOpaque());
         const SheetColours after = sheetColours(s);
         QCOMPARE(after.label11, before.label11);
         QCOMPARE(after.sheet, before.sheet);
@@ -258,6 +256,37 @@ private slots:
         QTest::mouseClick(s.openColours().Labelx[12], Qt::LeftButton);
         QCOMPARE(f2.Picture1->backColor(), QColor(255, 0, 0));
         QCOMPARE(f2.Labelx[f1.maxid]->backColor(), picked);
+    }
+
+    void titleShowsTheHeadingColourOverThePattern()
+    {
+        // On a patterned sheet the title stands on a background of its own: the button face, then
+        // the colour picked for the headings. Most of its pixels are that colour (the rest are
+        // its letters); none would be if the pattern showed through.
+        Started s;
+        Form1 &f1 = s.f1();
+        Form2 &f2 = s.f2();
+        f1.Combo2->setEditText(QStringLiteral("模様12"));
+        buildSheet(s, "p", 2);
+        f1.al11[1]->trigger();
+        QVERIFY(f2.Label1->isVisible());
+        auto shareOf = [&f2](const QColor &colour) {
+            const QImage title = f2.Picture1->grab(f2.Label1->geometry()).toImage();
+            int same = 0;
+            for (int y = 0; y < title.height(); ++y)
+                for (int x = 0; x < title.width(); ++x)
+                    same += title.pixelColor(x, y) == colour;
+            return double(same) / (title.width() * title.height());
+        };
+        const QColor buttonFace = f2.palette().color(QPalette::Button);
+        QVERIFY2(shareOf(buttonFace) > 0.5, qPrintable(QString::number(shareOf(buttonFace))));
+
+        f1.m121[0]->trigger();
+        QTest::mouseClick(s.app->form4().Labelx[20], Qt::LeftButton);
+        const QColor picked(230, 70, 120);
+        QCOMPARE(f2.Label1->backColor(), picked);
+        QVERIFY2(shareOf(picked) > 0.5, qPrintable(QString::number(shareOf(picked))));
+        QCOMPARE(shareOf(buttonFace), 0.0);
     }
 
     void noColourThenColourAgainAndTheCloseBox()

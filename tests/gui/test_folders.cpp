@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,29 +50,65 @@ QStringList shownFiles(const FileList *list)
     return names;
 }
 
-// What the three lists, fname and Label4 show, to see that a refused folder moved none of them.
+// What the three lists, fname and Label4 show, the folder list's highlight included, to see that
+// a refused folder moved none of them.
 struct ListsState {
-    QString dir, file, fname, label4;
+    QString drive, dir, file, fname, label4;
     QStringList files;
+    int highlighted = -1;
     bool operator==(const ListsState &o) const
     {
-        return dir == o.dir && file == o.file && fname == o.fname && label4 == o.label4 && files == o.files;
+        return drive == o.drive && dir == o.dir && file == o.file && fname == o.fname && label4 == o.label4 &&
+               files == o.files && highlighted == o.highlighted;
     }
 };
 ListsState listsOf(Form1 &f1)
 {
-    return {f1.Dir1->path(), f1.File1->path(), f1.fname, f1.Label4->caption(), shownFiles(f1.File1)};
+    const QList<QListWidgetItem *> selected = f1.Dir1->selectedItems();
+    const int highlighted = selected.size() == 1 && f1.Dir1->row(selected[0]) == f1.Dir1->currentRow()
+                                ? f1.Dir1->currentRow()
+                                : -2;
+    return {f1.Drive1->drive(), f1.Dir1->path(), f1.File1->path(), f1.fname, f1.Label4->caption(),
+            shownFiles(f1.File1), highlighted};
 }
 
-// Makes the folder unusable the way the row asks; false when this system still lets it be read
-// (mode 000 does not stop the superuser).
-bool makeUnusable(const QString &folder, const QString &how)
-{
-    if (how == QLatin1String("deleted"))
-        return QDir(folder).removeRecursively();
-    ::chmod(QFile::encodeName(folder).constData(), 0);
-    return !isListableFolder(folder);
-}
+// Makes a folder unusable the way the row asks, for as long as it lives. Mode 000 does not stop
+// the superuser, who then opens files as an ordinary user would (the file-system identity of
+// this thread alone) until the end; the sandbox's folders are opened to everyone for that.
+class Unusable {
+public:
+    Unusable(const QString &folder, const QString &how, const QString &sandbox) : folder_(folder)
+    {
+        if (how == QLatin1String("deleted")) {
+            ok_ = QDir(folder).removeRecursively();
+            return;
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0);
+        if (::geteuid() == 0) {
+            ::chmod(QFile::encodeName(sandbox).constData(), 0755);
+            ::setfsgid(65534);
+            ::setfsuid(65534);
+            asOther_ = ::setfsuid(uid_t(-1)) == 65534;
+        }
+        ok_ = !isListableFolder(folder);
+    }
+    ~Unusable()
+    {
+        if (asOther_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+        ::chmod(QFile::encodeName(folder_).constData(), 0755);
+    }
+    Unusable(const Unusable &) = delete;
+    Unusable &operator=(const Unusable &) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QString folder_;
+    bool ok_ = false;
+    bool asOther_ = false;
+};
 } // namespace
 
 class TestFolders : public QObject {
@@ -202,7 +239,8 @@ private slots:
         QTest::mouseClick(f1.Command10, Qt::LeftButton);
         const ListsState before = listsOf(f1);
         QCOMPARE(before.files, QStringList{"a.jpg"});
-        if (!makeUnusable(bad, how))
+        const Unusable unusable(bad, how, box.startDir());
+        if (!unusable.ok())
             QSKIP("mode 000 does not stop this user reading the folder");
 
         d.folders = {bad};
@@ -214,7 +252,6 @@ private slots:
         QCOMPARE(d.messages[0].buttons, Dialogs::OkOnly);
         QVERIFY(listsOf(f1) == before);
         QCOMPARE(f1.Label4->caption(), f1.fname);
-        ::chmod(QFile::encodeName(bad).constData(), 0755);
     }
 
     void unusableFolderOpenedInTheFolderList_data()
@@ -237,7 +274,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f1));
         const ListsState before = listsOf(f1);
         QCOMPARE(before.label4, good);
-        if (!makeUnusable(bad, how))
+        const Unusable unusable(bad, how, box.startDir());
+        if (!unusable.ok())
             QSKIP("mode 000 does not stop this user reading the folder");
 
         const int row = f1.Dir1->count() - 1;
@@ -250,13 +288,14 @@ private slots:
         QCOMPARE(int(d.messages.size()), 1);
         QVERIFY(d.lastText().contains(QStringLiteral("フォルダー「%1」を開けません。").arg(bad)));
         QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
+        // Nothing moved, and the folder list highlights the folder whose files are listed again.
         QVERIFY(listsOf(f1) == before);
+        QCOMPARE(before.highlighted, f1.Dir1->currentFolderRow());
         // Enter on it says so again; the lists still stay.
         f1.Dir1->setCurrentRow(row);
         QTest::keyClick(f1.Dir1, Qt::Key_Return);
         QCOMPARE(int(d.messages.size()), 2);
         QVERIFY(listsOf(f1) == before);
-        ::chmod(QFile::encodeName(bad).constData(), 0755);
     }
 
     void reopeningTheFolderReadsItAgain()

@@ -9,8 +9,11 @@
 #include "platform/twips.h"
 #include "shell/module1.h"
 #include "viewer/form3.h"
+#include "viewer/outline_overlay.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 using namespace talmo;
@@ -44,6 +47,20 @@ struct Cutting : Running {
         g.cuty0 = y0;
         g.cutx1 = x1;
         g.cuty1 = y1;
+    }
+    // A cut marked with the mouse as the user marks it: Ctrl and the right button held from one
+    // pixel of the picture to another.
+    void cutWithMouse(QPoint from, QPoint to)
+    {
+        QWidget *w = f3().Image1;
+        auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::ControlModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::RightButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
+        send(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
     }
     QStringList texts() const
     {
@@ -114,6 +131,37 @@ private slots:
         // The window stays open with the cut; the save-name window is gone.
         QVERIFY(s.app->form10().isVisible());
         QVERIFY(!s.app->isLoaded(8));
+    }
+
+    void outlinesAreNoPartOfTheSavedCut()
+    {
+        // A cut inside the red quarter: every pixel saved is that red, the first row and column
+        // too, where the cut's outline lay on the screen.
+        Cutting s;
+        s.showPicture();
+        s.cutWithMouse({10, 8}, {90, 40});
+        const QRect outline = *s.f3().outlines().kept();
+        QVERIFY(s.f3().grab().toImage().pixelColor(outline.topLeft()) != kTopLeft);
+        s.dialogs.folders = {s.out.path()};
+        s.dialogs.modal = {typeName("cut")};
+        QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kJpgWillBeDone, savemsg::kJpgDone}));
+
+        const QImage copied = s.app->form10().Picture1->image();
+        QCOMPARE(copied.size(), QSize(80 - 2 * CutBox::kBorder, 32 - 2 * CutBox::kBorder));
+        QImage flat(copied.size(), copied.format());
+        flat.fill(kTopLeft);
+        QCOMPARE(copied, flat);
+        const QImage saved(s.outPath("cut.jpg"));
+        QCOMPARE(saved.size(), copied.size());
+        for (int y = 0; y < saved.height(); ++y)
+            for (int x = 0; x < saved.width(); ++x)
+                QVERIFY2(near(saved.pixelColor(x, y), kTopLeft, 3),
+                         qPrintable(QStringLiteral("%1, %2: %3").arg(x).arg(y).arg(saved.pixelColor(x, y).name())));
+        // The outline has gone from the single view; the cut itself stays for the next save.
+        QVERIFY(!s.f3().outlines().kept());
+        QCOMPARE(s.f3().grab().toImage().pixelColor(outline.topLeft()), kTopLeft);
+        QCOMPARE(s.app->module1().cutx1.toText(), QStringLiteral("1350"));
     }
 
     void savedCutIsTheCopyEvenIfTheViewChanges()

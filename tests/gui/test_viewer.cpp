@@ -142,6 +142,83 @@ private slots:
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 3"));
     }
 
+    void pressesDuringASlowDecodeAreEachCarriedOut()
+    {
+        // Each picture is decoded only when it is wanted, and the decode waits until the test lets
+        // it go on: the presses after the first come while the first step's picture is decoded.
+        Viewer v;
+        v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}}, {"a4.jpg", {640, 480}},
+                 {"a5.jpg", {640, 480}}, {"a6.jpg", {640, 480}}, {"a7.jpg", {640, 480}}});
+        v.f1().shows11[4]->trigger();
+        QVERIFY(QFile::remove(v.dir + "/a3.jpg")); // cannot be shown: passed over once decoding fails
+        v.f2().Imagex.unload(5);                   // removed from the sheet: passed over at once
+        PictureLookahead &decoder = v.f3().lookahead();
+        decoder.setLookaheadEnabled(false);
+        v.open(2);
+        QSemaphore gate;
+        decoder.setBeforeDecode([&gate](const QString &) {
+            gate.acquire();
+            gate.release();
+        });
+        struct Quick {
+            bool duringDecode = false; // the presses after the first came while it decoded
+            QStringList shown, captionAtMessage;
+        };
+        const auto pressQuickly = [&](const std::vector<Qt::MouseButton> &buttons) {
+            Quick seen;
+            QSignalSpy captions(v.f3().Label3, &Label::captionChanged);
+            v.dialogs.whileShown = [&] { seen.captionAtMessage << v.f3().Label3->caption(); };
+            QTimer::singleShot(0, [&] {
+                seen.duringDecode = v.f3().isLoading();
+                for (std::size_t i = 1; i < buttons.size(); ++i)
+                    v.pressWindow(buttons[i], {20, 700});
+                gate.release();
+            });
+            v.pressWindow(buttons[0], {20, 700});
+            gate.acquire();
+            for (const QList<QVariant> &c : captions)
+                seen.shown << c[0].toString();
+            return seen;
+        };
+
+        // Three steps from 2, one by one, pass over 3 and 5: 4, 6, 7. Only 7 is put on show.
+        Quick seen = pressQuickly({Qt::LeftButton, Qt::LeftButton, Qt::LeftButton});
+        QVERIFY(seen.duringDecode);
+        QCOMPARE(seen.shown, QStringList{"  NO.7"});
+        QVERIFY(v.dialogs.messages.empty());
+        QVERIFY(v.f3().Image1->isVisible());
+        QCOMPARE(v.image(), (Twips{2500, 1500, 10360, 7770}));
+
+        // From 4: 6, 7, a step past the end, which puts 7 on show and then says so, and the
+        // steps after it go on: back to 6, then 4.
+        gate.release();
+        v.open(4);
+        gate.acquire();
+        seen = pressQuickly({Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::RightButton});
+        QVERIFY(seen.duringDecode);
+        QCOMPARE(v.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(v.dialogs.lastText(), QStringLiteral("最後の画像です。"));
+        QCOMPARE(seen.captionAtMessage, QStringList{"  NO.7"});
+        QCOMPARE(seen.shown, (QStringList{"  NO.7", "  NO.4"}));
+        QVERIFY(v.f1().windowState() & Qt::WindowMinimized);
+        QVERIFY(v.f3().Image1->isVisible());
+
+        // A press while a slideshow tick decodes its picture steps on from that picture after it.
+        v.select(1);
+        gate.release();
+        v.f1().m31[0]->trigger();
+        gate.acquire();
+        QTimer::singleShot(0, [&] {
+            v.pressWindow(Qt::LeftButton, {20, 700});
+            gate.release();
+        });
+        v.f1().Timer1_Timer();
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 2"));
+        QTRY_COMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.4"));
+        QTest::mouseClick(v.f1().Command11, Qt::LeftButton);
+        decoder.setBeforeDecode(nullptr);
+    }
+
     void nothingSelected()
     {
         Viewer v;

@@ -10,6 +10,7 @@
 #include "shell/module1.h"
 #include "viewer/form3.h"
 #include "viewer/outline_overlay.h"
+#include "viewer/picture_lookahead.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 

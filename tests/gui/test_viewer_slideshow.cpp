@@ -105,6 +105,42 @@ private slots:
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 2"));
     }
 
+    void tickDuringADragKeepsTheDrop()
+    {
+        // The mouse as the window system gives it: a left-drag of the picture, a tick that shows
+        // the next picture while the button is held, and the release: the drop moves the picture
+        // by the drag's distance, and the number label comes back above it.
+        Viewer v;
+        v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}}});
+        v.f1().shows11[4]->trigger();
+        v.select(1);
+        v.f1().m31[0]->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(&v.f3()));
+        const Twips at = v.image();
+        QWindow *window = v.f3().windowHandle();
+        const QPoint from = v.pixelOf(v.f3().Image1, {100, 100});
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, from + QPoint(10, 5));
+        QTest::mouseMove(window, from + QPoint(100, 60));
+        QVERIFY(v.f3().outlines().following());
+        QVERIFY(!v.f3().Label3->isVisible());
+
+        v.f1().Timer1_Timer();
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 2"));
+
+        QTest::mouseMove(window, from + QPoint(150, 80));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(150, 80));
+        QCOMPARE(v.image(), (Twips{at.left + 2250, at.top + 1200, at.width, at.height}));
+        QVERIFY(!v.f3().outlines().following());
+        QVERIFY(v.f3().Label3->isVisible());
+        QCOMPARE(twipsOf(v.f3().Label3).top, at.top + 1000);
+        QCOMPARE(twipsOf(v.f3().Label3).left, at.left + 2250);
+        QCOMPARE(v.f3().Label9->caption(), QStringLiteral("【表示中】"));
+        // The picture answers the mouse again: a click steps.
+        QTest::mouseClick(window, Qt::LeftButton, {}, v.pixelOf(v.f3().Image1, {20, 20}));
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.3"));
+    }
+
     void aBadIntervalStartsNothing_data()
     {
         QTest::addColumn<QString>("seconds");
