@@ -5,7 +5,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-translations-l10n
+packages=(cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev qt6-base-dev
+          qt6-translations-l10n
           fonts-ipafont-gothic fonts-ipafont-mincho fonts-mplus fonts-reggae fonts-kouzan-mouhitsu
           fonts-motoya-l-maruberi libx11-dev xvfb xauth xdotool x11-apps imagemagick
           libjpeg-turbo-progs libvips-tools libimage-exiftool-perl poppler-utils libjpeg62-turbo-dev time
@@ -23,6 +24,12 @@ install_missing() {
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
+}
+
+step() { # NAME COMMAND...: runs the command and says how long it took
+  local name=$1 start=$SECONDS; shift
+  "$@"
+  echo "== $name: $((SECONDS - start)) s"
 }
 
 build() { # build DIR [cmake options...]
@@ -46,12 +53,17 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    # The tests run once under AddressSanitizer and UBSan, built with clang so that the WMF
-    # player's libFuzzer target builds in the same tree.
-    build "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-          -DTALMO_SANITIZE=ON -DTALMO_FUZZ=ON
+    # The house rules first: every file formatted, no warning from clang or gcc, no clang-tidy
+    # finding in our sources. Then the tests, once under AddressSanitizer (leak detection on) and
+    # UBSan, built with clang so that the libFuzzer targets build in the same tree.
+    step "format" "$here/tools/check-format.sh"
+    step "clang build (ASan, UBSan)" build "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DCMAKE_CXX_COMPILER=clang++ -DTALMO_SANITIZE=ON -DTALMO_FUZZ=ON -DTALMO_WERROR=ON
+    step "gcc build" build "$here/build/gcc" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+         -DTALMO_WERROR=ON
+    step "clang-tidy" "$here/tools/run-tidy.sh" "$here/build/test"
     cd "$here/build/test"
-    ctest --output-on-failure -j "$jobs" --timeout 900
+    step "tests" ctest --output-on-failure -j "$jobs" --timeout 900
     ;;
   *)
     echo "usage: $0 run [FOLDER] | test" >&2
