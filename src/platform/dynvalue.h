@@ -14,7 +14,6 @@ public:
     DynValue(const char16_t *text) : v_(QString::fromUtf16(text)) {}
 
     bool isEmpty() const { return std::holds_alternative<std::monostate>(v_); }
-    bool isNumber() const { return std::holds_alternative<double>(v_); }
     bool isText() const { return std::holds_alternative<QString>(v_); }
 
     // Text form: empty text for an empty value, a number in its shortest decimal form.

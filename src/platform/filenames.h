@@ -30,9 +30,6 @@ QString displayFileName(const QString &nameOrPath);
 
 // Opens path for reading by its real bytes. False, with the file closed, on failure.
 bool openForReading(QFile &file, const QString &path);
-// openForReading, for a regular file only: a pipe or device of that name is refused at once,
-// without waiting for a writer.
-bool openRegularFile(QFile &file, const QString &path);
 
 // What the file system says about a path (symbolic links followed).
 struct FileFacts {

@@ -199,7 +199,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 int classicKeyCode(int qtKey)
 {
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 112 + (qtKey - Qt::Key_F1);
+        return kKeyF1 + (qtKey - Qt::Key_F1);
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return qtKey; // same codes as ASCII upper case
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)

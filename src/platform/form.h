@@ -53,7 +53,6 @@ public:
     void setNormalState();
     void setMinimizedState();
     void setMaximizedState();
-    bool isMinimizedState() const { return isMinimized(); }
     // Brings the window to the front.
     void bringToFront();
 
@@ -93,5 +92,8 @@ private:
 
 // Key codes of the classic toolkit for a Qt key (F1 -> 112, letters upper-case ASCII, ...).
 int classicKeyCode(int qtKey);
+// The two keys that bring windows forward.
+constexpr int kKeyF1 = 112;
+constexpr int kKeyF2 = 113;
 
 } // namespace talmo

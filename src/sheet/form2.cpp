@@ -89,7 +89,7 @@ void Form2::Form_Unload()
 void Form2::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
 {
     // F1 brings the operation window forward, F2 this one.
-    Form *target = keyCode == 112 ? static_cast<Form *>(&app().form1()) : keyCode == 113 ? this : nullptr;
+    Form *target = keyCode == kKeyF1 ? static_cast<Form *>(&app().form1()) : keyCode == kKeyF2 ? this : nullptr;
     if (target) {
         target->setNormalState();
         target->bringToFront();

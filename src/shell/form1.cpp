@@ -310,10 +310,10 @@ void Form1::Form_Unload()
 
 void Form1::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
 {
-    if (keyCode == 112) {
+    if (keyCode == kKeyF1) {
         setNormalState();
         bringToFront();
-    } else if (keyCode == 113) {
+    } else if (keyCode == kKeyF2) {
         Form2 &f2 = app().form2();
         f2.setNormalState();
         f2.bringToFront();

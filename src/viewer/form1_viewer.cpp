@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 namespace talmo {
 
@@ -124,6 +125,31 @@ void Form1::m731_Click(int index)
         l->setVisible(index == 1);
 }
 
+namespace {
+// Shows picture k of the slideshow, or the first after it in steps of d that can be shown; false
+// when the range ran out (the end message given) or the program ended meanwhile.
+bool showFirstSlide(Form1 &f1, int &k, int d, const std::function<Form3::Shown(int)> &show)
+{
+    for (;;) {
+        if (k < 1 || k > f1.maxid) {
+            f1.Timer1->stop();
+            tell(f1.app(), kSlideEnd);
+            return false;
+        }
+        const Form3::Shown s = show(k);
+        if (s == Form3::Shown::Ended)
+            return false;
+        if (s == Form3::Shown::Yes)
+            return true;
+        // Passed over; without a direction there is nothing further to go to.
+        k = d ? k + d : 0;
+    }
+}
+} // namespace
+
+// The slideshow menu's items: 開始（昇順）, 開始（降順）, 終了.
+constexpr int kSlideStop = 2;
+
 void Form1::m31_Click(int index)
 {
     if (indexn2.isBlank()) {
@@ -131,7 +157,7 @@ void Form1::m31_Click(int index)
         return;
     }
     std::optional<std::int32_t> interval;
-    if (index != 2) {
+    if (index != kSlideStop) {
         interval = viewer::slideInterval(Combo1->currentText());
         if (!interval) {
             tell(app(), QStringLiteral("スライド時間(秒)「%1」が正しくありません。0.001 から 65.535 までの秒数を入力してください。")
@@ -140,13 +166,13 @@ void Form1::m31_Click(int index)
         }
     }
     Form3 &f3 = app().form3();
-    if (index != 2 && f3.isLoading())
+    if (index != kSlideStop && f3.isLoading())
         return;
     m31.checkOnly(index);
     f3.setCaption(QStringLiteral("スライドショー表示"));
     setMinimizedState();
     app().form2().setMinimizedState();
-    if (index == 2) {
+    if (index == kSlideStop) {
         Timer1->stop();
         return;
     }
@@ -154,20 +180,13 @@ void Form1::m31_Click(int index)
     const auto n = parseInt16(indexn2.toText());
     // The selected picture at once; one that cannot be shown is passed over as a tick would.
     int k = n.value_or(0);
-    for (;;) {
-        if (k < 1 || k > maxid) {
-            Timer1->stop();
-            tell(app(), kSlideEnd);
-            return;
-        }
-        const QString caption = k == n ? viewer::shownCaption(Label2->caption()) : viewer::shownCaption(QString::number(k));
-        const Form3::Shown s = f3.showSlideStart(k, caption);
-        if (s == Form3::Shown::Ended)
-            return;
-        if (s == Form3::Shown::Yes)
-            break;
-        k += d;
-    }
+    const bool shown = showFirstSlide(*this, k, d, [&](int at) {
+        const QString caption =
+            at == n ? viewer::shownCaption(Label2->caption()) : viewer::shownCaption(QString::number(at));
+        return f3.showSlideStart(at, caption);
+    });
+    if (!shown)
+        return;
     scount = cint(k + d);
     stp = d;
     Timer1->setInterval(*interval);
@@ -196,20 +215,11 @@ void Form1::Timer1_Timer()
     if (f3.isLoading())
         return; // the picture before is still being decoded: the next tick goes on
     const bool wasRunning = Timer1->isActive();
-    for (;;) {
-        if (scount < 1 || scount > maxid) {
-            Timer1->stop();
-            tell(app(), kSlideEnd);
-            return;
-        }
-        const Form3::Shown s = f3.showSlide(scount);
-        if (s == Form3::Shown::Ended)
-            return;
-        if (s == Form3::Shown::Yes)
-            break;
-        // Passed over; without a direction there is nothing further to go to.
-        scount = stp ? cint(scount + stp) : std::int16_t(0);
-    }
+    int k = scount;
+    const bool found = showFirstSlide(*this, k, stp, [&](int at) { return f3.showSlide(at); });
+    scount = cint(k);
+    if (!found)
+        return;
     const int shown = scount;
     scount = cint(scount + stp);
     if (wasRunning && !Timer1->isActive())

@@ -126,11 +126,11 @@ void Form3::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
         setMinimizedState();
         f1.setNormalState();
         break;
-    case 112: // F1
+    case kKeyF1:
         f1.setNormalState();
         f1.bringToFront();
         break;
-    case 113: { // F2
+    case kKeyF2: {
         Form2 &f2 = app().form2();
         f2.setNormalState();
         f2.bringToFront();

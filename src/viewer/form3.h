@@ -112,7 +112,6 @@ private:
     void putStepped(int k, const Fetched &pic);
     void endOfRange(int d);
     void connectMouse();
-    void imageReleased(int button, int shift, float x, float y);
     void beginDrag(float grabX, float grabY);
     // Whether a drag goes on with these buttons held; one without the left button is over (its
     // release went elsewhere) and is forgotten.

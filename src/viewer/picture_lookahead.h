@@ -34,7 +34,6 @@ public:
 
     // Off: prefetch does nothing, so every picture is decoded only when it is shown.
     void setLookaheadEnabled(bool on) { lookahead_ = on; }
-    bool lookaheadEnabled() const { return lookahead_; }
 
     // Decode path ahead of need, scaled to screenSize (empty: no scaled copy). Replaces the
     // picture kept ahead when that is another one.
