@@ -14,6 +14,7 @@
 #include "shell/module1.h"
 #include "shell/paths.h"
 #include "shell/settings_file.h"
+#include "shell/settings_places.h"
 #include "viewer/form3.h"
 
 #include <QCheckBox>

@@ -10,6 +10,7 @@
 #include "shell/form1.h"
 #include "shell/paths.h"
 #include "shell/settings_file.h"
+#include "shell/settings_places.h"
 
 #include <QCheckBox>
 #include <QDir>
