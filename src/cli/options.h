@@ -13,7 +13,7 @@ enum class Paper { A4, A3, Letter };
 struct SheetOptions {
     QString folder;                 // the pictures' folder
     QString output;                 // .jpg, .bmp or .pdf; empty: FOLDER.jpg beside the folder
-    QString settings;               // a layout settings file; empty: bsize01.INI beside the program
+    QString settings;               // a layout settings file; empty: bsize01.INI where the window finds it
     QString files;                  // a list of names, one a line, instead of the whole folder
     int thumbWidth = 4800;          // twips, as Text1
     int thumbHeight = 3600;         // twips, as Text2
@@ -37,15 +37,17 @@ OutputKind outputKind(const QString &path);
 struct ParseResult {
     std::optional<SheetOptions> options; // set when the arguments are good
     bool help = false;                   // --help: print helpText and stop
+    bool version = false;                // --version: print versionText and stop
     QString error;                       // Japanese, naming the option, when they are not
 };
 
-// args: the program's arguments after its own name, starting with --sheet (or --help).
+// args: the program's arguments after its own name.
 ParseResult parseSheetArguments(const QStringList &args);
 
-// Whether the arguments ask for the command-line sheet at all.
+// Whether the arguments are for the command line (any option) rather than a folder to show.
 bool wantsSheetCommand(const QStringList &args);
 
 QString helpText();
+QString versionText();
 
 } // namespace talmo::cli

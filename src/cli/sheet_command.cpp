@@ -205,6 +205,13 @@ void quietQtNotes(QtMsgType type, const QMessageLogContext &, const QString &tex
         say(text);
 }
 
+QString noPictures(const SheetOptions &o)
+{
+    return o.files.isEmpty()
+               ? QStringLiteral("フォルダー %1 に、TALMO で表示できる画像がありません。").arg(displayFileName(o.folder))
+               : QStringLiteral("一覧 %1 に、TALMO で表示できる画像がありません。").arg(displayFileName(o.files));
+}
+
 int fail(const QString &text)
 {
     say(text);
@@ -223,8 +230,8 @@ int runSheetCommand(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args << fileNameFromBytes(QByteArray(argv[i]));
     const ParseResult parsed = parseSheetArguments(args);
-    if (parsed.help) {
-        std::fputs(helpText().toUtf8().constData(), stdout);
+    if (parsed.help || parsed.version) {
+        std::fputs((parsed.help ? helpText() : versionText()).toUtf8().constData(), stdout);
         return 0;
     }
     if (!parsed.options)
@@ -265,8 +272,8 @@ int runSheetCommand(int argc, char **argv)
     CommandDialogs dialogs;
     App app(dialogs, QCoreApplication::applicationDirPath());
     app.setOnEnd([] {});
-    app.setSettingsFile(o.settings.isEmpty() ? QDir(app.programDir()).filePath(QStringLiteral("bsize01.INI"))
-                                             : o.settings);
+    // Without --settings, the file is looked for where the window looks for it.
+    app.setSettingsFile(o.settings);
     if (!app.start())
         return fail(dialogs.messages.value(0));
     Form1 &f1 = app.form1();
@@ -277,6 +284,8 @@ int runSheetCommand(int argc, char **argv)
     QString error;
     if (!namesToBuild(o, f1, &names, &error))
         return fail(error);
+    if (names.isEmpty())
+        return fail(noPictures(o));
     const QString photo = pictureAt(o.output, o.folder, names);
     if (!photo.isEmpty())
         return fail(QStringLiteral("保存先 %1 は組写真に並べる写真 %2 です。写真を上書きしないよう、別の名前を指定してください。")
@@ -292,6 +301,20 @@ int runSheetCommand(int argc, char **argv)
         if (!dialogs.messages[i].startsWith(QStringLiteral("次のファイルは画像として表示できませんでした。")))
             say(dialogs.messages[i]);
 
+    const int placed = int(f2.Imagex.indices().size()) - 1;
+    const auto saySkipped = [&f1] {
+        if (f1.lastBuildSkipped.isEmpty())
+            return;
+        say(QStringLiteral("表示できなかったファイル %1 件:").arg(f1.lastBuildSkipped.size()));
+        for (const QString &skipped : f1.lastBuildSkipped)
+            say(QStringLiteral("  ") + skipped);
+    };
+    // A blank sheet is no one's album: nothing is written.
+    if (placed == 0) {
+        saySkipped();
+        return fail(noPictures(o));
+    }
+
     const OutputKind kind = outputKind(o.output);
     QSize size = sheetSurfaceArea(f2).size();
     int pages = 0;
@@ -300,13 +323,8 @@ int runSheetCommand(int argc, char **argv)
     if (!written)
         return fail(error);
 
-    const int placed = int(f2.Imagex.indices().size()) - 1;
     say(QStringLiteral("組写真: 写真 %1 枚").arg(placed));
-    if (!f1.lastBuildSkipped.isEmpty()) {
-        say(QStringLiteral("表示できなかったファイル %1 件:").arg(f1.lastBuildSkipped.size()));
-        for (const QString &skipped : f1.lastBuildSkipped)
-            say(QStringLiteral("  ") + skipped);
-    }
+    saySkipped();
     say(pages > 0 ? QStringLiteral("出力: %1（%2 x %3 ピクセルの組写真、%4 ページ）")
                         .arg(o.output)
                         .arg(size.width())

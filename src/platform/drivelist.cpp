@@ -1,6 +1,8 @@
 // The drive list of the operation window (Drive1): the mounted volumes.
 #include "platform/filelists.h"
 
+#include "platform/filenames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -11,12 +13,6 @@
 namespace talmo {
 
 namespace {
-
-bool lessByName(const QString& a, const QString& b)
-{
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a.compare(b, Qt::CaseSensitive) < 0;
-}
 
 bool isRealVolume(const QStorageInfo& volume)
 {

@@ -18,12 +18,6 @@ namespace {
 
 // ---- shared helpers ---------------------------------------------------------------------------
 
-bool lessByName(const QString& a, const QString& b)
-{
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a.compare(b, Qt::CaseSensitive) < 0;
-}
-
 // An absolute, clean folder path ("/" for the root, no trailing "/" otherwise), or empty text
 // when it is no folder we can list.
 QString readableFolder(const QString& path)

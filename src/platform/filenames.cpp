@@ -90,12 +90,6 @@ QString displayPart(const QString &part)
     return shown;
 }
 
-bool lessByName(const QString &a, const QString &b)
-{
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
 #ifdef Q_OS_UNIX
 // The bytes to hand to the system; false for a path that can't be one (empty, or holding NUL).
 bool systemPath(const QString &path, QByteArray *bytes)
@@ -334,6 +328,12 @@ QString currentFolder()
     }
 #endif
     return QDir::currentPath();
+}
+
+bool lessByName(const QString &a, const QString &b)
+{
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
 }
 
 } // namespace talmo

@@ -53,6 +53,9 @@ QStringList folderEntries(const QString &folder, EntryKind kind, bool *ok = null
 // looked up in the current folder and returned relative.
 QString findFileIgnoringCase(const QString &path);
 
+// Name order of the lists: letter case ignored first, then upper case before lower.
+bool lessByName(const QString &a, const QString &b);
+
 // The current folder, its bytes kept.
 QString currentFolder();
 

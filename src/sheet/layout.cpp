@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QTime>
+#include <iterator>
 
 namespace talmo {
 
@@ -96,5 +97,12 @@ QString patternFileFor(const QString& comboText)
 }
 
 
+int thumbnailSizeItem(int width, int height)
+{
+    for (int k = 0; k < int(std::size(kThumbnailSizes)); ++k)
+        if (kThumbnailSizes[k].width == width && kThumbnailSizes[k].height == height)
+            return k;
+    return -1;
+}
 
 } // namespace talmo

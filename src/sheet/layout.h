@@ -29,6 +29,16 @@ SizeF previewFit(double ratio);
 SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double naturalWidth,
                     double naturalHeight);
 
+// The size menu's items (m21), in twips: Text1 x Text2 as each item sets them.
+struct ThumbnailSizeItem {
+    int width, height;
+};
+inline constexpr ThumbnailSizeItem kThumbnailSizes[9] = {{2000, 1500}, {2800, 2100}, {3600, 2700},
+                                                         {4800, 3600}, {7200, 5400}, {9600, 7200},
+                                                         {10800, 8100}, {12000, 9000}, {720, 540}};
+// The item of that size, or -1 when the size is none of them.
+int thumbnailSizeItem(int width, int height);
+
 struct Placement {
     float x, y;
     bool newRow;

@@ -36,10 +36,19 @@ public:
     Dialogs &dialogs() const { return dialogs_; }
     Module1 &module1() const { return *module1_; }
     const QString &programDir() const { return programDir_; }
-    // The layout settings file start-up reads; empty (the default) means bsize01.INI in the folder
-    // that is current at start.
+    // The layout settings file start-up reads; empty (the default) means bsize01.INI looked for in
+    // the folder current at start, the user's configuration folder and the program's folder.
     void setSettingsFile(const QString &path) { settingsFile_ = path; }
     const QString &settingsFile() const { return settingsFile_; }
+    // The file start-up read, and whether it is the program's shipped defaults: 値保存 writes
+    // back there, or into the user's configuration folder.
+    void setSettingsRead(const QString &path, bool shipped)
+    {
+        settingsRead_ = path;
+        settingsShipped_ = shipped;
+    }
+    const QString &settingsRead() const { return settingsRead_; }
+    bool settingsShipped() const { return settingsShipped_; }
 
     Form1 &form1();
     Form2 &form2();
@@ -87,6 +96,8 @@ private:
     Dialogs &dialogs_;
     QString programDir_;
     QString settingsFile_;
+    QString settingsRead_;
+    bool settingsShipped_ = false;
     std::unique_ptr<Module1> module1_;
     std::array<QPointer<Form>, 11> forms_;
     std::function<void()> onEnd_;

@@ -7,12 +7,14 @@
 #include "platform/textfile.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
+#include "sheet/layout.h"
 #include "sheet/sheet_build.h"
 #include "shell/app.h"
 #include "shell/form7.h"
 #include "shell/module1.h"
 #include "shell/paths.h"
 #include "shell/settings_file.h"
+#include "shell/settings_places.h"
 #include "viewer/form3.h"
 
 #include <QCheckBox>
@@ -257,22 +259,33 @@ bool Form1::startUp()
     f2.Labelx[0]->hide();
     f2.Text1->hide();
     f3.Label3->setCaption(QStringLiteral("  N0. 1"));
-    // The layout settings, from the folder current at start; from here on a failure ends the program.
+    // The layout settings, from the first place that has them (the folder current at start, the
+    // user's configuration folder, beside the program); from here on a failure ends the program.
     // The name's letter case is ignored, as on Windows where the file may have been copied from.
+    const QStringList folders = settingsFolders(currentFolder(), app().programDir());
+    bool shipped = false;
     const QString iniPath =
-        app().settingsFile().isEmpty()
-            ? findFileIgnoringCase(joinPath(currentFolder(), QString::fromLatin1(kSettingsFileName)))
-            : app().settingsFile();
+        app().settingsFile().isEmpty() ? findSettingsFile(folders, app().programDir(), &shipped) : app().settingsFile();
     QFile ini;
     std::optional<LayoutSettings> s;
     // Only a regular file: a pipe or device of that name would hang the start.
     if (!iniPath.isEmpty() && fileFacts(iniPath).isFile && openForReading(ini, iniPath))
         s = parseLayoutSettings(ini.read(64 * 1024));
     if (!s) {
-        app().dialogs().message(QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。"),
+        // The file that would not do, or every place looked in.
+        QStringList places{iniPath};
+        if (iniPath.isEmpty()) {
+            places.clear();
+            for (const QString &folder : folders)
+                places << QDir::toNativeSeparators(joinPath(folder, QString::fromLatin1(kSettingsFileName)));
+        }
+        app().dialogs().message(QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。\n") +
+                                    (iniPath.isEmpty() ? QStringLiteral("探した場所: ") : QStringLiteral("読んだファイル: ")) +
+                                    displayFileName(places.join(QStringLiteral("、"))),
                                 Dialogs::OkOnly, kAppTitle);
         return false;
     }
+    app().setSettingsRead(iniPath, shipped);
     g.inilabel1 = s->labels[0];
     g.inilabel2 = s->labels[1];
     g.inilabel3 = s->labels[2];
@@ -340,11 +353,9 @@ void Form1::deteil1_Click()
 
 void Form1::m21_Click(int index)
 {
-    static const int sizes[9][2] = {{2000, 1500}, {2800, 2100}, {3600, 2700}, {4800, 3600}, {7200, 5400},
-                                    {9600, 7200}, {10800, 8100}, {12000, 9000}, {720, 540}};
     m21.checkOnly(index);
-    Text1->setText(QString::number(sizes[index][0]));
-    Text2->setText(QString::number(sizes[index][1]));
+    Text1->setText(QString::number(kThumbnailSizes[index].width));
+    Text2->setText(QString::number(kThumbnailSizes[index].height));
 }
 
 void Form1::scwid11_Click(int index)

@@ -10,9 +10,11 @@
 #include "shell/form1.h"
 #include "shell/paths.h"
 #include "shell/settings_file.h"
+#include "shell/settings_places.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace talmo {
@@ -52,15 +54,16 @@ bool Module1::writeini()
     LayoutSettings s;
     s.labels = {inilabel1, inilabel2, inilabel3, inilabel4, inilabel5};
     s.values = {topmargin, hgap, vgap, midasix, midasiy};
-    // A file of that name in another letter case is the one replaced, as on Windows.
-    const QString name = QString::fromLatin1(kSettingsFileName);
-    QString path = findFileIgnoringCase(joinPath(currentFolder(), name));
-    if (path.isEmpty())
-        path = joinPath(currentFolder(), name);
+    // Back where start-up read it (in its own letter case, as on Windows); the shipped defaults
+    // and a place that takes no files leave it to the user's configuration folder, made here.
+    const QString path = settingsFileToWrite(app_.settingsRead(), app_.settingsShipped());
     // Labels come only from the file as read, and every label read can be written back.
     const std::optional<QByteArray> bytes = serializeLayoutSettings(s);
     QString error;
-    if (!bytes || !writeFileReplacing(path, *bytes, &error)) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        error = QStringLiteral("フォルダー %1 を作れません。").arg(QDir::toNativeSeparators(displayFileName(folder)));
+    if (!error.isEmpty() || !bytes || !writeFileReplacing(path, *bytes, &error)) {
         // The reason (the disk is full, ...) on a line of its own, when there is one.
         app_.dialogs().message(QStringLiteral("設定ファイル %1 に書き込めませんでした。ファイルは変更されていません。")
                                        .arg(QDir::toNativeSeparators(displayFileName(path))) +

@@ -46,7 +46,8 @@ public:
     // Label4 and the lists as they were.
     void getfolder();
     QString browsefolder(const QString &prompt = QString());
-    // Writes bsize01.INI into the current folder from the values in use. False (after telling the
+    // Writes bsize01.INI from the values in use, back where start-up read it or into the user's
+    // configuration folder. False (after telling the
     // user) when the file could not be written; the old file then stays as it was.
     bool writeini();
     // One step of the album title (300 twips with 高速移動 checked, else 80).

@@ -92,6 +92,33 @@ private slots:
         QVERIFY(missing.err.contains(QStringLiteral("/no/such/folder")));
     }
 
+    // --version answers without a display; a folder with nothing to show writes no blank sheet.
+    void versionAndNothingToShow()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        QProcess version;
+        version.setProcessEnvironment(env);
+        version.start(QStringLiteral(TALMO_BIN_DIR "/talmo"), {"--version"});
+        QVERIFY(version.waitForFinished(60000));
+        QCOMPARE(version.exitCode(), 0);
+        QVERIFY(version.readAllStandardOutput().startsWith("TALMO "));
+
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("empty")));
+        QFile broken(dir.filePath("broken/a.jpg"));
+        QVERIFY(QDir().mkpath(dir.filePath("broken")) && broken.open(QIODevice::WriteOnly));
+        broken.write("not a JPEG");
+        broken.close();
+        for (const char *folder : {"empty", "broken"}) {
+            const Run r = runTalmo({"--sheet", dir.filePath(folder), "--output", dir.filePath("out.jpg")}, env);
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains(QStringLiteral("表示できる画像がありません")), qPrintable(r.err));
+        }
+        QCOMPARE(entries(dir.path()), QStringList({"broken", "empty"}));
+    }
+
     void unwritableOutputWritesNothing()
     {
         QTemporaryDir dir;

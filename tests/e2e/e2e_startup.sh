@@ -4,16 +4,21 @@
 #   e2e_startup.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
 
-# 1. No bsize01.INI where it starts: the message, no operation window, and the end.
-mkdir "$work/empty"
-(cd "$work/empty" && exec "$prog/talmo") &
+# 1. No bsize01.INI anywhere (not where it starts, not in the user's configuration folder, not
+#    beside the program): the message naming those places, no operation window, and a clean end.
+mkdir "$work/empty" "$work/bare" "$work/config"
+cp "$prog/talmo" "$work/bare/"
+(cd "$work/empty" && XDG_CONFIG_HOME=$work/config exec "$work/bare/talmo" 2>"$work/bare.err") &
 pid=$!; pids+=("$pid")
 box=$(wait_window '^TALMO$') || fail "no message box at a failed start"
+import -window "$box" "$shots/no-settings.png" 2>/dev/null || true
 xdotool search --onlyvisible --name '操作メニュ' >/dev/null 2>&1 && fail "the operation window appeared"
-xdotool windowfocus "$box"; sleep 0.3; xdotool key Return
+keys_until_gone "$box" '^TALMO$' "" Return || fail "the message did not go with Return"
 wait_exit "$pid" 20; status=$?
-[ "$status" -ne 0 ] && [ "$status" -ne 255 ] || fail "start-up without settings ended with status $status"
-ok "a missing settings file ends the program after its message"
+[ "$status" -eq 1 ] || fail "start-up without settings ended with status $status: $(cat "$work/bare.err")"
+grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error' "$work/bare.err" && fail "$(cat "$work/bare.err")"
+[ -z "$(ls -A "$work/config")" ] || fail "something was written into the configuration folder"
+ok "with no settings file anywhere the program ends after its message (screenshot $shots/no-settings.png)"
 
 # 2. A normal start from the program's folder, with a folder of pictures to show.
 pics=$work/pics

@@ -77,10 +77,10 @@ private slots:
         QCOMPARE(int(g.midasix), -50);
         QCOMPARE(int(g.midasiy), 120);
 
-        // 値保存 writes the values in use, not the texts shown, into the current (program) folder.
+        // 値保存 writes the values in use, not the texts shown, back where start-up read them.
         f7.Combo1->setEditText("2500");
         QTest::mouseClick(f7.Command3, Qt::LeftButton);
-        const QByteArray written = readFile(QDir(box.programDir()).filePath("bsize01.INI"));
+        const QByteArray written = readFile(box.path("bsize01.INI"));
         QCOMPARE(written, cp932("\"上余白；12\",\"横間隔；14\",\"縦間隔；400\",\"横位置；-50\",\"高位置；120\"\r\n"));
     }
 
@@ -106,8 +106,8 @@ private slots:
         QVERIFY(d.messages.empty());
         first.reset();
 
-        // Started again from the folder the file was written to.
-        QDir::setCurrent(box.programDir());
+        // Started again from the same folder, where the file was written.
+        QDir::setCurrent(box.startDir());
         ScriptedDialogs d2;
         App second(d2, box.programDir());
         second.setOnEnd([] {});
@@ -123,14 +123,14 @@ private slots:
     // A settings file copied from Windows may have any letter case; the exact name wins.
     void saveReplacesTheFileInItsOwnLetterCase()
     {
-        Running r;
-        auto &[d, box, app] = r;
-        QDir program(box.programDir());
-        QVERIFY(program.rename("bsize01.INI", "Bsize01.ini"));
+        ScriptedDialogs d;
+        Sandbox box;
+        QVERIFY(QFile::copy(QDir(box.programDir()).filePath("bsize01.INI"), box.path("Bsize01.ini")));
+        auto app = startApp(d, box);
         QTest::mouseClick(app->form7().Command3, Qt::LeftButton);
         QVERIFY(d.messages.empty());
-        QVERIFY(!program.exists("bsize01.INI"));
-        QCOMPARE(readFile(program.filePath("Bsize01.ini")).left(1), QByteArray("\""));
+        QVERIFY(!QDir(box.startDir()).exists("bsize01.INI"));
+        QCOMPARE(readFile(box.path("Bsize01.ini")).left(1), QByteArray("\""));
     }
 
     // Numbers typed with the input method in full-width mode are the same numbers.
@@ -221,9 +221,8 @@ private slots:
         QFETCH(int, freeKb);
         QFETCH(bool, saved);
         Sandbox box;
-        SmallDisk disk(box.programDir(), 512);
+        SmallDisk disk(box.startDir(), 512);
         SKIP_WITHOUT_SMALL_DISK(disk);
-        box.copyDataFiles();
         box.putSettingsInStartDir();
         const QString ini = disk.path("bsize01.INI");
         const QByteArray old = readFile(ini);
@@ -254,7 +253,7 @@ private slots:
         ScriptedDialogs d2;
         App next(d2, box.programDir());
         next.setOnEnd([] {});
-        QDir::setCurrent(box.programDir());
+        QDir::setCurrent(box.startDir());
         QVERIFY2(next.start(), qPrintable(d2.lastText()));
         QCOMPARE(int(next.module1().topmargin), saved ? 900 : 720);
     }
@@ -263,10 +262,10 @@ private slots:
     {
         Running r;
         auto &[d, box, app] = r;
-        // The program folder cannot take a new file: a folder stands where the file would go.
-        const QString iniPath = QDir(box.programDir()).filePath("bsize01.INI");
+        // The start folder cannot take a new file: a folder stands where the file would go.
+        const QString iniPath = box.path("bsize01.INI");
         QFile::remove(iniPath);
-        QVERIFY(QDir(box.programDir()).mkdir("bsize01.INI"));
+        QVERIFY(QDir(box.startDir()).mkdir("bsize01.INI"));
         QTest::mouseClick(app->form7().Command3, Qt::LeftButton);
         QCOMPARE(int(d.messages.size()), 1);
         QVERIFY(d.lastText().contains(QStringLiteral("bsize01.INI")));

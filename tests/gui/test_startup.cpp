@@ -1,5 +1,6 @@
 // Start-up, the operation window, the settings window and the ways the program ends.
 #include "harness.h"
+#include "small_disk.h"
 
 #include "platform/picture/picture.h"
 #include "platform/textfile.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
+#include <QMap>
 
 #include <sys/stat.h>
 
@@ -196,9 +198,12 @@ private slots:
         QFETCH(bool, present);
         ScriptedDialogs d;
         Sandbox box;
+        // A broken file where start-up looks first is not passed over for the good one beside the
+        // program; with none anywhere, the message names every place looked in.
         if (present)
             writeFile(box.path("bsize01.INI"), content);
-        // The program folder has a good file: it must not be the one read at start.
+        else
+            QVERIFY(QFile::remove(QDir(box.programDir()).filePath("bsize01.INI")));
         QDir::setCurrent(box.startDir());
         App app(d, box.programDir());
         bool ended = false;
@@ -206,12 +211,77 @@ private slots:
         QVERIFY(!app.start());
         QVERIFY(ended);
         QCOMPARE(int(d.messages.size()), 1);
-        QCOMPARE(d.messages[0].text, kStartFailure);
+        QCOMPARE(d.messages[0].text,
+                 kStartFailure + (present ? "\n読んだファイル: " + box.path("bsize01.INI")
+                                          : "\n探した場所: " + box.path("bsize01.INI") + "、" + box.configHome() +
+                                                "/talmo/bsize01.INI、" + box.programDir() + "/bsize01.INI"));
         QCOMPARE(d.messages[0].title, QStringLiteral("TALMO"));
         QCOMPARE(d.messages[0].buttons, Dialogs::OkOnly);
         for (int n = 1; n <= 10; ++n)
             if (Form *f = app.loaded(n))
                 QVERIFY(!f->isVisible());
+    }
+
+    // Started from anywhere (a desktop launcher starts it in the home folder), TALMO finds its
+    // settings: in the start folder, else the user's configuration folder, else beside the
+    // program; 値保存 writes back where they were read, except the shipped defaults and a place
+    // that takes no files, whose values go into the user's configuration folder.
+    void settingsFoundWhereverTalmoStarts_data()
+    {
+        QTest::addColumn<QStringList>("places"); // where a file is put: start, config, program
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("startReadOnly");
+        QTest::newRow("start folder first") << QStringList{"start", "config", "program"} << "start" << "start" << false;
+        QTest::newRow("user configuration next") << QStringList{"config", "program"} << "config" << "config" << false;
+        QTest::newRow("beside the program last") << QStringList{"program"} << "program" << "config" << false;
+        QTest::newRow("start folder not writable") << QStringList{"start", "program"} << "start" << "config" << true;
+    }
+    void settingsFoundWhereverTalmoStarts()
+    {
+        QFETCH(QStringList, places);
+        QFETCH(QString, read);
+        QFETCH(QString, written);
+        QFETCH(bool, startReadOnly);
+        Sandbox box;
+        std::unique_ptr<SmallDisk> disk;
+        if (startReadOnly) {
+            disk = std::make_unique<SmallDisk>(box.startDir(), 64);
+            SKIP_WITHOUT_SMALL_DISK(*disk);
+        }
+        const QMap<QString, QString> folder{{"start", box.startDir()},
+                                            {"config", box.configHome() + "/talmo"},
+                                            {"program", box.programDir()}};
+        // Each place's file has its own top margin: 1 start, 2 config, 3 program.
+        const QMap<QString, int> margin{{"start", 1}, {"config", 2}, {"program", 3}};
+        QFile::remove(QDir(box.programDir()).filePath("bsize01.INI"));
+        for (const QString &p : places) {
+            QDir().mkpath(folder[p]);
+            writeFile(QDir(folder[p]).filePath("bsize01.INI"),
+                      cp932(QStringLiteral("a；%1,b；1,c；2,d；3,e；4\r\n").arg(margin[p])));
+        }
+        if (startReadOnly)
+            QVERIFY(disk->makeReadOnly());
+        const QByteArray programFile = readFile(QDir(box.programDir()).filePath("bsize01.INI"));
+        ScriptedDialogs d;
+        auto app = startApp(d, box);
+        QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
+        QCOMPARE(int(app->module1().topmargin), margin[read]);
+
+        Form7 &f7 = app->form7();
+        f7.Combo1->setEditText("900");
+        QTest::mouseClick(f7.Command1, Qt::LeftButton);
+        QTest::mouseClick(f7.Command3, Qt::LeftButton);
+        QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
+        QCOMPARE(readFile(QDir(folder[written]).filePath("bsize01.INI")), cp932("\"a；900\",\"b；1\",\"c；2\",\"d；3\",\"e；4\"\r\n"));
+        // The shipped defaults stay as they came.
+        QCOMPARE(readFile(QDir(box.programDir()).filePath("bsize01.INI")), programFile);
+
+        // The next start from the same folder reads what was saved (but for a folder that keeps
+        // its own file it can't change, which comes first).
+        ScriptedDialogs d2;
+        auto next = startApp(d2, box);
+        QCOMPARE(int(next->module1().topmargin), startReadOnly ? margin["start"] : 900);
     }
 
     void settingsFileInAnyLetterCase_data()
@@ -270,7 +340,7 @@ private slots:
         app.setOnEnd([] {});
         QVERIFY(!app.start()); // and it returns: nothing waits for a writer
         QCOMPARE(int(d.messages.size()), 1);
-        QCOMPARE(d.messages[0].text, kStartFailure);
+        QVERIFY(d.messages[0].text.startsWith(kStartFailure + "\n"));
     }
 
     // 値保存 replaces the file of that name whatever its letter case, as Windows would.

@@ -51,6 +51,7 @@ void ScriptedDialogs::showModal(QWidget *window)
 
 Sandbox::Sandbox()
 {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
     copyDataFiles();
 }
 

@@ -37,13 +37,15 @@ public:
     QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
 };
 
-// A program folder with TALMO's data files (bsize01.INI, m1.jpg ... m21.jpg) copied into it, and
-// a start folder; a test may change either before starting.
+// A program folder with TALMO's data files (bsize01.INI, m1.jpg ... m21.jpg) copied into it, a
+// start folder, and a user's configuration folder of its own (XDG_CONFIG_HOME points there while
+// the sandbox lives); a test may change any of them before starting.
 class Sandbox {
 public:
     Sandbox();
     QString programDir() const { return program_.path(); }
     QString startDir() const { return start_.path(); }
+    QString configHome() const { return config_.path(); }
     // Copies the settings file into the start folder (where start-up reads it).
     void putSettingsInStartDir();
     // Copies TALMO's data files into the program folder (again, e.g. onto a disk mounted there).
@@ -53,6 +55,7 @@ public:
 private:
     QTemporaryDir program_;
     QTemporaryDir start_;
+    QTemporaryDir config_;
 };
 
 // Starts TALMO from sandbox.startDir(): the returned App has run its start-up. Its end does not

@@ -42,6 +42,12 @@ public:
         return ::statvfs(QFile::encodeName(path_).constData(), &s) == 0 ? qint64(s.f_bavail) * qint64(s.f_frsize) : -1;
     }
 
+    // Makes the disk read-only from here on, for everyone (root too).
+    bool makeReadOnly()
+    {
+        return ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
     // The kilobytes a file of that many bytes takes on the disk: whole 4 KB pages.
     static qint64 kbTaken(qint64 bytes) { return (bytes + 4095) / 4096 * 4; }
 

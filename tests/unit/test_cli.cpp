@@ -7,9 +7,11 @@
 #include "cli/progress.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <tuple>
 
 using namespace talmo::cli;
 
@@ -100,6 +102,62 @@ private slots:
         QTest::newRow("quality 0") << QStringList{"--sheet", "/p", "--quality", "0"} << "--quality";
         QTest::newRow("screen") << QStringList{"--sheet", "/p", "--screen", "10x10"} << "--screen";
         QTest::newRow("stray word") << QStringList{"--sheet", "/p", "extra"} << "extra";
+        QTest::newRow("unknown option last") << QStringList{"--sheet", "/p", "--bogus"} << "「--bogus」は分からないオプション";
+        QTest::newRow("unknown short option") << QStringList{"--sheet", "/p", "-x"} << "「-x」は分からないオプション";
+        QTest::newRow("switch given a value") << QStringList{"--sheet", "/p", "--landscape=yes"} << "--landscape は値をとりません";
+        QTest::newRow("bad value in = form") << QStringList{"--sheet=/p", "--quality=101"} << "--quality の値「101」";
+        QTest::newRow("bad value given twice") << QStringList{"--sheet=/p", "--quality=0", "--quality=90"} << "「0」";
+    }
+
+    // Every option in its "--name=value" form means what "--name value" means.
+    void equalsFormIsTheSame()
+    {
+        const QStringList spaced{"--sheet", "/p q", "--output", "/o/a.bmp", "--settings", "s.ini", "--files", "l.txt",
+                                 "--size", "2800x2100", "--mount", "3", "--spacing", "even", "--heading", "date",
+                                 "--title", "a=b", "--pattern", "7", "--background", "102030", "--frames", "off",
+                                 "--quality", "55", "--screen", "800x600", "--paper", "letter"};
+        QStringList joined;
+        for (int i = 0; i < spaced.size(); i += 2)
+            joined << spaced[i] + u'=' + spaced[i + 1];
+        const auto a = parseSheetArguments(spaced), b = parseSheetArguments(joined);
+        QVERIFY2(a.options && b.options, qPrintable(a.error + b.error));
+        const SheetOptions &x = *a.options, &y = *b.options;
+        QCOMPARE(y.folder, QStringLiteral("/p q"));
+        QCOMPARE(*y.title, QStringLiteral("a=b"));
+        QCOMPARE(y.sizeItem, 1);
+        QCOMPARE((std::tuple(x.folder, x.output, x.settings, x.files, x.thumbWidth, x.thumbHeight, x.sizeItem, x.mountItem,
+                             x.spacing, x.heading, *x.title, x.pattern, *x.background, x.frames, x.quality, x.screen,
+                             int(x.paper))),
+                 (std::tuple(y.folder, y.output, y.settings, y.files, y.thumbWidth, y.thumbHeight, y.sizeItem, y.mountItem,
+                             y.spacing, y.heading, *y.title, y.pattern, *y.background, y.frames, y.quality, y.screen,
+                             int(y.paper))));
+    }
+
+    // Every option in the help has an example, and each example is one the parser takes.
+    void helpExamplesParse()
+    {
+        QStringList withoutExample;
+        QString option;
+        for (const QString &line : helpText().split(u'\n')) {
+            if (line.startsWith(QStringLiteral("  --"))) {
+                if (!option.isEmpty())
+                    withoutExample << option;
+                option = line.section(u' ', 2, 2);
+            }
+            const int at = line.indexOf(QStringLiteral("例: "));
+            if (at < 0)
+                continue;
+            option.clear();
+            QString example = line.mid(at + 3).section(QStringLiteral("（"), 0, 0).trimmed();
+            if (example.startsWith(QStringLiteral("talmo ")))
+                example = example.mid(6);
+            QStringList args = QProcess::splitCommand(example);
+            if (!args.contains(QStringLiteral("--sheet")))
+                args = QStringList{"--sheet", "/p"} + args;
+            const auto r = parseSheetArguments(args);
+            QVERIFY2(r.options || r.help || r.version, qPrintable(example + ": " + r.error));
+        }
+        QVERIFY2(withoutExample.isEmpty() && option.isEmpty(), qPrintable(withoutExample.join(' ') + option));
     }
 
     void sheetCommandChosen_data()
@@ -110,6 +168,9 @@ private slots:
         QTest::newRow("--sheet=DIR") << QStringList{"--sheet=/p", "--output", "a.pdf"} << true;
         QTest::newRow("after other options") << QStringList{"--heading=name", "--sheet=/p"} << true;
         QTest::newRow("--help") << QStringList{"--help"} << true;
+        QTest::newRow("--version") << QStringList{"--version"} << true;
+        QTest::newRow("an option without --sheet") << QStringList{"--heading", "name"} << true;
+        QTest::newRow("a folder after --") << QStringList{"--", "--odd folder"} << false;
         QTest::newRow("a folder to show") << QStringList{"/home/u/photos"} << false;
         QTest::newRow("no arguments") << QStringList{} << false;
     }
@@ -119,8 +180,11 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(bool, sheet);
         QCOMPARE(wantsSheetCommand(args), sheet);
-        if (sheet && !args.contains("--help"))
-            QCOMPARE(parseSheetArguments(args).options->folder, QStringLiteral("/p"));
+        const auto r = parseSheetArguments(args);
+        if (args.contains("--help") || args.contains("--version"))
+            QVERIFY(args.contains("--help") ? r.help : r.version);
+        else if (sheet && args.contains("/p"))
+            QCOMPARE(r.options->folder, QStringLiteral("/p"));
     }
 
     void defaultOutput_data()
