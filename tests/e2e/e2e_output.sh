@@ -16,13 +16,10 @@ start_talmo "$pics"
 build_all
 ok "a sheet of $(ls "$pics" | wc -l) pictures was built"
 
-# ファイル > 保存（組写真Bmp形式）: the menu opens under its title; the item is the third row of it.
+# ファイル > 保存（組写真Bmp形式）: the third item of the menu (the separators are passed over).
 save_bmp() {
-  # No window manager: the sheet window stays over the operation window until it is raised.
-  xdotool windowraise "$win"; sleep 0.3
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-  xdotool mousemove --window "$win" 25 9 click 1; sleep 0.7
-  xdotool mousemove --window "$win" 100 77 click 1; sleep 0.5
+  open_menu 0
+  menu_keys Down Down Return
 }
 
 # 1. The save, answered as a user would.
@@ -31,13 +28,13 @@ answer 'BMP形式保存' Return
 browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
 keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
 name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
-sleep 1
-xdotool windowfocus --sync "$name" 2>/dev/null
+wait_drawn "$name" || fail "the save-name window is not drawn"
 # The name box (Text1 at 0, 2190 twips) and OK (Command1 at 3240, 2100).
-xdotool mousemove --window "$name" 100 155 click 1; sleep 0.5
-xdotool type --delay 30 "gazou7"; sleep 0.5
+click_twips "$name" 0 1500 2325
+xdotool type --delay 30 "gazou7"
+wait_idle
 import -window "$name" "$shots/save-name-window.png" 2>/dev/null || true
-xdotool mousemove --window "$name" 230 152 click 1
+click_twips "$name" 0 3450 2280
 wait_gone '保存ファイル名入力' 20 || fail "the save-name window stayed after OK"
 answer 'メッセージ' Return
 [ -f "$out/gazou7.bmp" ] || fail "no gazou7.bmp after the save"
@@ -68,10 +65,10 @@ answer 'BMP形式保存' Return
 browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
 keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
 name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
-sleep 1
+wait_drawn "$name" || fail "the save-name window is not drawn"
 "$xclose" "$name"
 wait_gone '保存ファイル名入力' 10 || fail "the save-name window stayed after its close box"
-sleep 2
+wait_idle
 xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "a message after the close box"
 [ "$(ls "$out")" = "gazou7.bmp" ] || fail "a save closed in its name window wrote something"
 alive "$pid" || fail "the program ended after the close box"
