@@ -1,6 +1,6 @@
 # What the end-to-end scenarios share. Each scenario script (e2e_*.sh) is run by ctest as
 #   e2e_NAME.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
-# under Xvfb (1024 x 768, no window manager), sources this file, and reports with ok / fail.
+# under Xvfb (xvfb.sh: 1024 x 768, no window manager), sources this file, and reports with ok / fail.
 set -uo pipefail
 talmo=$1 xclose=$2 corpus=$3 shots=$4
 work=$(mktemp -d)
@@ -66,6 +66,14 @@ quiet_step() { # PID: true once the process has slept, using no processor time, 
     _quiet_polls=0 _quiet_ticks=$now
   fi
   [ "$_quiet_polls" -ge 4 ]
+}
+_busy_ticks=-1
+busy_step() { # PID: true once the process has used processor time since the last poll
+  local now
+  now=$(cpu_ticks "$1")
+  [ "$_busy_ticks" -ge 0 ] && [ "$now" -gt "$_busy_ticks" ] && return 0
+  _busy_ticks=$now
+  return 1
 }
 # Until the program has done with what it was given: its event loop waits, every thread sleeps.
 wait_idle() { # [PID] [SECONDS]
@@ -200,10 +208,10 @@ close_sheet_during_long_build() {
   start_talmo "$many"
   start_build
   sheet=$(wait_window '組写真') || fail "no sheet window during the long build"
-  # In the middle of the build: once the sheet shows a photo more than at first.
-  local first
-  first=$(capture "$sheet")
-  wait_changed "$first" 60 "$sheet" || fail "the long build shows no photo"
+  # In the middle of the build: the sheet shows photos and the program is still at work.
+  wait_drawn "$sheet" 60 || fail "the long build shows no photo"
+  _busy_ticks=-1
+  wait_until 60 busy_step "$pid" || fail "the program is not at work on the long build"
   "$xclose" "$sheet"
   local status
   wait_exit "$pid" 30; status=$?
