@@ -62,7 +62,7 @@ wait_idle
 import -window "$browser" "$shots/folder-browser.png" || fail "no screenshot of the folder browser"
 keys_until_gone "$browser" '表示したい画像の入ったホルダー' "" Escape || fail "the folder browser stays after Escape"
 alive "$pid" || fail "the program ended when the folder browser was cancelled"
-xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
+visible '組写真' || fail "the sheet window is gone"
 wait_until 30 eval '[ "$(pixel "$sheet" 500 450)" = "$back" ]' # the part the browser covered is drawn again
 [ "$(pixel "$sheet" 500 450)" = "$back" ] || fail "the sheet changed under the cancelled browser"
 ok "the folder browser shows and Escape cancels it; the sheet stays (screenshot $shots/folder-browser.png)"
@@ -78,7 +78,7 @@ answer '^PREVIEW$' Escape
 answer '^PREVIEW$' Escape
 wait_gone '^PREVIEW$' 10 || fail "a PREVIEW question stays"
 alive "$pid" || fail "the program ended after the questions"
-xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
+visible '組写真' || fail "the sheet window is gone"
 ok "the PREVIEW question shows and is cancelled by Escape (screenshot $shots/question.png)"
 
 "$xclose" "$win"

@@ -108,7 +108,7 @@ select_at $((sx + 174)) $((sy + 168))
 f1
 click_form1 5325 720
 wait_idle
-xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "a message at the removal of photo 1"
+visible '^メッセージ$' && fail "a message at the removal of photo 1"
 f2
 red_at $((sx + 174)) $((sy + 168)) && fail "photo 1 is still on the sheet"
 green_at $((sx + 500)) $((sy + 168)) || fail "photo 2 went with photo 1"

@@ -9,7 +9,7 @@ mkdir "$work/empty"
 (cd "$work/empty" && exec "$prog/talmo") &
 pid=$!; pids+=("$pid")
 box=$(wait_window '^TALMO$') || fail "no message box at a failed start"
-xdotool search --onlyvisible --name '操作メニュ' >/dev/null 2>&1 && fail "the operation window appeared"
+visible '操作メニュ' && fail "the operation window appeared"
 keys_until_gone "$box" '^TALMO$' "" Return || fail "the message at a failed start did not take Return"
 wait_exit "$pid" 20; status=$?
 [ "$status" -ne 0 ] && [ "$status" -ne 255 ] || fail "start-up without settings ended with status $status"

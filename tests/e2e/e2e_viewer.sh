@@ -21,9 +21,9 @@ focus_window "$sheet" || fail "the sheet window does not take the keyboard"
 xdotool key F1; wait_idle
 click_form1 5325 1687 # １枚拡大
 # Either window comes: the message (a failure) or the single-image window.
-wait_until 60 eval 'xdotool search --onlyvisible --name "^メッセージ$|１画像拡大表示" >/dev/null 2>&1' ||
+wait_until 60 visible '^メッセージ$|１画像拡大表示' ||
   fail "neither a message nor the single-image window after １枚拡大"
-xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 &&
+visible '^メッセージ$' &&
   fail "the double-click did not select the thumbnail: １枚拡大 asked for a selection"
 view=$(wait_window '１画像拡大表示') || fail "no single-image window after １枚拡大"
 wait_drawn "$view" || fail "the single-image window is not drawn"
@@ -37,7 +37,7 @@ for i in 1 2; do
   xdotool mousemove --window "$view" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
   wait_changed "$before" 60 "$view" || fail "step $i showed no other picture"
   wait_idle
-  xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "a message after step $i"
+  visible '^メッセージ$' && fail "a message after step $i"
 done
 alive "$pid" || fail "the program ended while stepping"
 ok "two clicks stepped through the sheet"
@@ -58,7 +58,7 @@ xdotool mousemove --window "$view" $((WIDTH * 7 / 10)) $((HEIGHT * 8 / 10)) clic
 answer '^メッセージ$' Return
 wait_gone '^メッセージ$' 5 || fail "the end message stayed"
 alive "$pid" || fail "the program ended after the end message"
-xdotool search --onlyvisible --name '１画像拡大表示' >/dev/null || fail "the single-image window is gone"
-xdotool search --name '組写真' >/dev/null || fail "the sheet window is gone"
+visible '１画像拡大表示' || fail "the single-image window is gone"
+search --name '組写真' >/dev/null || fail "the sheet window is gone"
 ok "最後の画像です。 answered by a key; the program runs on with its sheet and the picture on show"
 done_all

@@ -8,7 +8,8 @@ command -v openbox >/dev/null || { echo "skipped: openbox is not installed"; don
 openbox >/dev/null 2>&1 &
 pids+=("$!")
 # Managing the screen once it has made its own windows, which it does after taking the screen.
-timeout 30 xdotool search --sync --class OPENBOX_FOCUS_CYCLE_POPUP >/dev/null 2>&1 || fail "openbox did not start"
+openbox_up() { search --class OPENBOX_FOCUS_CYCLE_POPUP >/dev/null; }
+wait_until 30 openbox_up || fail "openbox did not start"
 
 pics=$work/pics
 mkdir -p "$pics"

@@ -28,16 +28,27 @@ wait_until() { # SECONDS COMMAND...: until COMMAND succeeds; fails when SECONDS 
   done
 }
 not() { ! "$@"; }
+# xdotool search, asked again when a window went in the middle of it: Xlib then ends xdotool with
+# BadWindow, which says nothing about the windows asked for.
+search() { # ARGS of xdotool search -> the windows found; fails when there are none
+  local out status try
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    out=$(xdotool search "$@" 2>"$work/search.err")
+    status=$?
+    grep -q 'X Error' "$work/search.err" && continue
+    [ -n "$out" ] && echo "$out"
+    return $status
+  done
+  return 1
+}
+visible() { search --onlyvisible --name "$1" >/dev/null; } # NAME-REGEX
 alive() { kill -0 "$1" 2>/dev/null; }
 wait_window() { # NAME-REGEX -> window id of the newest visible window of that name
-  local id
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | tail -n1) || return 1
-  [ -n "$id" ] || return 1
-  echo "$id"
+  wait_until 60 visible "$1" || return 1
+  search --onlyvisible --name "$1" | tail -n1
 }
-no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_gone() { # NAME-REGEX SECONDS: until no visible window of that name is left
-  wait_until "$2" no_window "$1"
+  wait_absent "$2" visible "$1"
 }
 wait_exit() { # PID SECONDS -> exit status (255 when still running)
   local p=$1
@@ -45,7 +56,7 @@ wait_exit() { # PID SECONDS -> exit status (255 when still running)
   wait "$p"
 }
 # Whether window W is still on show.
-shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$1"; }
+shown() { search --onlyvisible --name '.*' | grep -qx "$1"; }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # Whether window W has been drawn: more than one colour in it.
 drawn() { [ "$(import -window "$1" -format '%k' info: 2>/dev/null)" -gt 1 ] 2>/dev/null; }
@@ -100,7 +111,7 @@ wait_colour() { # WINDOW X Y W H R G B [SECONDS]
   wait_until "${9:-30}" colour_is "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8"
 }
 # A window of the program shown after the list of windows BEFORE was taken (a menu, a popup).
-program_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort; }
+program_windows() { search --onlyvisible --pid "$pid" | sort; }
 new_window() { # BEFORE-LIST -> the window shown since
   local w
   w=$(comm -13 <(echo "$1") <(program_windows) | tail -n1)
@@ -126,15 +137,31 @@ keys_until_gone() { # WINDOW-ID NAME-REGEX TEXT-TO-TYPE-OR-EMPTY KEY (NAME-REGEX
   local w=$1 text=$3 key=$4 try
   wait_drawn "$w" 30
   for try in 1 2 3 4; do
-    shown "$w" || return 0
+    gone_for_good "$w" && return 0
     focus_window "$w"
-    shown "$w" || return 0
     if [ -n "$text" ]; then xdotool key ctrl+a; xdotool type --delay 20 "$text"; fi
     xdotool key "$key"
-    wait_until 15 not shown "$w" && return 0
+    wait_window_gone "$w" 15 && return 0
   done
   return 1
 }
+# A window manager takes a window off the screen for a moment while it frames it: a window has
+# gone only once it stays off for a few polls in a row.
+_absent_polls=0
+absent_step() { # COMMAND...: true once COMMAND has failed on three polls in a row
+  if "$@"; then
+    _absent_polls=0
+    return 1
+  fi
+  _absent_polls=$((_absent_polls + 1))
+  [ "$_absent_polls" -ge 3 ]
+}
+wait_absent() { # SECONDS COMMAND...
+  _absent_polls=0
+  wait_until "$1" absent_step "${@:2}"
+}
+wait_window_gone() { wait_absent "$2" shown "$1"; } # WINDOW SECONDS
+gone_for_good() { not shown "$1" && wait_window_gone "$1" 1; } # WINDOW
 # Answers the newest message box titled TITLE-REGEX with a key (Return = OK, Escape = Cancel).
 answer() { # TITLE-REGEX KEY
   local box
@@ -183,7 +210,7 @@ popup_by() { # COMMAND...
 # Keys to the open menu's items, the last of which picks one: until the menus are gone.
 menu_keys() { # KEY...
   xdotool key "$@"
-  wait_until 15 not shown "$popup" || fail "the menu stayed after $*"
+  wait_window_gone "$popup" 15 || fail "the menu stayed after $*"
 }
 # Selects every picture of the file list and presses 一覧表示決定: the build starts.
 start_build() {
