@@ -178,7 +178,7 @@ start_talmo() { # FOLDER
   errlog=$work/talmo$runs.err
   (cd "$prog" && exec ./talmo "$folder" 2>"$errlog") &
   pid=$!; pids+=("$pid")
-  win=$(wait_window '操作メニュ') || fail "no operation window"
+  win=$(wait_window '操作メニュ') || fail "no operation window; the program wrote: $(head -c 800 "$errlog")"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   menu=$((HEIGHT - 479)) # the client area is 7185 twips high below the menu rows
   wait_drawn "$win" || fail "the operation window is not drawn"
