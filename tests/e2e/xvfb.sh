@@ -11,7 +11,8 @@ start_server() { # DISPLAY-NUMBER: sets server (its pid) once it takes connectio
   local fifo answer=""
   fifo=$(mktemp -u)
   mkfifo "$fifo" || return 1
-  Xvfb ":$1" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  # -noreset: a server resetting as its last client leaves refuses the next one for a moment.
+  Xvfb ":$1" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
   server=$!
   read -r -t 60 answer <"$fifo"
   rm -f "$fifo"
