@@ -19,26 +19,34 @@ start_talmo "$pics"
 build_all
 ok "a sheet of two pictures was built"
 # Without a window manager the sheet window covers the operation window: bring it back on top.
-front() { xdotool windowraise "$win"; sleep 0.3; }
+front() { xdotool windowraise "$win"; wait_idle; }
+red() { [ "$1" = "srgb(255,0,0)" ] || [ "$1" = "red" ]; }
+red_at() { red "$(pixel "$@")"; } # WINDOW X Y
 
 # The heading menu open: a check mark beside the checked item only.
 front
-xdotool mousemove --window "$win" 108 9 click 1; sleep 0.8
+open_menu 1
 import -window root "$work/menu-full.png" || fail "no screenshot of the menu"
-convert "$work/menu-full.png" -crop 420x540+0+35 +repage "$shots/menu.png"
-xdotool key Escape; sleep 0.5
+# The window's top left corner down to the menu's bottom right one, with a margin.
+eval "$(xdotool getwindowgeometry --shell "$popup")"
+right=$((X + WIDTH + 10)) bottom=$((Y + HEIGHT + 10))
+eval "$(xdotool getwindowgeometry --shell "$win")"
+convert "$work/menu-full.png" -crop $((right - X + 10))x$((bottom - Y + 6))+$((X - 10))+$((Y - 6)) +repage "$shots/menu.png"
+menu_keys Escape
 ok "the heading menu shows (screenshot $shots/menu.png)"
 
 # オプション -> 背景色 opens the colour window; swatch 12 (red) colours the sheet and Label11.
 front
-xdotool mousemove --window "$win" 232 27 click 1; sleep 0.8
-xdotool key Down Down Return
+open_menu 4
+menu_keys Down Return
 colours=$(wait_window '背景色指定') || fail "no colour window from the options menu"
-sleep 0.5
+wait_drawn "$colours" || fail "the colour window is not drawn"
+wait_idle
 import -window "$colours" "$shots/colour-window.png" || fail "no screenshot of the colour window"
-xdotool mousemove --window "$colours" 241 24 click 1
+click_twips "$colours" 0 3620 360 # swatch 12, the thirteenth of the top row
 wait_gone '背景色指定' 10 || fail "the colour window stays after a pick"
-sleep 0.5
+wait_until 30 red_at "$win" 150 $((menu + 165))
+wait_until 30 red_at "$sheet" 500 450
 strip=$(pixel "$win" 150 $((menu + 165)))
 [ "$strip" = "srgb(255,0,0)" ] || [ "$strip" = "red" ] || fail "the strip under the folder list is $strip, not red"
 back=$(pixel "$sheet" 500 450)
@@ -47,31 +55,30 @@ ok "a swatch of the colour window colours the sheet and the strip (screenshot $s
 
 # フォルダー呼出: the real folder browser, in Japanese; Escape cancels it.
 front
-xdotool mousemove --window "$win" 140 $((menu + 19)) click 1
+click_form1 2100 285 # フォルダー呼出
 browser=$(wait_window '表示したい画像の入ったホルダーを選択してください。') || fail "no folder browser"
-sleep 1
+wait_drawn "$browser" || fail "the folder browser is not drawn"
+wait_idle
 import -window "$browser" "$shots/folder-browser.png" || fail "no screenshot of the folder browser"
-xdotool windowfocus --sync "$browser" 2>/dev/null; sleep 0.3
-xdotool key Escape
-wait_gone '表示したい画像の入ったホルダー' 10 || fail "the folder browser stays after Escape"
+keys_until_gone "$browser" '表示したい画像の入ったホルダー' "" Escape || fail "the folder browser stays after Escape"
 alive "$pid" || fail "the program ended when the folder browser was cancelled"
-xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
-sleep 1 # the part the browser covered is drawn again
+visible '組写真' || fail "the sheet window is gone"
+wait_until 30 eval '[ "$(pixel "$sheet" 500 450)" = "$back" ]' # the part the browser covered is drawn again
 [ "$(pixel "$sheet" 500 450)" = "$back" ] || fail "the sheet changed under the cancelled browser"
 ok "the folder browser shows and Escape cancels it; the sheet stays (screenshot $shots/folder-browser.png)"
 
 # 表示確認 on: the PREVIEW question before each picture; Escape answers キャンセル.
 front
-xdotool mousemove --window "$win" 30 $((menu + 210)) click 1; sleep 0.3
-xdotool mousemove --window "$win" 150 $((menu + 204)) click 1
+click_form1 450 3150  # 表示確認
+click_form1 2250 3060 # 一覧表示決定
 question=$(wait_window '^PREVIEW$') || fail "no PREVIEW question"
-sleep 0.5
+wait_drawn "$question" || fail "the PREVIEW question is not drawn"
 import -window "$question" "$shots/question.png" || fail "no screenshot of the question"
 answer '^PREVIEW$' Escape
 answer '^PREVIEW$' Escape
 wait_gone '^PREVIEW$' 10 || fail "a PREVIEW question stays"
 alive "$pid" || fail "the program ended after the questions"
-xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
+visible '組写真' || fail "the sheet window is gone"
 ok "the PREVIEW question shows and is cancelled by Escape (screenshot $shots/question.png)"
 
 "$xclose" "$win"

@@ -25,17 +25,26 @@ is_green() { # R,G,B
   IFS=, read -r r g b <<<"$1"
   [ "$g" -gt 150 ] && [ "$r" -lt 80 ] && [ "$b" -lt 80 ]
 }
+red_at() { is_red "$(pixel "$1" "$2")"; }     # X Y
+green_at() { is_green "$(pixel "$1" "$2")"; } # X Y
 # Opens the operation window's menu "  見出し" and picks item ITEM of its "アルバム見出" submenu.
 album_menu() { # ITEM (0 無し, 1 有り, 2 表示内容設定)
-  xdotool mousemove --window "$win" 108 9 click 1; sleep 0.5
-  for i in $(seq 9); do xdotool key Down; done
-  xdotool key Right; sleep 0.3
+  open_menu 1
+  for i in $(seq 8); do xdotool key Down; done
+  popup_by xdotool key Right
   for i in $(seq "$1"); do xdotool key Down; done
-  xdotool key Return; sleep 0.5
+  menu_keys Return
 }
-click_in() { # WINDOW X Y: a click at X, Y of the window's client area
-  xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3
+# The operation window's move buttons in view: 右移動 differs from the box above it.
+form1_in_front() {
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  [ "$(pixel $((X + 356)) $((Y + menu + 356)))" != "$(pixel $((X + 356)) $((Y + menu + 300)))" ]
 }
+# F1 or F2 to the program; F1 waits until the operation window is in front.
+f1() { xdotool key F1; wait_until 30 form1_in_front || fail "the operation window's move buttons are not in view after F1"; }
+f2() { xdotool key F2; wait_idle; }
+# A double-click on a photo of the screen: it is selected.
+select_at() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; wait_idle; }
 
 start_talmo "$pics"
 # Every picture of the list, then 一覧表示決定.
@@ -49,78 +58,76 @@ is_red "$(pixel $mx $my)" || fail "photo 1 is not where the build put it ($(pixe
 ok "a sheet of two photos was built"
 
 # Drag the sheet by 300, 200 pixels: pressed on photo 1, moved in steps, released on the sheet.
-xdotool mousemove $mx $my mousedown 1; sleep 0.2
-for i in 1 2 3 4 5 6; do xdotool mousemove $((mx + 50 * i)) $((my + 100 * i / 3)); sleep 0.1; done
-sleep 0.3
+xdotool mousemove $mx $my mousedown 1; wait_idle
+for i in 1 2 3 4 5 6; do xdotool mousemove $((mx + 50 * i)) $((my + 100 * i / 3)); wait_idle; done
 import -window root "$shots/editing-drag-outline.png"
-is_red "$(pixel $((mx + 300)) $((my + 200)))" && fail "the sheet moved before it was dropped"
-xdotool mouseup 1; sleep 1
-is_red "$(pixel $((mx + 300)) $((my + 200)))" || fail "photo 1 did not follow the dropped sheet"
-is_red "$(pixel $((sx + 20)) $((sy + 62)))" && fail "photo 1 is still at its old place"
+red_at $((mx + 300)) $((my + 200)) && fail "the sheet moved before it was dropped"
+xdotool mouseup 1
+wait_until 30 red_at $((mx + 300)) $((my + 200)) || fail "photo 1 did not follow the dropped sheet"
+wait_idle
+red_at $((sx + 20)) $((sy + 62)) && fail "photo 1 is still at its old place"
 alive "$pid" || fail "the program ended"
 ok "the sheet dragged by the mouse lands where it was dropped"
 
 # F1 in the sheet window brings the operation window, which the sheet window covers, to the front.
-xdotool windowfocus --sync "$sheet" 2>/dev/null; sleep 0.2
-xdotool key F1; sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$(pixel $((X + 356)) $((Y + menu + 356)))" != "$(pixel $((X + 356)) $((Y + menu + 300)))" ] \
-  || fail "the operation window's move buttons are not in view after F1"
+focus_window "$sheet" || fail "the sheet window does not take the keyboard"
+f1
 ok "F1 in the sheet window brings the operation window to the front"
 
 # 右移動 with nothing selected: the message, answered with Return; the program goes on.
-xdotool mousemove --window "$win" 356 $((menu + 356)) click 1
+click_form1 5340 5340
 answer '^メッセージ$' Return
 wait_gone '^メッセージ$' 10 || fail "the message did not close"
 alive "$pid" || fail "the program ended after the message"
-is_red "$(pixel $((mx + 300)) $((my + 200)))" || fail "the sheet changed after the message"
+red_at $((mx + 300)) $((my + 200)) || fail "the sheet changed after the message"
 ok "a move with nothing selected asks for a selection, and the sheet stays as it was"
 
 # 表示消去 with nothing selected: its message, answered with Return.
-click_in "$win" 355 $((menu + 48))
+click_form1 5325 720
 answer '^メッセージ$' Return
 wait_gone '^メッセージ$' 10 || fail "the removal message did not close"
 alive "$pid" || fail "the program ended after the removal message"
 ok "a removal with nothing selected asks for a selection"
 
 # 原点 brings the sheet back to the window's corner: photo 1 at 14, 48 pixels, photo 2 at 342, 48.
-click_in "$win" 232 $((menu + 328))
-xdotool key F2; sleep 0.5
-is_red "$(pixel $((sx + 174)) $((sy + 168)))" || fail "photo 1 is not back at the corner after 原点"
+click_form1 3480 4920
+f2
+wait_until 30 red_at $((sx + 174)) $((sy + 168)) || fail "photo 1 is not back at the corner after 原点"
 # Photo 2 is the last: it stays, with a message.
-xdotool mousemove $((sx + 500)) $((sy + 168)) click --repeat 2 --delay 80 1; sleep 0.8
-xdotool key F1; sleep 0.5
-click_in "$win" 355 $((menu + 48))
+select_at $((sx + 500)) $((sy + 168))
+f1
+click_form1 5325 720
 answer '^メッセージ$' Return
 wait_gone '^メッセージ$' 10 || fail "the message about the last photo did not close"
 alive "$pid" || fail "the program ended after the message about the last photo"
-xdotool key F2; sleep 0.5
-is_green "$(pixel $((sx + 500)) $((sy + 168)))" || fail "the last photo was taken off the sheet"
+f2
+green_at $((sx + 500)) $((sy + 168)) || fail "the last photo was taken off the sheet"
 ok "the last photo cannot be removed, and stays"
 # Photo 1 goes.
-xdotool mousemove $((sx + 174)) $((sy + 168)) click --repeat 2 --delay 80 1; sleep 0.8
-xdotool key F1; sleep 0.5
-click_in "$win" 355 $((menu + 48))
-sleep 0.5
-xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "a message at the removal of photo 1"
-xdotool key F2; sleep 0.5
-is_red "$(pixel $((sx + 174)) $((sy + 168)))" && fail "photo 1 is still on the sheet"
-is_green "$(pixel $((sx + 500)) $((sy + 168)))" || fail "photo 2 went with photo 1"
+select_at $((sx + 174)) $((sy + 168))
+f1
+click_form1 5325 720
+wait_idle
+visible '^メッセージ$' && fail "a message at the removal of photo 1"
+f2
+red_at $((sx + 174)) $((sy + 168)) && fail "photo 1 is still on the sheet"
+green_at $((sx + 500)) $((sy + 168)) || fail "photo 2 went with photo 1"
 ok "photo 1 removed, photo 2 kept where it was"
 
 # The title window, ＯＫ at once: 標準ゴシック is no installed font, so the message with the
 # program's own title; the title keeps its new text and size and is shown by 有り.
-xdotool key F1; sleep 0.5
+f1
 album_menu 2
 form6=$(wait_window '^組写真アルバム題名入力$') || fail "no title window"
+wait_drawn "$form6" || fail "the title window is not drawn"
 import -window root "$shots/editing-title-window.png"
-click_in "$form6" 247 91
+click_twips "$form6" 0 3720 1380 # ＯＫ
 answer '^TALMO$' Return
 wait_gone '^TALMO$' 10 || fail "the font message did not close"
 alive "$pid" || fail "the program ended after the font message"
-xdotool search --onlyvisible --name '^組写真アルバム題名入力$' >/dev/null 2>&1 && fail "the title window stayed open"
+wait_gone '^組写真アルバム題名入力$' 10 || fail "the title window stayed open"
 album_menu 1
-xdotool key F2; sleep 0.5
+f2
 import -window root "$shots/editing-title.png"
 ok "the title window's missing font is reported, and the program goes on"
 

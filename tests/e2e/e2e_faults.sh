@@ -10,43 +10,42 @@ convert -size 640x480 xc:'rgb(40,200,40)' "$pics/p2.jpg"
 convert -size 640x480 xc:'rgb(40,40,200)' "$pics/p3.jpg"
 echo "not a picture" >"$pics/bad.jpg"
 
-select_all_files() { click_form1 600 3450; xdotool key ctrl+a; sleep 0.3; }
 build() { click_form1 2280 3060; }
 # The thumbnail at sheet pixel X, Y (its top-left corner) is about R G B.
 thumb_is() { # X Y R G B
   local c
-  xdotool windowraise "$sheet"; sleep 0.3
+  xdotool windowraise "$sheet"
+  wait_colour "$sheet" $(($1 + 140)) $(($2 + 8 + 100)) 40 40 "$3" "$4" "$5"
   c=$(mean_colour "$sheet" $(($1 + 140)) $(($2 + 8 + 100)) 40 40)
   colour_near "$c" "$3" "$4" "$5" || fail "thumbnail at $1,$2 is '$c', not $3 $4 $5"
 }
 
 start_talmo "$pics"
-select_all_files
-build
+start_build
 answer '^メッセージ$' Return
 sheet=$(wait_window '組写真') || fail "no sheet window"
-sleep 1
+wait_idle
 alive "$pid" || fail "the program ended after the broken-picture message"
 thumb_is 14 48 200 40 40
 thumb_is 342 48 40 200 40
 ok "a broken picture's message answered by a key: still running, three photos on the sheet"
 
 # A width that is not a number: the message, nothing added, still running.
-click_form1 4100 1150; xdotool key ctrl+a; xdotool type abc; sleep 0.2
+click_form1 4100 1150; xdotool key ctrl+a; xdotool type abc
 build
 answer '^メッセージ$' Return
-sleep 0.5
+wait_idle
 alive "$pid" || fail "the program ended after the bad-width message"
-click_form1 4100 1150; xdotool key ctrl+a; xdotool type 4800; sleep 0.2
+click_form1 4100 1150; xdotool key ctrl+a; xdotool type 4800
 ok "a typed non-number's message answered: still running"
 
 # 表示確認 on, three pictures: three questions, each answered, three more photos.
 click_form1 400 3150
 click_form1 600 3450 # bad.jpg alone ...
-xdotool key Down shift+End; sleep 0.3 # ... then p1 to p3
+xdotool key Down shift+End # ... then p1 to p3
 build
 for i in 1 2 3; do answer '^PREVIEW$' Return; done
-sleep 1.5
+wait_idle
 alive "$pid" || fail "the program ended during the PREVIEW build"
 thumb_is 14 311 200 40 40
 thumb_is 342 311 40 200 40

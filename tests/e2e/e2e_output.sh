@@ -27,7 +27,7 @@ eval "$(xdotool getwindowgeometry --shell "$sheet")"
 [ "$size" = "$WIDTH $HEIGHT" ] || fail "saved picture $size, sheet window ${WIDTH}x$HEIGHT"
 ls "$out" | grep -v '^gazou7.bmp$' && fail "other files left in the folder"
 alive "$pid" || fail "the program ended after the save"
-xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
+visible '組写真' || fail "the sheet window is gone"
 ok "a BMP save through the real browser and save-name window wrote $size pixels; TALMO still runs"
 
 # 2. Given up in the browser: the message, nothing written, the program still running.
@@ -41,7 +41,7 @@ answer '^メッセージ$' Return
 wait_gone '^メッセージ$' 10 || fail "the message stayed"
 [ "$(ls "$out")" = "gazou7.bmp" ] || fail "a cancelled save wrote something"
 alive "$pid" || fail "the program ended after the cancelled save"
-xdotool search --onlyvisible --name '組写真' >/dev/null || fail "the sheet window is gone"
+visible '組写真' || fail "the sheet window is gone"
 ok "a save given up in the browser says 保存を取止めます。 and writes nothing; TALMO still runs"
 # 3. The save-name window closed with its close box: the save ends without a word.
 save_bmp
@@ -49,11 +49,11 @@ answer 'BMP形式保存' Return
 browser=$(wait_window '保存したいホルダーを選択してください。') || fail "no folder browser"
 keys_until_gone "$browser" '保存したいホルダー' "$out" Return || fail "the folder browser did not take the folder"
 name=$(wait_window '保存ファイル名入力') || fail "no save-name window"
-sleep 1
+wait_drawn "$name" || fail "the save-name window is not drawn"
 "$xclose" "$name"
 wait_gone '保存ファイル名入力' 10 || fail "the save-name window stayed after its close box"
-sleep 2
-xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "a message after the close box"
+wait_idle
+visible '^メッセージ$' && fail "a message after the close box"
 [ "$(ls "$out")" = "gazou7.bmp" ] || fail "a save closed in its name window wrote something"
 alive "$pid" || fail "the program ended after the close box"
 ok "closing the save-name window ends the save silently; TALMO still runs"

@@ -17,14 +17,15 @@ mkdir "$pics/gone"
 
 # 1. The folder list: a subfolder deleted behind the program's back, then opened with Enter.
 start_talmo "$pics"
-top=$menu
-xdotool mousemove --window "$win" 40 $((top + 44)) click 1; sleep 0.3 # the root, first in the list
+click_form1 600 660 # the root, first in the folder list
 rmdir "$pics/gone"
-xdotool key End Return; sleep 0.5
+xdotool key End Return
+box=$(wait_window 'メッセージ') || fail "no message for the deleted folder"
+wait_drawn "$box"
 import -window root "$shots/shell-folder-gone.png"
 answer 'メッセージ' Return
 alive "$pid" || fail "the program ended at the message"
-xdotool search --onlyvisible --name 'メッセージ' >/dev/null 2>&1 && fail "the message is still up"
+visible 'メッセージ' && fail "the message is still up"
 # The folder list highlights the folder whose files are listed, not the one refused: rows of 18
 # pixels from the list's top (540 twips), the folder shown one row below each folder above it.
 row_colour() { mean_colour "$win" 150 $((menu + 36 + 18 * $1 + 4)) 40 10; }
@@ -41,11 +42,9 @@ wait_exit "$pid" 20 || fail "closing the operation window: status $?"
 if [ "$(id -u)" -ne 0 ]; then
   mkdir "$work/locked"; chmod 000 "$work/locked"
   start_talmo "$pics"
-  top=$menu
-  xdotool mousemove --window "$win" 125 $((top + 18)) click 1 # フォルダー呼出
+  click_form1 1875 270 # フォルダー呼出
   browser=$(wait_window '表示したい画像') || fail "no folder browser"
-  sleep 0.5
-  xdotool type --delay 20 "$work/locked"; xdotool key Return; sleep 0.5
+  keys_until_gone "$browser" '表示したい画像' "$work/locked" Return || fail "the folder browser did not take the folder"
   answer 'メッセージ' Return
   alive "$pid" || fail "the program ended at the message"
   build_all
@@ -59,17 +58,22 @@ fi
 
 # 3. 値保存 with those labels, then the program started again reads what it wrote.
 start_talmo "$pics"
-press_save_settings; sleep 0.5
+open_menu 4          # "オプション "
+menu_keys Up Return  # its last item, 詳細設定
+settings=$(wait_window '^詳細設定$') || fail "no settings window"
+wait_drawn "$settings" || fail "the settings window is not drawn"
+written=$(stat -c %y "$prog/bsize01.INI")
+click_twips "$settings" 0 1815 3900 # 値保存
+wait_until 30 eval '[ "$(stat -c %y "$prog/bsize01.INI")" != "$written" ]' || fail "the settings file was not written"
+wait_idle
 import -window root "$shots/shell-settings.png"
 grep -q $'\r\n$' "$prog/bsize01.INI" || fail "the settings file was not written"
 [ "$(head -c 10 "$prog/bsize01.INI" | od -An -tx1 | tr -d ' \n')" = "$first_label" ] ||
   fail "the label with a double quote was not written back as it was: $(head -c 40 "$prog/bsize01.INI" | od -An -tx1)"
 "$xclose" "$win"
 wait_exit "$pid" 20 || fail "closing the operation window: status $?"
-(cd "$prog" && exec ./talmo "$pics") &
-pid=$!; pids+=("$pid")
-win=$(wait_window '操作メニュ') || fail "the second start did not show the operation window"
-xdotool search --onlyvisible --name '^TALMO$' >/dev/null 2>&1 && fail "the second start showed a message"
+start_talmo "$pics"
+visible '^TALMO$' && fail "the second start showed a message"
 alive "$pid" || fail "the second start ended"
 ok "値保存 writes labels with a double quote so that the next start reads them"
 "$xclose" "$win"

@@ -12,8 +12,8 @@ cp "$prog/talmo" "$work/bare/"
 pid=$!; pids+=("$pid")
 box=$(wait_window '^TALMO$') || fail "no message box at a failed start"
 import -window "$box" "$shots/no-settings.png" 2>/dev/null || true
-xdotool search --onlyvisible --name '操作メニュ' >/dev/null 2>&1 && fail "the operation window appeared"
-keys_until_gone "$box" '^TALMO$' "" Return || fail "the message did not go with Return"
+visible '操作メニュ' && fail "the operation window appeared"
+keys_until_gone "$box" '^TALMO$' "" Return || fail "the message at a failed start did not take Return"
 wait_exit "$pid" 20; status=$?
 [ "$status" -eq 1 ] || fail "start-up without settings ended with status $status: $(cat "$work/bare.err")"
 grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error' "$work/bare.err" && fail "$(cat "$work/bare.err")"
@@ -30,30 +30,23 @@ for f in jpeg/good/mate-FreshFlower.jpg jpeg/good/mate-LadyBird.jpg jpeg/good/pi
          wmf/good/imagemagick-clock.wmf; do
   [ -f "$corpus/$f" ] && cp "$corpus/$f" "$pics/"
 done
-(cd "$prog" && exec ./talmo "$pics") &
-pid=$!; pids+=("$pid")
-win=$(wait_window '操作メニュ') || fail "no operation window"
+start_talmo "$pics"
 name=$(xdotool getwindowname "$win")
 [ "$name" = "操作メニュ           TALMO     " ] || fail "operation window titled '$name'"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$X" -eq 10 ] && [ "$Y" -eq 41 ] || fail "operation window at $X,$Y"
 ok "the operation window shows, titled and placed as designed"
-sleep 1
-menu=$((HEIGHT - 479)) # client area: 7185 twips below the menu rows
 # Every picture in the file list, file-name headings, size 2000x1500, pattern 12, then 一覧表示決定.
 import -window "$win" "$shots/operation-window.png" || fail "no screenshot of the operation window"
-xdotool mousemove --window "$win" 40 $((menu + 230)) click 1; sleep 0.2
-xdotool key ctrl+a; sleep 0.2
-xdotool mousemove --window "$win" 108 9 click 1; sleep 0.5   # "  見出し" -> "ファイル名"
-xdotool key Down Down Return; sleep 0.3
-xdotool mousemove --window "$win" 175 9 click 1; sleep 0.5   # "  サイズ" -> "2000x1500"
-xdotool key Down Return; sleep 0.3
-xdotool mousemove --window "$win" 80 $((menu + 418)) click 1; sleep 0.2
+click_form1 600 3450; xdotool key ctrl+a
+open_menu 1; menu_keys Down Return      # "  見出し" -> "ファイル名"
+open_menu 2; menu_keys Return           # "  サイズ" -> "2000x1500"
+click_form1 1200 6270                   # the pattern box
 for i in $(seq 12); do xdotool key Down; done
-sleep 0.2
-xdotool mousemove --window "$win" 150 $((menu + 204)) click 1
+click_form1 2250 3060                   # 一覧表示決定
 sheet=$(wait_window '組写真') || fail "no sheet window after the build"
-sleep 4
+wait_drawn "$sheet" || fail "the sheet window is not drawn"
+wait_idle
 import -window root "$shots/sheet.png" || fail "no screenshot"
 ok "a sheet of $(ls "$pics" | wc -l) pictures was built (screenshot $shots/sheet.png)"
 

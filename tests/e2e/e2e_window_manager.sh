@@ -7,7 +7,9 @@ source "$(dirname "$0")/lib.sh"
 command -v openbox >/dev/null || { echo "skipped: openbox is not installed"; done_all; }
 openbox >/dev/null 2>&1 &
 pids+=("$!")
-sleep 1
+# Managing the screen once it has made its own windows, which it does after taking the screen.
+openbox_up() { search --class OPENBOX_FOCUS_CYCLE_POPUP >/dev/null; }
+wait_until 30 openbox_up || fail "openbox did not start"
 
 pics=$work/pics
 mkdir -p "$pics"
@@ -15,20 +17,19 @@ for i in 1 2 3; do convert -size 640x480 xc:"rgb($((i * 60)),90,120)" "$pics/p$i
 echo "not a picture" >"$pics/bad.jpg"
 
 start_talmo "$pics"
-build_all_no_wait() { click_form1 600 3450; xdotool key ctrl+a; sleep 0.2; click_form1 2280 3060; }
-build_all_no_wait
+start_build
 answer '^メッセージ$' Return
 sheet=$(wait_window '組写真') || fail "no sheet window"
-sleep 1
+wait_idle
 alive "$pid" || fail "the program ended after the broken-picture message"
 ok "with a window manager: the broken picture's message answered, the program runs on"
 
 click_form1 400 3150                 # 表示確認
 click_form1 600 3450                 # bad.jpg ...
-xdotool key Down shift+End; sleep 0.3 # ... then p1 to p3
+xdotool key Down shift+End # ... then p1 to p3
 click_form1 2280 3060
 for i in 1 2 3; do answer '^PREVIEW$' Return; done
-sleep 1
+wait_idle
 alive "$pid" || fail "the program ended during the PREVIEW build"
 ok "with a window manager: three PREVIEW questions answered, the program runs on"
 "$xclose" "$sheet"
