@@ -1,5 +1,6 @@
 #include "regions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talmo::wmf {
@@ -39,6 +40,62 @@ QRegion uniteRects(std::vector<QRect> rects)
         level.swap(next);
     }
     return level.empty() ? QRegion() : level.front();
+}
+
+namespace {
+
+using Spans = std::vector<std::pair<int, int>>;  // [left, right) of the pieces of one band
+
+// Adds the stretches of the line y covered by exactly one of a and b.
+void addDifference(QPainterPath &path, int y, const Spans &a, const Spans &b)
+{
+    std::vector<std::pair<int, int>> edges;  // x, and which of a (1) or b (2) starts or stops there
+    for (const auto &[l, r] : a) edges.push_back({l, 1}), edges.push_back({r, 1});
+    for (const auto &[l, r] : b) edges.push_back({l, 2}), edges.push_back({r, 2});
+    std::sort(edges.begin(), edges.end());
+    int inside = 0, from = 0;
+    for (const auto &[x, which] : edges) {
+        const bool was = inside == 1 || inside == 2;
+        inside ^= which;
+        const bool is = inside == 1 || inside == 2;
+        if (!was && is) from = x;
+        if (was && !is && x > from) {
+            path.moveTo(from, y);
+            path.lineTo(x, y);
+        }
+    }
+}
+
+} // namespace
+
+QPainterPath regionOutline(const QRegion &region)
+{
+    QPainterPath path;
+    Spans above, band;
+    int aboveBottom = 0, top = 0, bottom = 0;
+    auto closeBand = [&] {
+        for (const auto &[l, r] : band) {
+            path.moveTo(l, top);
+            path.lineTo(l, bottom);
+            path.moveTo(r, top);
+            path.lineTo(r, bottom);
+        }
+        addDifference(path, top, aboveBottom == top ? above : Spans(), band);
+        if (aboveBottom != top) addDifference(path, aboveBottom, above, Spans());
+        above.swap(band);
+        band.clear();
+        aboveBottom = bottom;
+    };
+    // QRegion holds its pieces in bands of one top and bottom, left to right, top to bottom.
+    for (const QRect &r : region) {
+        if (!band.empty() && r.top() != top) closeBand();
+        top = r.top();
+        bottom = r.bottom() + 1;
+        band.push_back({r.left(), r.right() + 1});
+    }
+    if (!band.empty()) closeBand();
+    addDifference(path, aboveBottom, above, Spans());
+    return path;
 }
 
 QRegion mapRegion(const QRegion &region, const QTransform &map)
