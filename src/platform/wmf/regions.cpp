@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace talmo::wmf {
 
@@ -45,43 +46,72 @@ QRegion uniteRects(std::vector<QRect> rects)
 namespace {
 
 using Spans = std::vector<std::pair<int, int>>;  // [left, right) of the pieces of one band
+using Edge = std::pair<QPoint, QPoint>;
 
-// Adds the stretches of the line y covered by exactly one of a and b.
-void addDifference(QPainterPath &path, int y, const Spans &a, const Spans &b)
+// The stretches of the line y covered by exactly one of a and b.
+void addDifference(std::vector<Edge> &edges, int y, const Spans &a, const Spans &b)
 {
-    std::vector<std::pair<int, int>> edges;  // x, and which of a (1) or b (2) starts or stops there
-    for (const auto &[l, r] : a) edges.push_back({l, 1}), edges.push_back({r, 1});
-    for (const auto &[l, r] : b) edges.push_back({l, 2}), edges.push_back({r, 2});
-    std::sort(edges.begin(), edges.end());
+    std::vector<std::pair<int, int>> ends;  // x, and which of a (1) or b (2) starts or stops there
+    for (const auto &[l, r] : a) ends.push_back({l, 1}), ends.push_back({r, 1});
+    for (const auto &[l, r] : b) ends.push_back({l, 2}), ends.push_back({r, 2});
+    std::sort(ends.begin(), ends.end());
     int inside = 0, from = 0;
-    for (const auto &[x, which] : edges) {
+    for (const auto &[x, which] : ends) {
         const bool was = inside == 1 || inside == 2;
         inside ^= which;
         const bool is = inside == 1 || inside == 2;
         if (!was && is) from = x;
-        if (was && !is && x > from) {
-            path.moveTo(from, y);
-            path.lineTo(x, y);
-        }
+        if (was && !is && x > from) edges.push_back({QPoint(from, y), QPoint(x, y)});
     }
+}
+
+// The edges joined end to end into closed outlines: at every corner of a region's boundary an
+// even number of edges meet.
+QPainterPath joined(const std::vector<Edge> &edges)
+{
+    auto key = [](const QPoint &p) { return std::make_pair(p.x(), p.y()); };
+    std::multimap<std::pair<int, int>, size_t> at;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        at.emplace(key(edges[i].first), i);
+        at.emplace(key(edges[i].second), i);
+    }
+    std::vector<bool> used(edges.size(), false);
+    QPainterPath path;
+    for (size_t first = 0; first < edges.size(); ++first) {
+        if (used[first]) continue;
+        used[first] = true;
+        const QPoint start = edges[first].first;
+        QPoint point = edges[first].second;
+        path.moveTo(start);
+        path.lineTo(point);
+        while (point != start) {
+            auto [from, to] = at.equal_range(key(point));
+            auto next = std::find_if(from, to, [&](const auto &e) { return !used[e.second]; });
+            if (next == to) break;  // cannot happen on a region's boundary; ends the outline open
+            const Edge &e = edges[next->second];
+            used[next->second] = true;
+            point = e.first == point ? e.second : e.first;
+            path.lineTo(point);
+        }
+        if (point == start) path.closeSubpath();
+    }
+    return path;
 }
 
 } // namespace
 
 QPainterPath regionOutline(const QRegion &region)
 {
-    QPainterPath path;
+    std::vector<Edge> edges;
     Spans above, band;
     int aboveBottom = 0, top = 0, bottom = 0;
     auto closeBand = [&] {
         for (const auto &[l, r] : band) {
-            path.moveTo(l, top);
-            path.lineTo(l, bottom);
-            path.moveTo(r, top);
-            path.lineTo(r, bottom);
+            edges.push_back({QPoint(l, top), QPoint(l, bottom)});
+            edges.push_back({QPoint(r, top), QPoint(r, bottom)});
         }
-        addDifference(path, top, aboveBottom == top ? above : Spans(), band);
-        if (aboveBottom != top) addDifference(path, aboveBottom, above, Spans());
+        addDifference(edges, top, aboveBottom == top ? above : Spans(), band);
+        if (aboveBottom != top) addDifference(edges, aboveBottom, above, Spans());
         above.swap(band);
         band.clear();
         aboveBottom = bottom;
@@ -94,8 +124,8 @@ QPainterPath regionOutline(const QRegion &region)
         band.push_back({r.left(), r.right() + 1});
     }
     if (!band.empty()) closeBand();
-    addDifference(path, aboveBottom, above, Spans());
-    return path;
+    addDifference(edges, aboveBottom, above, Spans());
+    return joined(edges);
 }
 
 QRegion mapRegion(const QRegion &region, const QTransform &map)
