@@ -26,7 +26,7 @@ namespace {
 constexpr double kUnitsPerByte = 0.6;
 constexpr double kUnitsPerProgressiveByte = 3.5;
 constexpr double kUnitsPerBlockInScan = 0.6;
-constexpr double kUnitsPerPixelOut = 0.25;
+constexpr double kUnitsPerPixelOut = 0.15;
 constexpr qint64 kBlockBytes = qint64(sizeof(JBLOCK));
 // libjpeg's own tables, row buffers and entropy state, beyond what is worked out below.
 constexpr qint64 kLibraryBytes = 4 * 1024 * 1024;
@@ -56,7 +56,6 @@ struct JpegReader::Decoder {
     Source source;
     DecodeBudget &budget;
     qint64 size;
-    int lastScan = 0;
     bool decoding = false;  // between jpeg_start_decompress and the last row
     bool multi = false;     // the coefficients of the whole picture are kept between scans
     bool broken = false;    // libjpeg failed before the header was read
@@ -147,22 +146,33 @@ struct JpegReader::Decoder {
         std::longjmp(of(c)->errors.jump, 1);
     }
 
-    // Called as libjpeg goes (every row of blocks it reads, every call for rows): charges each
-    // new scan of a multi-scan picture by the blocks it walks, and keeps the deadline.
+    // Called as libjpeg goes (every row of blocks it reads, every call for rows): keeps the
+    // deadline.
     static void monitor(j_common_ptr c)
     {
         Decoder *d = of(c);
-        j_decompress_ptr info = &d->info;
-        if (d->decoding && d->multi && d->lastScan != info->input_scan_number) {
-            d->lastScan = info->input_scan_number;
-            double blocks = 0;
-            for (int i = 0; i < info->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i) {
-                const jpeg_component_info *comp = info->cur_comp_info[i];
-                if (comp) blocks += double(comp->width_in_blocks) * comp->height_in_blocks;
-            }
-            d->budget.spend(blocks * kUnitsPerBlockInScan);
-        }
         if (!d->budget.ok() || d->budget.expired()) stop(c);
+    }
+
+    // The scans a file can hold: its start-of-scan markers, counted in one pass over the bytes
+    // (a few in APP segments, an EXIF thumbnail's, count too). Each scan walks every block of
+    // its components, data or none.
+    qint64 scanMarkers()
+    {
+        QIODevice *device = source.device;
+        const qint64 resume = device->pos();
+        device->seek(0);
+        qint64 count = 0;
+        bool afterFF = false;
+        std::vector<char> chunk(static_cast<size_t>(kChunkBytes));
+        for (qint64 n; (n = device->read(chunk.data(), kChunkBytes)) > 0;) {
+            for (qint64 i = 0; i < n; ++i) {
+                if (afterFF && chunk[size_t(i)] == '\xDA') ++count;
+                afterFF = chunk[size_t(i)] == '\xFF';
+            }
+        }
+        device->seek(resume);
+        return count;
     }
 
     // Moves `count` bytes of the current segment on, refilling as libjpeg does, appending them
@@ -234,11 +244,13 @@ struct JpegReader::Decoder {
         return blocks * kBlockBytes;
     }
 
-    double blockCount() const
+    double blockCount(bool largestOnly = false) const
     {
         double blocks = 0;
-        for (int c = 0; c < info.num_components; ++c)
-            blocks += double(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+        for (int c = 0; c < info.num_components; ++c) {
+            const double n = double(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+            blocks = largestOnly ? std::max(blocks, n) : blocks + n;
+        }
         return blocks;
     }
 };
@@ -301,14 +313,16 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     const qint64 pixelsOut = qint64(info.output_width) * info.output_height;
     const int bytesPerPixel = grey ? 1 : 4;
 
-    // Before libjpeg starts: the memory it and the image will hold, then the work the file asks
-    // for in one pass (the extra scans of a progressive file are charged as they come).
+    // Before libjpeg starts: the memory it and the image will hold, and the work the file asks
+    // for. A file of many scans (progressive, or one component a scan) is charged for each as if
+    // it walked the largest component.
     qint64 memory = kLibraryBytes + qint64(info.output_width) * info.output_components * 16;
     if (d.multi) memory += d.coefficientBytes();
     if (!kept) memory += pixelsOut * bytesPerPixel;
     const bool expensiveCoding = info.progressive_mode || info.arith_code;
     double work = double(d.size) * (expensiveCoding ? kUnitsPerProgressiveByte : kUnitsPerByte);
     work += d.blockCount() * kUnitsPerBlockInScan;  // the one scan, or the output pass
+    if (d.multi) work += double(d.scanMarkers()) * d.blockCount(true) * kUnitsPerBlockInScan;
     if (!d.budget.reserve(memory) || !d.budget.spend(work)
         || !d.budget.spend(double(pixelsOut) * kUnitsPerPixelOut, true)) {
         if (error) *error = d.budget.reason();

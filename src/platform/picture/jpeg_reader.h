@@ -6,8 +6,9 @@
 // size, and nothing stops a file of a thousand empty scans over 20000 x 20000 blocks. Here the
 // markers are passed over in one walk (only the first EXIF segment is kept, for the
 // orientation), the memory a decode will hold is worked out from the header and reserved before
-// libjpeg starts, libjpeg is given what is left as its own limit, every scan is charged by the
-// blocks it walks, and libjpeg's progress monitor stops the decode at the deadline.
+// libjpeg starts, libjpeg is given what is left as its own limit, every scan the file holds is
+// charged by the blocks it walks before the first is decoded, and libjpeg's progress monitor
+// stops the decode at the deadline.
 #pragma once
 
 #include "decode_budget.h"

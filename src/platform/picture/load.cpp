@@ -34,15 +34,19 @@ constexpr int kMaxIconDecodes = 4;
 // Qt's readers never allocate more than the largest picture we accept, four bytes a pixel.
 constexpr int kAllocationLimitMb = int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1;
 
-// What Qt's readers and scaling cost, in the budget's units, measured on the development
-// machine: a pixel decoded from BMP rows or an icon entry; a GIF pixel out of the LZW decoder,
-// and one of its screen filled with the background first; a pixel turned to 32 bits, and one
-// smoothed down to a thumbnail.
-constexpr double kUnitsPerPixelDecoded = 0.15;
-constexpr double kUnitsPerLzwPixel = 0.3;
+// What Qt's readers and scaling cost a pixel, in the budget's units, measured on the development
+// machine: BMP rows by their depth (Qt reads 8-bit rows, plain or RLE, far more slowly than any
+// other), any other reader's pixels, a GIF pixel out of the LZW decoder and one of its screen
+// filled with the background first, a pixel turned to 32 bits, and one smoothed down to a
+// thumbnail.
+constexpr double kUnitsPerBmpPixelNarrow = 0.1;  // 1 and 4 bits
+constexpr double kUnitsPerBmpPixel8 = 1.6;
+constexpr double kUnitsPerBmpPixel24 = 0.5;      // 16 and 24 bits
+constexpr double kUnitsPerPixelDecoded = 0.8;    // 32-bit BMP, icons, the rest
+constexpr double kUnitsPerLzwPixel = 1.4;
 constexpr double kUnitsPerCanvasPixel = 0.05;
-constexpr double kUnitsPerPixelConverted = 0.1;
-constexpr double kUnitsPerPixelScaled = 0.15;
+constexpr double kUnitsPerPixelConverted = 0.3;
+constexpr double kUnitsPerPixelScaled = 0.3;
 // An LZW code of at most 12 bits stands for at most 4096 pixels: a frame's data cannot yield
 // more than this many pixels a byte, whatever the frame declares.
 constexpr double kMaxLzwPixelsPerByte = 4096.0 * 8 / 12;
@@ -117,16 +121,16 @@ QImage readJpeg(QFile &file, DecodeBudget &budget, const QSize &want, QString *e
 
 // ---- Qt's readers: GIF, BMP, icons and the rest ---------------------------------------------
 
-// What a bitmap file declares, read before anything is decoded. The file is held in memory.
+// What a bitmap file declares, read before anything is decoded: by us where Qt does not tell it
+// (a GIF walked to its first frame, an icon's entries, a BMP's depth), by Qt's reader otherwise.
 struct Declared {
-    QByteArray bytes;
-    QBuffer device;                 // over bytes, for the reader
+    QFile *file = nullptr;          // what Qt's reader decodes from
+    QByteArray grownGif;            // a GIF's bytes with the screen grown to hold the first frame
     QByteArray format;
     QSize size;                     // as shown (a GIF's canvas); invalid: not declared
     std::vector<IconEntry> icons;   // an icon's entries, largest first
     GifLayout gif;                  // a GIF's screen and first frame, when read
     bool gifRead = false;
-    bool gifGrown = false;          // the first frame is larger than the GIF's screen
     int bitsPerPixel = 32;          // a BMP's
 };
 
@@ -143,16 +147,18 @@ bool sizeAllowed(const QSize &size, DecodeBudget &budget, QString *error)
     return true;
 }
 
-// Reads the file into memory and its declarations; refuses, with the right reason, what is too
-// large to decode.
+// Reads the declarations; refuses, with the right reason, what is too large to decode. GIFs and
+// icons are read into memory for it (a walk over their blocks, or their directory).
 bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declared *d, QString *error)
 {
-    if (!budget.reserve(file.size())) return fail(error, budget.reason());
-    d->bytes = file.readAll();
-    d->device.setBuffer(&d->bytes);
-    d->device.open(QIODevice::ReadOnly);
+    d->file = &file;
     d->format = format;
-    const QByteArrayView view(d->bytes);
+    const bool walked = format == "gif" || isIcon(format);
+    Reservation held(budget, walked ? file.size() : 0);
+    if (!held.granted()) return fail(error, budget.reason());
+    const QByteArray bytes = walked ? file.readAll() : file.peek(kSniffBytes);
+    file.seek(0);
+    const QByteArrayView view(bytes);
     if (format.isEmpty()) {
         // Qt declines a BMP whose header asks for more than it will allocate: say so.
         const QSize bmp = declaredBmpSize(view);
@@ -162,7 +168,11 @@ bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declar
     if (format == "gif" && readGifLayout(view, &d->gif)) {
         d->gifRead = true;
         d->size = d->gif.canvas();
-        d->gifGrown = d->size != d->gif.screen;
+        if (d->size != d->gif.screen && bytes.size() >= 10 && budget.reserve(bytes.size())) {
+            d->grownGif = bytes;
+            qToLittleEndian<quint16>(quint16(std::min(d->size.width(), 0xFFFF)), d->grownGif.data() + 6);
+            qToLittleEndian<quint16>(quint16(std::min(d->size.height(), 0xFFFF)), d->grownGif.data() + 8);
+        }
     } else if (isIcon(format)) {
         d->icons = readIconDirectory(view, kMaxIconEntries);
         if (d->icons.empty()) return fail(error, msg::notPicture());
@@ -173,10 +183,10 @@ bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declar
         if (largest.width() > kMaxIconSide || largest.height() > kMaxIconSide)
             return fail(error, msg::tooLarge());
     } else {
-        QImageReader reader(&d->device, format);
+        QImageReader reader(&file, format);
         reader.setAutoTransform(true);
         d->size = turned(reader.size(), reader.transformation());
-        d->device.seek(0);
+        file.seek(0);
         if (format == "bmp") {
             const QSize declared = declaredBmpSize(view, &d->bitsPerPixel);
             if (!d->size.isValid()) d->size = declared;
@@ -197,8 +207,12 @@ bool chargeDecode(const Declared &d, const QSize &decoded, bool kept, DecodeBudg
 {
     const double pixels = double(decoded.width()) * decoded.height();
     // One byte a pixel or less, turned to 32 bits for drawing or scaling.
-    const bool narrow = d.format == "bmp" && d.bitsPerPixel <= 8;
+    const bool bmp = d.format == "bmp";
+    const bool narrow = bmp && d.bitsPerPixel <= 8;
     double work = pixels * kUnitsPerPixelDecoded;
+    if (bmp && d.bitsPerPixel <= 4) work = pixels * kUnitsPerBmpPixelNarrow;
+    else if (bmp && d.bitsPerPixel == 8) work = pixels * kUnitsPerBmpPixel8;
+    else if (bmp && d.bitsPerPixel <= 24) work = pixels * kUnitsPerBmpPixel24;
     if (d.gifRead) {
         const double frame = double(d.gif.frame.width()) * d.gif.frame.height();
         work = pixels * kUnitsPerCanvasPixel
@@ -213,13 +227,9 @@ bool chargeDecode(const Declared &d, const QSize &decoded, bool kept, DecodeBudg
 
 // A GIF whose first frame is larger than its screen, decoded on a screen grown to hold it
 // (Qt's reader would cut the frame to the screen).
-QImage readGrownGif(const Declared &d)
+QImage readGrownGif(Declared &d)
 {
-    QByteArray bytes = d.bytes;
-    if (bytes.size() < 10) return QImage();
-    qToLittleEndian<quint16>(quint16(std::min(d.size.width(), 0xFFFF)), bytes.data() + 6);
-    qToLittleEndian<quint16>(quint16(std::min(d.size.height(), 0xFFFF)), bytes.data() + 8);
-    QBuffer buffer(&bytes);
+    QBuffer buffer(&d.grownGif);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
     reader.setAllocationLimit(kAllocationLimitMb);
@@ -230,7 +240,7 @@ QImage readGrownGif(const Declared &d)
 // fails), a GIF's first frame on its canvas, anything else whole. `kept` as for chargeDecode().
 QImage decode(Declared &d, bool kept, DecodeBudget &budget, QString *error)
 {
-    QImageReader reader(&d.device, d.format);
+    QImageReader reader(d.file, d.format);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMb);
     QImage image;
@@ -244,7 +254,7 @@ QImage decode(Declared &d, bool kept, DecodeBudget &budget, QString *error)
         }
     } else {
         if (d.size.isValid() && !chargeDecode(d, d.size, kept, budget, error)) return QImage();
-        image = d.gifGrown ? readGrownGif(d) : reader.read();
+        image = d.grownGif.isEmpty() ? reader.read() : readGrownGif(d);
     }
     if (image.isNull()) return fail(error, msg::notPicture()), QImage();
     if (!d.size.isValid() && !chargeDecode(d, image.size(), kept, budget, error)) return QImage();
