@@ -313,12 +313,14 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     const qint64 pixelsOut = qint64(info.output_width) * info.output_height;
     const int bytesPerPixel = grey ? 1 : 4;
 
-    // Before libjpeg starts: the memory it and the image will hold, and the work the file asks
+    // Before libjpeg starts: the memory it and the image will hold (and the turned copy of the
+    // image the caller makes for an EXIF orientation), and the work the file asks
     // for. A file of many scans (progressive, or one component a scan) is charged for each as if
     // it walked the largest component.
     qint64 memory = kLibraryBytes + qint64(info.output_width) * info.output_components * 16;
     if (d.multi) memory += d.coefficientBytes();
     if (!kept) memory += pixelsOut * bytesPerPixel;
+    if (transformation_ != QImageIOHandler::TransformationNone) memory += pixelsOut * bytesPerPixel;
     const bool expensiveCoding = info.progressive_mode || info.arith_code;
     double work = double(d.size) * (expensiveCoding ? kUnitsPerProgressiveByte : kUnitsPerByte);
     work += d.blockCount() * kUnitsPerBlockInScan;  // the one scan, or the output pass

@@ -38,8 +38,9 @@ public:
     QImageIOHandler::Transformations transformation() const { return transformation_; }
 
     // Decodes at 1/scale of the stored size (scale 1, 2, 4 or 8: libjpeg scales in the DCT), as
-    // stored (not turned). `kept`: the image is the bitmap the caller asked for; otherwise it is
-    // a step on the way to a smaller one and is charged as memory. Null and *error set on failure.
+    // stored (not turned; the memory for a turned copy is reserved with the rest). `kept`: the
+    // image is the bitmap the caller asked for; otherwise it is a step on the way to a smaller
+    // one and is charged as memory. Null and *error set on failure.
     QImage read(int scale, bool kept, QString *error);
 
 private:
