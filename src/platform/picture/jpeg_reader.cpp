@@ -56,7 +56,6 @@ struct JpegReader::Decoder {
     Source source;
     DecodeBudget &budget;
     qint64 size;
-    bool decoding = false;  // between jpeg_start_decompress and the last row
     bool multi = false;     // the coefficients of the whole picture are kept between scans
     bool broken = false;    // libjpeg failed before the header was read
     QByteArray exif;
@@ -299,7 +298,6 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     if (setjmp(d.errors.jump)) {
         if (error) *error = d.budget.ok() ? d.reason : d.budget.reason();
         d.image = QImage();
-        d.decoding = false;
         return QImage();
     }
     jpeg_decompress_struct &info = d.info;
@@ -314,9 +312,9 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     const int bytesPerPixel = grey ? 1 : 4;
 
     // Before libjpeg starts: the memory it and the image will hold (and the turned copy of the
-    // image the caller makes for an EXIF orientation), and the work the file asks
-    // for. A file of many scans (progressive, or one component a scan) is charged for each as if
-    // it walked the largest component.
+    // image the caller makes for an EXIF orientation), and the work the file asks for. A file of
+    // many scans (progressive, or one component a scan) is charged for each as if it walked the
+    // largest component.
     qint64 memory = kLibraryBytes + qint64(info.output_width) * info.output_components * 16;
     if (d.multi) memory += d.coefficientBytes();
     if (!kept) memory += pixelsOut * bytesPerPixel;
@@ -325,15 +323,14 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     double work = double(d.size) * (expensiveCoding ? kUnitsPerProgressiveByte : kUnitsPerByte);
     work += d.blockCount() * kUnitsPerBlockInScan;  // the one scan, or the output pass
     if (d.multi) work += double(d.scanMarkers()) * d.blockCount(true) * kUnitsPerBlockInScan;
-    if (!d.budget.reserve(memory) || !d.budget.spend(work)
-        || !d.budget.spend(double(pixelsOut) * kUnitsPerPixelOut, true)) {
+    const bool granted = d.budget.reserve(memory);
+    if (granted) d.reserved += memory;
+    if (!granted || !d.budget.spend(work) || !d.budget.spend(double(pixelsOut) * kUnitsPerPixelOut, true)) {
         if (error) *error = d.budget.reason();
         return QImage();
     }
-    d.reserved += memory;
     info.mem->max_memory_to_use = long(std::min<qint64>(memory + d.budget.memoryLeft(), LONG_MAX));
 
-    d.decoding = true;
     jpeg_start_decompress(&info);
     d.image = QImage(int(info.output_width), int(info.output_height),
                      grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
@@ -356,7 +353,6 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
             }
         }
     }
-    d.decoding = false;
     jpeg_abort_decompress(&info);
     if (!d.icc.isEmpty()) d.image.setColorSpace(QColorSpace::fromIccProfile(d.icc));
     QImage out = d.image;
