@@ -4,8 +4,9 @@
 // Two ways in are measured, each in a fresh process of its own so that the peak memory is that
 // file's alone: the sheet build and the command line (the natural size read from the header,
 // then a 320 x 240 thumbnail), and the single view (the whole picture, a metafile played at
-// 1024 x 768). Each prints the answer, the median time of the runs and the peak memory added
-// beyond the bitmap; a figure past the bound is marked with "!".
+// 1024 x 768). Each prints the answer, the median wall time of the runs (and the CPU time, which
+// other work on a shared machine does not stretch) and the peak memory added beyond the bitmap;
+// a figure past the bound is marked with "!".
 //
 // Usage: talmo_bench_hostile [--runs N] [NAME...]   (every file when no name is given)
 //        talmo_bench_hostile --edge      for each kind of metafile drawing, the most of it the
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <tuple>
 
 using namespace talmo::test;
@@ -88,7 +90,16 @@ qint64 statusKb(const char *field)
     return -1;
 }
 
-// In the child: one way in on one file. Prints "answer seconds megabytes-beyond-the-bitmap".
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// In the child: one way in on one file. Prints "answer seconds cpu-seconds
+// megabytes-beyond-the-bitmap".
 int runOne(const QString &way, const QString &path)
 {
     // The peak so far is forgotten: what follows is this file's alone.
@@ -96,6 +107,7 @@ int runOne(const QString &way, const QString &path)
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
     clear.close();
     const qint64 before = statusKb("VmRSS:");
+    const double cpuBefore = cpuSeconds();
     QElapsedTimer t;
     t.start();
     QString error;
@@ -120,22 +132,31 @@ int runOne(const QString &way, const QString &path)
         }
     }
     const double seconds = t.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds() - cpuBefore;
     const double added = double(statusKb("VmHWM:") - before) / 1024 - double(bitmapBytes) / (1024 * 1024);
-    std::printf("%s %.3f %.1f\n", drawn ? "drawn" : qPrintable("refused:" + error), seconds, std::max(0.0, added));
+    std::printf("%s %.3f %.3f %.1f\n", drawn ? "drawn" : qPrintable("refused:" + error), seconds, cpu,
+                std::max(0.0, added));
     return 0;
 }
 
 struct Outcome {
     QString answer;
     double seconds = 0;
+    double cpu = 0;
     double megabytes = 0;
 };
 
-// Runs one way in on one file `runs` times in fresh processes: the answer, median time and
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs one way in on one file `runs` times in fresh processes: the answer, median times and
 // median memory.
 Outcome measure(const QString &self, const QString &way, const QString &path, int runs)
 {
-    std::vector<double> seconds, megabytes;
+    std::vector<double> seconds, cpu, megabytes;
     Outcome out;
     for (int i = 0; i < runs; ++i) {
         QProcess p;
@@ -143,37 +164,39 @@ Outcome measure(const QString &self, const QString &way, const QString &path, in
         if (!p.waitForFinished(600000)) {
             p.kill();
             p.waitForFinished();
-            return {QStringLiteral("did not finish"), 600, 0};
+            return {QStringLiteral("did not finish"), 600, 0, 0};
         }
         const QList<QByteArray> fields = p.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() < 3) return {QStringLiteral("crashed"), 0, 0};
+        if (fields.size() < 4) return {QStringLiteral("crashed"), 0, 0, 0};
         out.answer = QString::fromUtf8(fields[0]);
         seconds.push_back(fields[1].toDouble());
-        megabytes.push_back(fields[2].toDouble());
+        cpu.push_back(fields[2].toDouble());
+        megabytes.push_back(fields[3].toDouble());
     }
-    std::sort(seconds.begin(), seconds.end());
-    std::sort(megabytes.begin(), megabytes.end());
-    out.seconds = seconds[seconds.size() / 2];
-    out.megabytes = megabytes[megabytes.size() / 2];
+    out.seconds = median(seconds);
+    out.cpu = median(cpu);
+    out.megabytes = median(megabytes);
     return out;
 }
 
 QString cell(const Outcome &o)
 {
     const QString answer = o.answer.startsWith("refused:") ? QStringLiteral("refused") : o.answer;
-    return QStringLiteral("%1 %2 s%3 %4 MB%5")
+    return QStringLiteral("%1 %2 s%3 (%4) %5 MB%6")
         .arg(answer, -8)
-        .arg(o.seconds, 6, 'f', 2)
+        .arg(o.seconds, 5, 'f', 2)
         .arg(o.seconds > kBoundSeconds ? "!" : " ")
-        .arg(o.megabytes, 6, 'f', 0)
+        .arg(o.cpu, 4, 'f', 2)
+        .arg(o.megabytes, 4, 'f', 0)
         .arg(o.megabytes > kBoundMegabytes ? "!" : " ");
 }
 
 int table(const QString &self, const QStringList &wanted, int runs)
 {
     QTemporaryDir dir;
-    std::printf("%-40s %9s  %-30s %-30s\n", "file", "KB", "build: size + 320x240 thumbnail",
+    std::printf("%-40s %6s  %-34s %-34s\n", "file", "KB", "build: size, 320x240 thumbnail",
                 "single view: whole picture");
+    std::printf("%-40s %6s  %-34s %-34s\n", "", "", "answer    wall s (CPU s) MB added", "answer    wall s (CPU s) MB added");
     int over = 0;
     for (const Family &family : families()) {
         if (!wanted.isEmpty() && !wanted.contains(QLatin1String(family.name))) continue;
@@ -186,7 +209,7 @@ int table(const QString &self, const QStringList &wanted, int runs)
         const Outcome view = measure(self, "view", path, runs);
         for (const Outcome &o : {build, view})
             if (o.seconds > kBoundSeconds || o.megabytes > kBoundMegabytes) ++over;
-        std::printf("%-40s %9.0f  %-30s %-30s\n", family.name, f.size() / 1024.0,
+        std::printf("%-40s %6.0f  %-34s %-34s\n", family.name, f.size() / 1024.0,
                     qPrintable(cell(build)), qPrintable(cell(view)));
         std::fflush(stdout);
         f.remove();

@@ -48,16 +48,13 @@ constexpr qint64 kDecodeMemory = 512LL * 1024 * 1024;
 // The backstop. Sanitised test builds run several times slower: there the deadline is further
 // off, so that what a test sees stays what the work units decide.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kDecodeDeadlineMs = 20000;
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr qint64 kDecodeDeadlineMs = 20000;
+constexpr bool kSanitized = __has_feature(address_sanitizer);
 #else
-constexpr qint64 kDecodeDeadlineMs = 2000;
+constexpr bool kSanitized = false;
 #endif
-#else
-constexpr qint64 kDecodeDeadlineMs = 2000;
-#endif
+constexpr qint64 kDecodeDeadlineMs = kSanitized ? 20000 : 2000;
 
 struct DecodeLimits {
     qint64 work = kDecodeWork;

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace talmo {
@@ -31,8 +32,6 @@ constexpr int kMaxIconEntries = 64;
 constexpr int kMaxIconSide = 1024;
 // An icon whose largest entry does not decode falls back to the next ones, a few at most.
 constexpr int kMaxIconDecodes = 4;
-// Qt's readers never allocate more than the largest picture we accept, four bytes a pixel.
-constexpr int kAllocationLimitMb = int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1;
 
 // What Qt's readers and scaling cost a pixel, in the budget's units, measured on the development
 // machine: BMP rows by their depth (Qt reads 8-bit rows, plain or RLE, far more slowly than any
@@ -225,14 +224,21 @@ bool chargeDecode(const Declared &d, const QSize &decoded, bool kept, DecodeBudg
     return true;
 }
 
+// Qt's readers allocate no more than the memory the budget has left (in megabytes, as they take
+// it): the limit holds where a file declares no size.
+int allocationLimitMb(const DecodeBudget &budget)
+{
+    return int(std::min<qint64>(budget.memoryLeft() / (1024 * 1024) + 1, INT_MAX));
+}
+
 // A GIF whose first frame is larger than its screen, decoded on a screen grown to hold it
 // (Qt's reader would cut the frame to the screen).
-QImage readGrownGif(Declared &d)
+QImage readGrownGif(Declared &d, int allocationLimitMb)
 {
     QBuffer buffer(&d.grownGif);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
-    reader.setAllocationLimit(kAllocationLimitMb);
+    reader.setAllocationLimit(allocationLimitMb);
     return reader.read();
 }
 
@@ -242,19 +248,21 @@ QImage decode(Declared &d, bool kept, DecodeBudget &budget, QString *error)
 {
     QImageReader reader(d.file, d.format);
     reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMb);
     QImage image;
     if (isIcon(d.format)) {
         int tries = 0;
         for (const IconEntry &entry : d.icons) {
             if (++tries > kMaxIconDecodes) break;
+            reader.setAllocationLimit(allocationLimitMb(budget));  // before the decode's own share
             if (!chargeDecode(d, entry.size, kept, budget, error)) return QImage();
             if (reader.jumpToImage(entry.index)) image = reader.read();
             if (!image.isNull()) break;
         }
     } else {
+        const int limit = allocationLimitMb(budget);  // before the decode's own share
+        reader.setAllocationLimit(limit);
         if (d.size.isValid() && !chargeDecode(d, d.size, kept, budget, error)) return QImage();
-        image = d.grownGif.isEmpty() ? reader.read() : readGrownGif(d);
+        image = d.grownGif.isEmpty() ? reader.read() : readGrownGif(d, limit);
     }
     if (image.isNull()) return fail(error, msg::notPicture()), QImage();
     if (!d.size.isValid() && !chargeDecode(d, image.size(), kept, budget, error)) return QImage();
