@@ -48,6 +48,7 @@ const std::vector<Family> &families()
         {"jpeg-progressive-8000x8000-many-scans", [] { return progressiveJpegClaiming(8000, 8000, 3, 8192); }},
         {"jpeg-50000-comments", [] { return jpegWithSegments(50000); }},
         {"jpeg-50000-app1", [] { return jpegWithSegments(50000, 0xE1); }},
+        {"jpeg-16000000-comments-64MB", [] { return jpegWithSegments(16 * 1000 * 1000); }},
         // GIF
         {"gif-16m-comment-blocks", [] { return gifWithLongComment(16 * 1000 * 1000); }},
         {"gif-23-bytes-65535x65535", [] { return gifClaiming(65535, 65535); }},

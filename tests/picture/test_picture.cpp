@@ -360,11 +360,13 @@ void TestPicture::jpegDecodedAsQtDecodesIt()
 void TestPicture::everyReaderKeepsToItsBudget_data()
 {
     // A small ordinary picture of each kind, decoded within limits far below what it needs: each
-    // reader refuses it with the reason, before or while it works.
+    // reader refuses it with the reason, before or while it works. Reading the size alone is
+    // held to the deadline, and costs nothing but a JPEG's markers.
     using namespace talmo::test;
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<talmo::DecodeLimits>("limits");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("sizeRead");
     const QImage picture = halves(QSize(400, 300), qRgb(255, 0, 0), qRgb(0, 0, 255));
     talmo::DecodeLimits noTime, littleMemory, littleWork;
     noTime.deadlineMs = 0;
@@ -373,13 +375,14 @@ void TestPicture::everyReaderKeepsToItsBudget_data()
     WmfBuilder shapes = WmfBuilder::plain().window(0, 0, 100, 100);
     for (int i = 0; i < 200; ++i) shapes.rectangle(i % 90, i % 80, i % 90 + 10, i % 80 + 10);
     const QString large = talmo::msg::tooLarge(), complex = talmo::msg::tooComplex();
-    QTest::newRow("JPEG, no time") << encode(picture, "jpeg") << noTime << complex;
-    QTest::newRow("JPEG, little work") << encode(picture, "jpeg") << littleWork << complex;
-    QTest::newRow("progressive JPEG, little memory") << encode(picture, "jpeg", 90, true) << littleMemory << large;
-    QTest::newRow("BMP, little memory") << encode(picture, "bmp") << littleMemory << large;
-    QTest::newRow("BMP, little work") << encode(picture, "bmp") << littleWork << large;
-    QTest::newRow("GIF, little work") << gifWithFrame(QSize(400, 300), QRect(0, 0, 400, 300)) << littleWork << large;
-    QTest::newRow("WMF, no time") << shapes.bytes() << noTime << complex;
+    QTest::newRow("JPEG, no time") << encode(picture, "jpeg") << noTime << complex << false;
+    QTest::newRow("JPEG, little work") << encode(picture, "jpeg") << littleWork << complex << true;
+    QTest::newRow("JPEG of 50,000 comments, little work") << jpegWithSegments(50000) << littleWork << complex << false;
+    QTest::newRow("progressive JPEG, little memory") << encode(picture, "jpeg", 90, true) << littleMemory << large << true;
+    QTest::newRow("BMP, little memory") << encode(picture, "bmp") << littleMemory << large << true;
+    QTest::newRow("BMP, little work") << encode(picture, "bmp") << littleWork << large << true;
+    QTest::newRow("GIF, little work") << gifWithFrame(QSize(400, 300), QRect(0, 0, 400, 300)) << littleWork << large << true;
+    QTest::newRow("WMF, no time") << shapes.bytes() << noTime << complex << false;
 }
 
 void TestPicture::everyReaderKeepsToItsBudget()
@@ -387,12 +390,15 @@ void TestPicture::everyReaderKeepsToItsBudget()
     QFETCH(QByteArray, bytes);
     QFETCH(talmo::DecodeLimits, limits);
     QFETCH(QString, reason);
+    QFETCH(bool, sizeRead);
     QTemporaryDir dir;
     const QString path = write(dir, "picture", bytes);
     QString error;
     QVERIFY(!talmo::loadThumbnail(path, QSize(200, 150), &error).isNull());  // within the usual limits
     QVERIFY(talmo::loadThumbnail(path, QSize(200, 150), &error, limits).isNull());
     QCOMPARE(error, reason);
+    QCOMPARE(talmo::readPictureSize(path, 15, nullptr, nullptr, &error, limits), sizeRead);
+    if (!sizeRead) QCOMPARE(error, reason);
 }
 
 void TestPicture::gifFrameLargerThanItsScreen()

@@ -27,6 +27,8 @@ constexpr double kUnitsPerByte = 0.6;
 constexpr double kUnitsPerProgressiveByte = 3.5;
 constexpr double kUnitsPerBlockInScan = 0.6;
 constexpr double kUnitsPerPixelOut = 0.15;
+// Bytes walked before the first scan (markers passed over one by one: a file may hold millions).
+constexpr double kUnitsPerHeaderByte = 0.2;
 constexpr qint64 kBlockBytes = qint64(sizeof(JBLOCK));
 // libjpeg's own tables, row buffers and entropy state, beyond what is worked out below.
 constexpr qint64 kLibraryBytes = 4 * 1024 * 1024;
@@ -57,6 +59,8 @@ struct JpegReader::Decoder {
     DecodeBudget &budget;
     qint64 size;
     bool multi = false;     // the coefficients of the whole picture are kept between scans
+    bool inHeader = false;  // reading the markers before the first scan
+    qint64 headerBytes = 0; // their bytes (charged as they were read)
     bool broken = false;    // libjpeg failed before the header was read
     QByteArray exif;
     QByteArray icc;
@@ -102,8 +106,13 @@ struct JpegReader::Decoder {
 
     static boolean fill(j_decompress_ptr info)
     {
-        Source &s = static_cast<Decoder *>(info->client_data)->source;
+        Decoder *d = static_cast<Decoder *>(info->client_data);
+        Source &s = d->source;
         const qint64 n = s.device->read(reinterpret_cast<char *>(s.buffer.data()), kChunkBytes);
+        // The bytes of the markers are charged as they come (a decode's are charged before it
+        // starts), and the deadline holds here too.
+        if (d->inHeader && n > 0) d->budget.spend(double(n) * kUnitsPerHeaderByte);
+        if (!d->budget.ok() || d->budget.expired()) stop(reinterpret_cast<j_common_ptr>(info));
         if (n <= 0) {
             // The file ends early: an end marker lets libjpeg finish with what it has, as
             // libjpeg's own readers do.
@@ -271,6 +280,7 @@ bool JpegReader::readHeader(QString *error)
 {
     Decoder &d = *d_;
     if (setjmp(d.errors.jump)) {
+        d.inHeader = false;
         if (error) *error = d.budget.ok() ? d.reason : d.budget.reason();
         return false;
     }
@@ -279,7 +289,11 @@ bool JpegReader::readHeader(QString *error)
         return false;
     }
     d.info.src = &d.source.pub;
-    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) {
+    d.inHeader = true;
+    const int read = jpeg_read_header(&d.info, TRUE);
+    d.inHeader = false;
+    d.headerBytes = d.source.device->pos() - qint64(d.source.pub.bytes_in_buffer);
+    if (read != JPEG_HEADER_OK) {
         if (error) *error = msg::notPicture();
         return false;
     }
@@ -320,7 +334,7 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     if (!kept) memory += pixelsOut * bytesPerPixel;
     if (transformation_ != QImageIOHandler::TransformationNone) memory += pixelsOut * bytesPerPixel;
     const bool expensiveCoding = info.progressive_mode || info.arith_code;
-    double work = double(d.size) * (expensiveCoding ? kUnitsPerProgressiveByte : kUnitsPerByte);
+    double work = double(d.size - d.headerBytes) * (expensiveCoding ? kUnitsPerProgressiveByte : kUnitsPerByte);
     work += d.blockCount() * kUnitsPerBlockInScan;  // the one scan, or the output pass
     if (d.multi) work += double(d.scanMarkers()) * d.blockCount(true) * kUnitsPerBlockInScan;
     const bool granted = d.budget.reserve(memory);
