@@ -38,8 +38,8 @@ inline QByteArray smallJpeg(const QSize &size = QSize(64, 48), bool progressive 
     return bytes;
 }
 
-// A progressive JPEG declaring width x height that holds no picture data at all: a DC scan over
-// every component, then as many empty AC scans of the first component as fill `bytes`. Each scan
+// A progressive JPEG of `bytes` bytes declaring width x height that holds no picture data at
+// all: a DC scan over every component, then as many empty AC scans of the first component as fit. Each scan
 // walks every block of the picture it declares; the coefficients of all blocks are kept between
 // scans.
 inline QByteArray progressiveJpegClaiming(int width, int height, int components = 3, int bytes = 527)
@@ -58,6 +58,8 @@ inline QByteArray progressiveJpegClaiming(int width, int height, int components 
     jpeg += jpegSegment(0xDA, dc + QByteArray(3, '\0'));
     const QByteArray ac = jpegSegment(0xDA, QByteArray("\x01\x01\x00\x01\x3F\x00", 6));
     while (jpeg.size() + ac.size() + 2 <= bytes) jpeg += ac;
+    const qsizetype left = bytes - jpeg.size() - 2;
+    if (left >= 4) jpeg += jpegSegment(0xFE, QByteArray(left - 4, ' '));  // a comment fills it up
     return jpeg + QByteArray("\xFF\xD9", 2);
 }
 
