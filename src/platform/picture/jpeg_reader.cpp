@@ -144,7 +144,9 @@ struct JpegReader::Decoder {
     [[noreturn]] static void errorExit(j_common_ptr c)
     {
         Decoder *d = of(c);
-        if (d->reason.isEmpty()) d->reason = msg::notPicture();
+        const int code = c->err->msg_code;
+        const bool memory = code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE;
+        if (d->reason.isEmpty()) d->reason = memory ? msg::tooLarge() : msg::notPicture();
         std::longjmp(d->errors.jump, 1);
     }
 

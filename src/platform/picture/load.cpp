@@ -46,6 +46,8 @@ constexpr double kUnitsPerLzwPixel = 1.4;
 constexpr double kUnitsPerCanvasPixel = 0.05;
 constexpr double kUnitsPerPixelConverted = 0.3;
 constexpr double kUnitsPerPixelScaled = 0.3;
+// A byte of a GIF or icon walked block by block, by us and again by Qt's reader.
+constexpr double kUnitsPerByteWalked = 0.2;
 // An LZW code of at most 12 bits stands for at most 4096 pixels: a frame's data cannot yield
 // more than this many pixels a byte, whatever the frame declares.
 constexpr double kMaxLzwPixelsPerByte = 4096.0 * 8 / 12;
@@ -154,7 +156,8 @@ bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declar
     d->format = format;
     const bool walked = format == "gif" || isIcon(format);
     Reservation held(budget, walked ? file.size() : 0);
-    if (!held.granted()) return fail(error, budget.reason());
+    if (!held.granted() || !budget.spend(walked ? double(file.size()) * kUnitsPerByteWalked : 0))
+        return fail(error, budget.reason());
     const QByteArray bytes = walked ? file.readAll() : file.peek(kSniffBytes);
     file.seek(0);
     const QByteArrayView view(bytes);
