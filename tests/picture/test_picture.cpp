@@ -368,10 +368,11 @@ void TestPicture::everyReaderKeepsToItsBudget_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("sizeRead");
     const QImage picture = halves(QSize(400, 300), qRgb(255, 0, 0), qRgb(0, 0, 255));
-    talmo::DecodeLimits noTime, littleMemory, littleWork;
+    talmo::DecodeLimits noTime, littleMemory, littleWork, someWork;
     noTime.deadlineMs = 0;
     littleMemory.memory = 64 * 1024;
     littleWork.work = 1000;
+    someWork.work = 50000;  // a GIF's blocks walked, not its pixels decoded
     WmfBuilder shapes = WmfBuilder::plain().window(0, 0, 100, 100);
     for (int i = 0; i < 200; ++i) shapes.rectangle(i % 90, i % 80, i % 90 + 10, i % 80 + 10);
     const QString large = talmo::msg::tooLarge(), complex = talmo::msg::tooComplex();
@@ -381,7 +382,9 @@ void TestPicture::everyReaderKeepsToItsBudget_data()
     QTest::newRow("progressive JPEG, little memory") << encode(picture, "jpeg", 90, true) << littleMemory << large << true;
     QTest::newRow("BMP, little memory") << encode(picture, "bmp") << littleMemory << large << true;
     QTest::newRow("BMP, little work") << encode(picture, "bmp") << littleWork << large << true;
-    QTest::newRow("GIF, little work") << gifWithFrame(QSize(400, 300), QRect(0, 0, 400, 300)) << littleWork << large << true;
+    const QByteArray gif = gifWithFrame(QSize(400, 300), QRect(0, 0, 400, 300));
+    QTest::newRow("GIF, little work") << gif << littleWork << complex << false;
+    QTest::newRow("GIF, some work") << gif << someWork << large << true;
     QTest::newRow("WMF, no time") << shapes.bytes() << noTime << complex << false;
 }
 
