@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Messages and questions shown by the real dialogs end only their command: the program and the
-# sheet stay. A window closed in the middle of a long build ends the program cleanly.
+# sheet stay. Hostile pictures (a few bytes declaring billions of pixels or blocks) are refused
+# with the message like any broken one. A window closed in the middle of a long build ends the
+# program cleanly.
 source "$(dirname "$0")/lib.sh"
 
 pics=$work/pics
@@ -55,6 +57,26 @@ ok "a PREVIEW build of three pictures: three questions answered, the sheet holds
 "$xclose" "$win"
 wait_exit "$pid" 20 || fail "closing the operation window"
 no_sanitizer_report "the message and PREVIEW run"
+
+# Hostile pictures beside a photo: one message for them, the photo on the sheet, still running.
+hostile=$work/hostile
+mkdir -p "$hostile"
+regressions=$(dirname "$0")/../fuzz/regressions
+cp "$regressions"/jpeg-progressive-20000x20000.jpg "$regressions"/gif-12800x12800-without-data.gif \
+   "$regressions"/bmp-rle8-16384x16384.bmp "$hostile/"
+cp "$pics/p2.jpg" "$hostile/"
+start_talmo "$hostile"
+select_all_files
+build
+answer '^メッセージ$' Return
+sheet=$(wait_window '組写真') || fail "no sheet window after the hostile build"
+sleep 1
+alive "$pid" || fail "the program ended after the hostile pictures' message"
+thumb_is 14 48 40 200 40
+ok "hostile pictures refused with one message answered by a key: still running, the photo on the sheet"
+"$xclose" "$win"
+wait_exit "$pid" 20 || fail "closing the operation window after the hostile build"
+no_sanitizer_report "the hostile pictures' build"
 
 # Closing the sheet window in the middle of a 200-photo build ends the program cleanly.
 close_sheet_during_long_build

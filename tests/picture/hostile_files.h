@@ -2,6 +2,7 @@
 // here byte by byte, so no large binary sits in the repository.
 #pragma once
 
+#include "hostile_bitmaps.h"
 #include "wmf_builder.h"
 
 #include <QBuffer>
@@ -163,91 +164,69 @@ inline QByteArray millionsOfPixels(int count = 2000000)
     return smallWindow().records(records).bytes();
 }
 
-// ---- Icons ---------------------------------------------------------------------------------
-
-inline quint32 crc32(const QByteArray &bytes)
+// `count` texts of one letter, each in a font of its own: a face of its own name, or one face at
+// ever other heights and weights. Finding a font is far dearer than drawing one letter.
+inline QByteArray manyFonts(int count, bool faces)
 {
-    quint32 crc = 0xFFFFFFFFu;
-    for (char ch : bytes) {
-        crc ^= quint8(ch);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    WmfBuilder b = smallWindow(2);
+    for (int i = 0; i < count; ++i) {
+        const int height = faces ? -12 : -(4 + i % 700);
+        const QByteArray face = faces ? "Face " + QByteArray::number(i) : QByteArray("IPAGothic");
+        b.font(height, 0, face, 100 + (i / 700) % 9 * 100).select(0).textOut(10 + i % 900, 10, "A");
+        b.record(0x01F0, {0});  // DeleteObject
     }
-    return ~crc;
+    return b.bytes();
 }
 
-// A PNG of one colour, made by hand so that a large one costs no large image here: 8-bit RGBA
-// rows of zeros compress to almost nothing.
-inline QByteArray plainPng(int width, int height)
+// ExtTextOut records of 4,000 letters as tall as the picture, every advance zero: the text is one
+// letter wide, and every letter is drawn over the same place.
+inline QByteArray zeroAdvanceTexts(int count)
 {
-    auto chunk = [](const char *type, const QByteArray &data) {
-        char len[4];
-        qToBigEndian(quint32(data.size()), len);
-        const QByteArray body = QByteArray(type, 4) + data;
-        char crc[4];
-        qToBigEndian(crc32(body), crc);
-        return QByteArray(len, 4) + body + QByteArray(crc, 4);
-    };
-    QByteArray ihdr(13, '\0');
-    qToBigEndian(quint32(width), ihdr.data());
-    qToBigEndian(quint32(height), ihdr.data() + 4);
-    ihdr[8] = 8;  // bit depth
-    ihdr[9] = 6;  // RGBA
-    const QByteArray raw(qsizetype(height) * (1 + qsizetype(width) * 4), '\0');
-    const QByteArray zlib = qCompress(raw, 9).mid(4);  // qCompress puts a length first
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", zlib)
-           + chunk("IEND", QByteArray());
+    WmfBuilder b = smallWindow().font(-700, 0, "IPAGothic").select(0);
+    const QByteArray text(4000, 'W');
+    for (int i = 0; i < count; ++i) b.extTextOut(100, 20, text, std::vector<int>(4000, 0));
+    return b.bytes();
 }
 
-// An icon directory of `entries` entries, all pointing at the same PNG.
-inline QByteArray iconOfOnePng(int entries, const QByteArray &png, int side = 0)
+// Polylines of 65,535 points that zigzag a unit apart, drawn with a pen 200 units wide: each
+// tiny segment costs the stroker a join as wide as the pen.
+inline QByteArray widePenTinySegments(int count)
 {
-    auto u16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
-    auto u32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
-    QByteArray ico = u16(0) + u16(1) + u16(quint16(entries));
-    const quint32 offset = quint32(6 + 16 * entries);
-    for (int i = 0; i < entries; ++i) {
-        ico += char(side) + QByteArray(1, char(side)) + QByteArray(2, '\0');  // 0 = 256
-        ico += u16(1) + u16(32) + u32(quint32(png.size())) + u32(offset);
-    }
-    return ico + png;
+    std::vector<QPoint> zigzag;
+    for (int i = 0; i < 65535; ++i) zigzag.push_back(QPoint(500 + i % 2, 375 + (i / 2) % 2));
+    WmfBuilder b = smallWindow().pen(qRgb(0, 0, 0), 0, 200).select(0);
+    for (int i = 0; i < count; ++i) b.points(0x0325, zigzag);
+    return b.bytes();
 }
 
-// ---- GIF -------------------------------------------------------------------------------------
-
-// A GIF whose logical screen and first frame are given separately; the frame's top half red,
-// its bottom half blue. The LZW codes stay three bits wide: a clear code before every two
-// pixels keeps the table from growing.
-inline QByteArray gifWithFrame(const QSize &screen, const QRect &frame)
+// A region of 8,190 pieces (one a row, alternating sides), framed `count` times.
+inline QByteArray repeatedFrameRegion(int count)
 {
-    auto u16 = [](int v) { char b[2]; qToLittleEndian(quint16(v), b); return QByteArray(b, 2); };
-    QByteArray gif = QByteArray("GIF89a") + u16(screen.width()) + u16(screen.height());
-    gif += QByteArray("\x80\x00\x00", 3) + QByteArray("\xff\x00\x00\x00\x00\xff", 6);
-    gif += '\x2C' + u16(frame.x()) + u16(frame.y()) + u16(frame.width()) + u16(frame.height());
-    gif += QByteArray("\x00\x02", 2);
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    auto put = [&](int code) {
-        bits |= quint32(code) << count;
-        count += 3;
-        while (count >= 8) {
-            data += char(bits & 0xFF);
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    const qint64 pixels = qint64(frame.width()) * frame.height();
-    for (qint64 i = 0; i < pixels; ++i) {
-        if (i % 2 == 0) put(4);
-        put(i / frame.width() < frame.height() / 2 ? 0 : 1);
-    }
-    put(5);
-    if (count) data += char(bits & 0xFF);
-    for (qsizetype i = 0; i < data.size(); i += 255) {
-        const QByteArray block = data.mid(i, 255);
-        gif += char(block.size()) + block;
-    }
-    return gif + QByteArray("\x00\x3B", 2);
+    std::vector<QRect> rows;
+    for (int i = 0; i < 8190; ++i) rows.push_back(QRect(i % 2 ? 500 : 100, i, 300, 1));
+    WmfBuilder b = smallWindow(4).brush(qRgb(0, 0, 255)).region(rows);
+    for (int i = 0; i < count; ++i) b.record(0x0429, {1, 0, 2, 2});  // FrameRegion
+    return b.bytes();
+}
+
+// `count` TextOut records of one letter each, in one ordinary font.
+inline QByteArray oneLetterTexts(int count)
+{
+    WmfBuilder b = smallWindow().font(-12, 0, "IPAGothic").select(0);
+    for (int i = 0; i < count; ++i) b.textOut((i * 7) % 990, (i * 13) % 740, "x");
+    return b.bytes();
+}
+
+// StretchDIBits of a 4096 x 4096 32-bit BI_BITFIELDS bitmap whose pixel data is missing,
+// `count` times.
+inline QByteArray bitfieldDibsWithoutPixels(int count)
+{
+    QByteArray dib = WmfBuilder::words32(40) + WmfBuilder::words32(4096) + WmfBuilder::words32(4096);
+    dib += WmfBuilder::words({1, 32}) + WmfBuilder::words32(3) + QByteArray(20, '\0');
+    dib += WmfBuilder::words32(0xFF0000) + WmfBuilder::words32(0xFF00) + WmfBuilder::words32(0xFF);
+    WmfBuilder b = smallWindow();
+    for (int i = 0; i < count; ++i) b.stretchDib(QRect(0, 0, 1000, 750), QRect(0, 0, 4096, 4096), dib);
+    return b.bytes();
 }
 
 } // namespace talmo::test

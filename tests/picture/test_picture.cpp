@@ -14,6 +14,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(talmo::DecodeLimits)
+
 namespace {
 
 QImage halves(const QSize &size, QRgb left, QRgb right)
@@ -25,13 +27,14 @@ QImage halves(const QSize &size, QRgb left, QRgb right)
     return image;
 }
 
-QByteArray encode(const QImage &image, const char *format, int quality = 90)
+QByteArray encode(const QImage &image, const char *format, int quality = 90, bool progressive = false)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return bytes;
 }
@@ -93,6 +96,12 @@ private slots:
     void thumbnailHasTheExactSize();
     void refusalsSayWhy_data();
     void refusalsSayWhy();
+    void largeJpegsDecode_data();
+    void largeJpegsDecode();
+    void jpegDecodedAsQtDecodesIt_data();
+    void jpegDecodedAsQtDecodesIt();
+    void everyReaderKeepsToItsBudget_data();
+    void everyReaderKeepsToItsBudget();
     void gifFrameLargerThanItsScreen();
     void iconDecodesItsLargestEntry();
     void bmpWrittenAndReadBack();
@@ -280,6 +289,120 @@ void TestPicture::refusalsSayWhy()
     // A thumbnail larger than any picture we draw is refused for its size too.
     QVERIFY(talmo::loadThumbnail(path, QSize(30000, 30000), &error).isNull());
     QCOMPARE(error, talmo::msg::tooLarge());
+}
+
+void TestPicture::largeJpegsDecode_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("baseline 6000 x 4000") << false;
+    QTest::newRow("progressive 6000 x 4000") << true;
+}
+
+void TestPicture::largeJpegsDecode()
+{
+    // A camera-sized picture is far inside every bound: it decodes as a thumbnail and whole.
+    QFETCH(bool, progressive);
+    QTemporaryDir dir;
+    const QSize full(6000, 4000);
+    const QString path = write(dir, "large.jpg", encode(halves(full, qRgb(255, 0, 0), qRgb(0, 0, 255)),
+                                                         "jpeg", 90, progressive));
+    QString error;
+    const QImage thumb = talmo::loadThumbnail(path, QSize(300, 200), &error);
+    QVERIFY2(!thumb.isNull(), qPrintable(error));
+    QCOMPARE(thumb.size(), QSize(300, 200));
+    QVERIFY(near(thumb.pixel(70, 100), qRgb(255, 0, 0)));
+    QVERIFY(near(thumb.pixel(230, 100), qRgb(0, 0, 255)));
+    const talmo::Picture picture = talmo::loadPicture(path, &error);
+    QVERIFY2(!picture.isNull(), qPrintable(error));
+    QCOMPARE(picture.image().size(), full);
+    QVERIFY(near(picture.image().pixel(100, 3900), qRgb(255, 0, 0)));
+    QVERIFY(near(picture.image().pixel(5900, 100), qRgb(0, 0, 255)));
+}
+
+void TestPicture::jpegDecodedAsQtDecodesIt_data()
+{
+    // The corpus JPEGs (grey, CMYK, arithmetic coding, progressive, every EXIF orientation):
+    // the pixels are Qt's own reader's, whole and scaled in the DCT.
+    QTest::addColumn<QString>("path");
+    const QDir good(TALMO_CORPUS_DIR "/jpeg/good");
+    for (const QString &name : good.entryList(QDir::Files, QDir::Name)) {
+        QImageReader probe(good.filePath(name));
+        if (probe.canRead() && probe.read().isNull()) continue;  // 12-bit and lossless: Qt declines
+        QTest::newRow(qPrintable(name)) << good.filePath(name);
+    }
+}
+
+void TestPicture::jpegDecodedAsQtDecodesIt()
+{
+    QFETCH(QString, path);
+    QImageReader qt(path);
+    qt.setAutoTransform(true);
+    const QImage expected = qt.read();
+    QVERIFY(!expected.isNull());
+    QString error;
+    const talmo::Picture picture = talmo::loadPicture(path, &error);
+    QVERIFY2(!picture.isNull(), qPrintable(error));
+    QCOMPARE(picture.image().convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+
+    // A thumbnail of a quarter of the stored size each way (rounded down): both readers decode
+    // at a quarter in the DCT, then smooth to the size asked for. Qt's scaled size is the stored
+    // picture's, before the EXIF turn.
+    const QSize stored = QImageReader(path).size();
+    const QSize quarter(std::max(1, stored.width() / 4), std::max(1, stored.height() / 4));
+    QImageReader scaled(path);
+    scaled.setAutoTransform(true);
+    scaled.setScaledSize(quarter);
+    const QImage expectedThumb = scaled.read();
+    const QImage thumb = talmo::loadThumbnail(path, expectedThumb.size(), &error);
+    QVERIFY2(!thumb.isNull(), qPrintable(error));
+    QCOMPARE(thumb.convertToFormat(QImage::Format_RGB32), expectedThumb.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestPicture::everyReaderKeepsToItsBudget_data()
+{
+    // A small ordinary picture of each kind, decoded within limits far below what it needs: each
+    // reader refuses it with the reason, before or while it works. Reading the size alone is
+    // held to the deadline, and costs nothing but a JPEG's markers.
+    using namespace talmo::test;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<talmo::DecodeLimits>("limits");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("sizeRead");
+    const QImage picture = halves(QSize(400, 300), qRgb(255, 0, 0), qRgb(0, 0, 255));
+    talmo::DecodeLimits noTime, littleMemory, littleWork, someWork;
+    noTime.deadlineMs = 0;
+    littleMemory.memory = 64 * 1024;
+    littleWork.work = 1000;
+    someWork.work = 50000;  // a GIF's blocks walked, not its pixels decoded
+    WmfBuilder shapes = WmfBuilder::plain().window(0, 0, 100, 100);
+    for (int i = 0; i < 200; ++i) shapes.rectangle(i % 90, i % 80, i % 90 + 10, i % 80 + 10);
+    const QString large = talmo::msg::tooLarge(), complex = talmo::msg::tooComplex();
+    QTest::newRow("JPEG, no time") << encode(picture, "jpeg") << noTime << complex << false;
+    QTest::newRow("JPEG, little work") << encode(picture, "jpeg") << littleWork << complex << true;
+    QTest::newRow("JPEG of 50,000 comments, little work") << jpegWithSegments(50000) << littleWork << complex << false;
+    QTest::newRow("progressive JPEG, little memory") << encode(picture, "jpeg", 90, true) << littleMemory << large << true;
+    QTest::newRow("BMP, little memory") << encode(picture, "bmp") << littleMemory << large << true;
+    QTest::newRow("BMP, little work") << encode(picture, "bmp") << littleWork << large << true;
+    const QByteArray gif = gifWithFrame(QSize(400, 300), QRect(0, 0, 400, 300));
+    QTest::newRow("GIF, little work") << gif << littleWork << complex << false;
+    QTest::newRow("GIF, some work") << gif << someWork << large << true;
+    QTest::newRow("WMF, no time") << shapes.bytes() << noTime << complex << false;
+}
+
+void TestPicture::everyReaderKeepsToItsBudget()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(talmo::DecodeLimits, limits);
+    QFETCH(QString, reason);
+    QFETCH(bool, sizeRead);
+    QTemporaryDir dir;
+    const QString path = write(dir, "picture", bytes);
+    QString error;
+    QVERIFY(!talmo::loadThumbnail(path, QSize(200, 150), &error).isNull());  // within the usual limits
+    QVERIFY(talmo::loadThumbnail(path, QSize(200, 150), &error, limits).isNull());
+    QCOMPARE(error, reason);
+    QCOMPARE(talmo::readPictureSize(path, 15, nullptr, nullptr, &error, limits), sizeRead);
+    if (!sizeRead) QCOMPARE(error, reason);
 }
 
 void TestPicture::gifFrameLargerThanItsScreen()

@@ -6,7 +6,9 @@
 #include "wmf_builder.h"
 #include "wmf_checks.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -40,6 +42,8 @@ private slots:
     void textIsDrawn_data();
     void textIsDrawn();
     void clipAndSaveDC();
+    void frameRegionDrawsItsOutline();
+    void hugeTextDrawsWhatShows();
     void hostileFilesAreRefused_data();
     void hostileFilesAreRefused();
     void objectTableNeverOverflows();
@@ -174,6 +178,51 @@ void TestWmf::clipAndSaveDC()
     QVERIFY(isColor(image.pixel(25, 25), qRgb(255, 0, 0)));
     QCOMPARE(qAlpha(image.pixel(75, 25)), 0);
     QVERIFY(isColor(image.pixel(75, 80), qRgb(255, 0, 0)));
+}
+
+void TestWmf::frameRegionDrawsItsOutline()
+{
+    // An L of two pieces framed two pixels wide: its outline, without the seam where the pieces
+    // meet.
+    const QByteArray bytes = WmfBuilder::plain().window(0, 0, 100, 100)
+                                 .brush(qRgb(255, 0, 0))
+                                 .region({QRect(10, 10, 40, 20), QRect(10, 30, 20, 40)})
+                                 .record(0x0429, {1, 0, 2, 2})  // FrameRegion
+                                 .bytes();
+    const QImage image = render(bytes, QSize(100, 100));
+    checkPoints(image, "40,29=ff0000 40,30=ff0000 10,20=ff0000 29,50=ff0000 20,69=ff0000 "
+                       "20,29=none 20,30=none 20,50=none 40,20=none");
+}
+
+void TestWmf::hugeTextDrawsWhatShows()
+{
+    // A line of 2,000 letters, each four times as tall as the picture, that starts 150 letters
+    // to its left: only the few that show are drawn as outlines, exactly where laying out the
+    // whole line puts them.
+    const QByteArray text(2000, 'W');
+    const QByteArray bytes = WmfBuilder::plain().window(0, 0, 100, 50)
+                                 .font(-200, 0, "IPAGothic").select(0)
+                                 .textColor(qRgb(0, 0, 0)).bkMode(1)
+                                 .textOut(-30000, -100, text).bytes();
+    const QImage drawn = render(bytes, QSize(1000, 500));
+
+    QImage expected(1000, 500, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(2000);
+    QPainterPath path;
+    path.addText(QPointF(-300000, -1000 + QFontMetricsF(font).ascent()), font, QString::fromLatin1(text));
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, Qt::black);
+    painter.end();
+
+    QVERIFY(darkPixels(drawn, drawn.rect()) > 10000);
+    int differing = 0;
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 1000; ++x)
+            if (std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(expected.pixel(x, y))) > 64) ++differing;
+    QVERIFY2(differing < 50, qPrintable(QString::number(differing)));
 }
 
 void TestWmf::hostileFilesAreRefused_data()

@@ -69,9 +69,9 @@ public:
         return raw(0x02FA, words({quint16(style), quint16(width), 0}) + colorRef(c));
     }
     WmfBuilder &nullPen() { return pen(0, 5, 0); }
-    WmfBuilder &font(int height, int charset, const QByteArray &face)
+    WmfBuilder &font(int height, int charset, const QByteArray &face, int weight = 400)
     {
-        QByteArray p = words({quint16(height), 0, 0, 0, 400});
+        QByteArray p = words({quint16(height), 0, 0, 0, quint16(weight)});
         p += QByteArray(3, '\0') + char(charset) + QByteArray(4, '\0');
         p += face.left(31) + '\0';
         return raw(0x02FB, p);

@@ -1,9 +1,13 @@
-// Loading by content: WMF through our own player, everything else through QImageReader with
-// EXIF orientation applied and the declared size checked before anything is decoded. Nothing a
-// file holds makes these functions throw: they answer with a reason instead.
+// Loading by content: WMF through our own player, JPEG through libjpeg-turbo driven by us, GIF,
+// BMP and icons through Qt's readers, EXIF orientation applied. Every load works inside one
+// DecodeBudget (decode_budget.h): the declared size is checked before anything is decoded, the
+// memory a decode will hold is reserved before it is allocated, the work is charged as it goes,
+// and the deadline stops what the charges miss. Nothing a file holds makes these functions
+// throw: they answer with a reason instead.
 #include "picture.h"
 
 #include "headers.h"
+#include "jpeg_reader.h"
 #include "messages.h"
 #include "platform/filenames.h"
 #include "platform/wmf/metafile.h"
@@ -11,8 +15,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace talmo {
@@ -26,8 +32,25 @@ constexpr int kMaxIconEntries = 64;
 constexpr int kMaxIconSide = 1024;
 // An icon whose largest entry does not decode falls back to the next ones, a few at most.
 constexpr int kMaxIconDecodes = 4;
-// Enough for the largest picture we agree to decode, four bytes a pixel, in megabytes.
-constexpr int kAllocationLimitMb = int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1;
+
+// What Qt's readers and scaling cost a pixel, in the budget's units, measured on the development
+// machine: BMP rows by their depth (Qt reads 8-bit rows, plain or RLE, far more slowly than any
+// other), any other reader's pixels, a GIF pixel out of the LZW decoder and one of its screen
+// filled with the background first, a pixel turned to 32 bits, and one smoothed down to a
+// thumbnail.
+constexpr double kUnitsPerBmpPixelNarrow = 0.1;  // 1 and 4 bits
+constexpr double kUnitsPerBmpPixel8 = 1.6;
+constexpr double kUnitsPerBmpPixel24 = 0.5;      // 16 and 24 bits
+constexpr double kUnitsPerPixelDecoded = 0.8;    // 32-bit BMP, icons, the rest
+constexpr double kUnitsPerLzwPixel = 1.4;
+constexpr double kUnitsPerCanvasPixel = 0.05;
+constexpr double kUnitsPerPixelConverted = 0.3;
+constexpr double kUnitsPerPixelScaled = 0.3;
+// A byte of a GIF or icon walked block by block, by us and again by Qt's reader.
+constexpr double kUnitsPerByteWalked = 0.2;
+// An LZW code of at most 12 bits stands for at most 4096 pixels: a frame's data cannot yield
+// more than this many pixels a byte, whatever the frame declares.
+constexpr double kMaxLzwPixelsPerByte = 4096.0 * 8 / 12;
 
 bool fail(QString *error, const QString &reason)
 {
@@ -35,21 +58,23 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-// Opens the file and tells whether it is a metafile by its first bytes.
-bool sniff(const QString &path, bool *isWmf, QString *error)
+// Whether the image's pixels are stored in 32 bits (as drawing and smooth scaling want them).
+bool is32Bit(QImage::Format format)
 {
-    QFile file;
-    if (!openForReading(file, path)) return fail(error, msg::cannotOpen());
-    *isWmf = wmf::Metafile::looksLikeWmf(file.read(kSniffBytes));
-    return true;
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+           || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-std::shared_ptr<const wmf::Metafile> loadMetafile(const QString &path, QString *error)
+// ---- Metafiles ------------------------------------------------------------------------------
+
+// The metafile checked by a play of its own, or only parsed when the caller's one play is to be
+// the check (a thumbnail).
+std::shared_ptr<const wmf::Metafile> loadMetafile(QFile &file, DecodeBudget &budget, QString *error,
+                                                  bool check = true)
 {
-    QFile file;
-    if (!openForReading(file, path)) return fail(error, msg::cannotOpen()), nullptr;
     if (file.size() > wmf::kMaxFileBytes) return fail(error, msg::tooLarge()), nullptr;
-    auto mf = wmf::Metafile::load(file.readAll(), error);
+    const QByteArray bytes = file.readAll();
+    auto mf = check ? wmf::Metafile::load(bytes, error, budget) : wmf::Metafile::parse(bytes, error, budget);
     if (!mf) return nullptr;
     // The natural size at 96 dpi must be a picture we could show.
     const QSizeF px = mf->naturalHimetric() * (96.0 / 2540.0);
@@ -57,42 +82,57 @@ std::shared_ptr<const wmf::Metafile> loadMetafile(const QString &path, QString *
     return mf;
 }
 
-// A reader for the format the content shows (whatever the name says), that turns camera
-// pictures upright and never allocates more than the largest picture we accept. Returns the
-// format, empty when the content is no picture Qt reads. The file is opened by its real bytes
-// (its name need not be UTF-8) and must outlive the reader.
-QByteArray prepare(QImageReader &reader, QFile &file, const QString &path)
-{
-    if (!openForReading(file, path)) return QByteArray();
-    const QByteArray format = QImageReader::imageFormat(&file);
-    if (format.isEmpty()) return format;
-    reader.setDevice(&file);
-    reader.setFormat(format);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMb);
-    return format;
-}
-
-bool sizeAllowed(const QSize &size, QString *error)
-{
-    if (!size.isValid()) return true;  // not declared: the allocation limit still holds
-    if (size.isEmpty()) return fail(error, msg::emptyPicture());
-    if (qint64(size.width()) * size.height() > kMaxPicturePixels) return fail(error, msg::tooLarge());
-    return true;
-}
+// ---- JPEG -----------------------------------------------------------------------------------
 
 QSize turned(const QSize &size, QImageIOHandler::Transformations t)
 {
     return (t & QImageIOHandler::TransformationRotate90) ? size.transposed() : size;
 }
 
-// What a bitmap file declares, read before anything is decoded.
+// The stored picture turned upright, as Qt turns it.
+QImage upright(const QImage &image, QImageIOHandler::Transformations t)
+{
+    if (t == QImageIOHandler::TransformationNone || image.isNull()) return image;
+    if (t == QImageIOHandler::TransformationRotate270) return image.transformed(QTransform().rotate(270));
+    QImage out = image.mirrored(t & QImageIOHandler::TransformationMirror, t & QImageIOHandler::TransformationFlip);
+    if (t & QImageIOHandler::TransformationRotate90) out = out.transformed(QTransform().rotate(90));
+    return out;
+}
+
+// The JPEG decoded at the smallest DCT scale (1/8, 1/4, 1/2) still at least `want` (as shown),
+// or whole when want is empty; turned upright.
+QImage readJpeg(QFile &file, DecodeBudget &budget, const QSize &want, QString *error)
+{
+    JpegReader reader(file, budget);
+    if (!reader.readHeader(error)) return QImage();
+    const QSize full = reader.size();
+    if (full.isEmpty()) return fail(error, msg::emptyPicture()), QImage();
+    int scale = 1;
+    if (!want.isEmpty()) {
+        const QSize stored = turned(want, reader.transformation());
+        for (int div : {8, 4, 2}) {
+            if ((full.width() + div - 1) / div >= stored.width() && (full.height() + div - 1) / div >= stored.height()) {
+                scale = div;
+                break;
+            }
+        }
+    }
+    return upright(reader.read(scale, want.isEmpty(), error), reader.transformation());
+}
+
+// ---- Qt's readers: GIF, BMP, icons and the rest ---------------------------------------------
+
+// What a bitmap file declares, read before anything is decoded: by us where Qt does not tell it
+// (a GIF walked to its first frame, an icon's entries, a BMP's depth), by Qt's reader otherwise.
 struct Declared {
+    QFile *file = nullptr;          // what Qt's reader decodes from
+    QByteArray grownGif;            // a GIF's bytes with the screen grown to hold the first frame
     QByteArray format;
-    QSize size;                     // as shown (turned upright, a GIF's canvas); invalid: unknown
+    QSize size;                     // as shown (a GIF's canvas); invalid: not declared
     std::vector<IconEntry> icons;   // an icon's entries, largest first
-    bool gifGrown = false;          // the first frame is larger than the GIF's screen
-    QFile device;                   // what the reader reads: declare it before the reader
+    GifLayout gif;                  // a GIF's screen and first frame, when read
+    bool gifRead = false;
+    int bitsPerPixel = 32;          // a BMP's
 };
 
 bool isIcon(const QByteArray &format)
@@ -100,28 +140,43 @@ bool isIcon(const QByteArray &format)
     return format == "ico" || format == "cur";
 }
 
-// Reads the declarations and refuses, with the right reason, what is too large to decode.
-bool inspect(const QString &path, QImageReader &reader, Declared *d, QString *error)
+bool sizeAllowed(const QSize &size, DecodeBudget &budget, QString *error)
 {
-    d->format = prepare(reader, d->device, path);
-    QFile file;
-    if (!openForReading(file, path)) return fail(error, msg::cannotOpen());
-    if (d->format.isEmpty()) {
+    if (!size.isValid()) return true;  // not declared: the allocation limit still holds
+    if (size.isEmpty()) return fail(error, msg::emptyPicture());
+    if (!budget.admitSize(size)) return fail(error, budget.reason());
+    return true;
+}
+
+// Reads the declarations; refuses, with the right reason, what is too large to decode. GIFs and
+// icons are read into memory for it (a walk over their blocks, or their directory).
+bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declared *d, QString *error)
+{
+    d->file = &file;
+    d->format = format;
+    const bool walked = format == "gif" || isIcon(format);
+    Reservation held(budget, walked ? file.size() : 0);
+    if (!held.granted() || !budget.spend(walked ? double(file.size()) * kUnitsPerByteWalked : 0))
+        return fail(error, budget.reason());
+    const QByteArray bytes = walked ? file.readAll() : file.peek(kSniffBytes);
+    file.seek(0);
+    const QByteArrayView view(bytes);
+    if (format.isEmpty()) {
         // Qt declines a BMP whose header asks for more than it will allocate: say so.
-        const QSize bmp = declaredBmpSize(file);
-        if (bmp.isValid() && !sizeAllowed(bmp, error)) return false;
+        const QSize bmp = declaredBmpSize(view);
+        if (bmp.isValid() && !sizeAllowed(bmp, budget, error)) return false;
         return fail(error, msg::notPicture());
     }
-    if (d->format == "gif") {
-        GifLayout layout;
-        if (readGifLayout(file, &layout)) {
-            d->size = layout.canvas();
-            d->gifGrown = d->size != layout.screen;
-        } else {
-            d->size = reader.size();
+    if (format == "gif" && readGifLayout(view, &d->gif)) {
+        d->gifRead = true;
+        d->size = d->gif.canvas();
+        if (d->size != d->gif.screen && bytes.size() >= 10 && budget.reserve(bytes.size())) {
+            d->grownGif = bytes;
+            qToLittleEndian<quint16>(quint16(std::min(d->size.width(), 0xFFFF)), d->grownGif.data() + 6);
+            qToLittleEndian<quint16>(quint16(std::min(d->size.height(), 0xFFFF)), d->grownGif.data() + 8);
         }
-    } else if (isIcon(d->format)) {
-        d->icons = readIconDirectory(file, kMaxIconEntries);
+    } else if (isIcon(format)) {
+        d->icons = readIconDirectory(view, kMaxIconEntries);
         if (d->icons.empty()) return fail(error, msg::notPicture());
         std::stable_sort(d->icons.begin(), d->icons.end(), [](const IconEntry &a, const IconEntry &b) {
             return qint64(a.size.width()) * a.size.height() > qint64(b.size.width()) * b.size.height();
@@ -130,95 +185,143 @@ bool inspect(const QString &path, QImageReader &reader, Declared *d, QString *er
         if (largest.width() > kMaxIconSide || largest.height() > kMaxIconSide)
             return fail(error, msg::tooLarge());
     } else {
-        d->size = reader.size();
-        if (!d->size.isValid() && d->format == "bmp") d->size = declaredBmpSize(file);
-        else d->size = turned(d->size, reader.transformation());
+        QImageReader reader(&file, format);
+        reader.setAutoTransform(true);
+        d->size = turned(reader.size(), reader.transformation());
+        file.seek(0);
+        if (format == "bmp") {
+            const QSize declared = declaredBmpSize(view, &d->bitsPerPixel);
+            if (!d->size.isValid()) d->size = declared;
+        }
     }
-    return sizeAllowed(d->size, error);
+    if (!sizeAllowed(d->size, budget, error)) return false;
+    // A GIF that ends before its first frame's data is one Qt's reader refuses, after filling
+    // the whole screen: refused here before.
+    if (d->gifRead && !d->gif.hasData) return fail(error, msg::notPicture());
+    return true;
+}
+
+// What decoding the declared picture will hold and do, charged before Qt's reader starts. Qt's
+// readers decode only whole, so the whole decode is held to the memory bound whatever size is
+// asked for: the sheet and the single view give one answer. `kept`: the decoded image is the
+// bitmap asked for, not a step towards a thumbnail.
+bool chargeDecode(const Declared &d, const QSize &decoded, bool kept, DecodeBudget &budget, QString *error)
+{
+    const double pixels = double(decoded.width()) * decoded.height();
+    // One byte a pixel or less, turned to 32 bits for drawing or scaling.
+    const bool bmp = d.format == "bmp";
+    const bool narrow = bmp && d.bitsPerPixel <= 8;
+    double work = pixels * kUnitsPerPixelDecoded;
+    if (bmp && d.bitsPerPixel <= 4) work = pixels * kUnitsPerBmpPixelNarrow;
+    else if (bmp && d.bitsPerPixel == 8) work = pixels * kUnitsPerBmpPixel8;
+    else if (bmp && d.bitsPerPixel <= 24) work = pixels * kUnitsPerBmpPixel24;
+    if (d.gifRead) {
+        const double frame = double(d.gif.frame.width()) * d.gif.frame.height();
+        work = pixels * kUnitsPerCanvasPixel
+               + std::min(frame, double(d.gif.dataBytes) * kMaxLzwPixelsPerByte) * kUnitsPerLzwPixel;
+    }
+    if (narrow) work += pixels * kUnitsPerPixelConverted;
+    if (!kept) work += pixels * kUnitsPerPixelScaled;
+    if (!budget.reserve(qint64(pixels * (narrow ? 5 : 4))) || !budget.spend(work, true))
+        return fail(error, budget.reason());
+    return true;
+}
+
+// Qt's readers allocate no more than the memory the budget has left (in megabytes, as they take
+// it): the limit holds where a file declares no size.
+int allocationLimitMb(const DecodeBudget &budget)
+{
+    return int(std::min<qint64>(budget.memoryLeft() / (1024 * 1024) + 1, INT_MAX));
 }
 
 // A GIF whose first frame is larger than its screen, decoded on a screen grown to hold it
 // (Qt's reader would cut the frame to the screen).
-QImage readGrownGif(const QString &path, const QSize &canvas)
+QImage readGrownGif(Declared &d, int allocationLimitMb)
 {
-    QFile file;
-    if (!openForReading(file, path)) return QImage();
-    QByteArray bytes = file.readAll();
-    if (bytes.size() < 10) return QImage();
-    qToLittleEndian<quint16>(quint16(std::min(canvas.width(), 0xFFFF)), bytes.data() + 6);
-    qToLittleEndian<quint16>(quint16(std::min(canvas.height(), 0xFFFF)), bytes.data() + 8);
-    QBuffer buffer(&bytes);
+    QBuffer buffer(&d.grownGif);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
-    reader.setAllocationLimit(kAllocationLimitMb);
+    reader.setAllocationLimit(allocationLimitMb);
     return reader.read();
 }
 
 // Decodes what inspect() let through: an icon's largest entry (only it: a few more only if it
-// fails), a GIF's first frame on its canvas, anything else whole.
-QImage decode(const QString &path, QImageReader &reader, const Declared &d, QString *error)
+// fails), a GIF's first frame on its canvas, anything else whole. `kept` as for chargeDecode().
+QImage decode(Declared &d, bool kept, DecodeBudget &budget, QString *error)
 {
+    QImageReader reader(d.file, d.format);
+    reader.setAutoTransform(true);
     QImage image;
     if (isIcon(d.format)) {
         int tries = 0;
         for (const IconEntry &entry : d.icons) {
             if (++tries > kMaxIconDecodes) break;
+            reader.setAllocationLimit(allocationLimitMb(budget));  // before the decode's own share
+            if (!chargeDecode(d, entry.size, kept, budget, error)) return QImage();
             if (reader.jumpToImage(entry.index)) image = reader.read();
             if (!image.isNull()) break;
         }
-    } else if (d.gifGrown) {
-        image = readGrownGif(path, d.size);
     } else {
-        image = reader.read();
+        const int limit = allocationLimitMb(budget);  // before the decode's own share
+        reader.setAllocationLimit(limit);
+        if (d.size.isValid() && !chargeDecode(d, d.size, kept, budget, error)) return QImage();
+        image = d.grownGif.isEmpty() ? reader.read() : readGrownGif(d, limit);
     }
     if (image.isNull()) return fail(error, msg::notPicture()), QImage();
+    if (!d.size.isValid() && !chargeDecode(d, image.size(), kept, budget, error)) return QImage();
+    // Pictures are held in 32 bits, so that drawing them scaled converts nothing again.
+    if (kept && !is32Bit(image.format()) && image.format() != QImage::Format_Grayscale8)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     return image;
 }
 
-QImage readImage(const QString &path, QString *error)
+// ---- The three ways in ----------------------------------------------------------------------
+
+// The file, opened by its real bytes (its name need not be UTF-8), and what its content is:
+// "wmf", "jpeg", a format of Qt's readers, or empty.
+bool open(const QString &path, QFile &file, QByteArray *format, QString *error)
 {
-    Declared d;
-    QImageReader reader;
-    if (!inspect(path, reader, &d, error)) return QImage();
-    return decode(path, reader, d, error);
+    if (!openForReading(file, path)) return fail(error, msg::cannotOpen());
+    if (wmf::Metafile::looksLikeWmf(file.peek(kSniffBytes))) *format = "wmf";
+    else *format = QImageReader::imageFormat(&file);
+    return true;
 }
 
-QImage thumbnail(const QString &path, const QSize &size, QString *error)
+QImage readBitmap(QFile &file, const QByteArray &format, DecodeBudget &budget, QString *error)
 {
-    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPicturePixels)
-        return fail(error, msg::tooLarge()), QImage();
-    bool isWmf = false;
-    if (!sniff(path, &isWmf, error)) return QImage();
-    if (isWmf) {
-        const Picture picture = Picture::fromMetafile(loadMetafile(path, error));
-        return picture.isNull() ? QImage() : picture.render(size);
-    }
-
+    if (format == "jpeg") return readJpeg(file, budget, QSize(), error);
     Declared d;
-    QImageReader reader;
-    if (!inspect(path, reader, &d, error)) return QImage();
-    if (d.format == "jpeg" && d.size.isValid()) {
-        // libjpeg scales by 1/2, 1/4 or 1/8 inside the DCT for almost nothing: take the smallest
-        // of these still at least the thumbnail, and smooth the rest. The scaled size applies to
-        // the stored picture, before the EXIF turn.
-        const QSize full = reader.size();
-        const QSize want = turned(size, reader.transformation());
-        QSize scaled = full;
-        for (int div : {8, 4, 2}) {
-            const QSize s((full.width() + div - 1) / div, (full.height() + div - 1) / div);
-            if (s.width() >= want.width() && s.height() >= want.height()) {
-                scaled = s;
-                break;
-            }
-        }
-        if (scaled != full) reader.setScaledSize(scaled);
-        QImage image = reader.read();
-        if (image.isNull()) return fail(error, msg::notPicture()), QImage();
-        if (image.size() == size) return image;
-        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!inspect(file, format, budget, &d, error)) return QImage();
+    return decode(d, true, budget, error);
+}
+
+QImage thumbnail(const QString &path, const QSize &size, DecodeBudget &budget, QString *error)
+{
+    if (size.isEmpty() || !budget.admitSize(size)) return fail(error, msg::tooLarge()), QImage();
+    QFile file;
+    QByteArray format;
+    if (!open(path, file, &format, error)) return QImage();
+    QImage image;
+    if (format == "wmf") {
+        // Its one play is the check: a picture that breaks a bound on the way is refused.
+        const auto mf = loadMetafile(file, budget, error, false);
+        if (!mf) return QImage();
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return fail(error, msg::tooLarge()), QImage();
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const bool drawn = mf->playChecking(painter, QRectF(QPointF(0, 0), QSizeF(size)), budget, error);
+        painter.end();
+        return drawn ? image : QImage();
     }
-    const QImage image = decode(path, reader, d, error);
-    if (image.isNull()) return QImage();
+    if (format == "jpeg") {
+        image = readJpeg(file, budget, size, error);
+    } else {
+        Declared d;
+        if (!inspect(file, format, budget, &d, error)) return QImage();
+        image = decode(d, false, budget, error);
+    }
+    if (image.isNull() || image.size() == size) return image;
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -237,37 +340,46 @@ T guarded(QString *error, Body &&body)
 
 } // namespace
 
-Picture loadPicture(const QString &path, QString *error)
+Picture loadPicture(const QString &path, QString *error, const DecodeLimits &limits)
 {
     return guarded<Picture>(error, [&] {
-        bool isWmf = false;
-        if (!sniff(path, &isWmf, error)) return Picture();
-        if (isWmf) return Picture::fromMetafile(loadMetafile(path, error));
-        return Picture::fromImage(readImage(path, error));
+        DecodeBudget budget(limits);
+        QFile file;
+        QByteArray format;
+        if (!open(path, file, &format, error)) return Picture();
+        if (format == "wmf") return Picture::fromMetafile(loadMetafile(file, budget, error));
+        return Picture::fromImage(readBitmap(file, format, budget, error));
     });
 }
 
 bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, QSizeF *twips,
-                     QString *error)
+                     QString *error, const DecodeLimits &limits)
 {
     return guarded<bool>(error, [&] {
-        bool isWmf = false;
-        if (!sniff(path, &isWmf, error)) return false;
+        DecodeBudget budget(limits);
+        QFile file;
+        QByteArray format;
+        if (!open(path, file, &format, error)) return false;
         QSize size;
         QSizeF natural;
-        if (isWmf) {
-            const Picture picture = Picture::fromMetafile(loadMetafile(path, error));
+        if (format == "wmf") {
+            const Picture picture = Picture::fromMetafile(loadMetafile(file, budget, error));
             if (picture.isNull()) return false;
             size = picture.pixelSize(twipsPerPixel);
             natural = picture.naturalTwips(twipsPerPixel);
+        } else if (format == "jpeg") {
+            JpegReader reader(file, budget);
+            if (!reader.readHeader(error)) return false;
+            size = turned(reader.size(), reader.transformation());
+            if (size.isEmpty()) return fail(error, msg::emptyPicture());
+            natural = QSizeF(size) * twipsPerPixel;
         } else {
             Declared d;
-            QImageReader reader;
-            if (!inspect(path, reader, &d, error)) return false;
+            if (!inspect(file, format, budget, &d, error)) return false;
             size = d.size;
             if (isIcon(d.format) || !size.isValid()) {
                 // An icon shows the entry that decodes (they are small), so its size is that one's.
-                const QImage image = decode(path, reader, d, error);
+                const QImage image = decode(d, true, budget, error);
                 if (image.isNull()) return false;
                 size = image.size();
             }
@@ -279,9 +391,12 @@ bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, Q
     });
 }
 
-QImage loadThumbnail(const QString &path, const QSize &size, QString *error)
+QImage loadThumbnail(const QString &path, const QSize &size, QString *error, const DecodeLimits &limits)
 {
-    return guarded<QImage>(error, [&] { return thumbnail(path, size, error); });
+    return guarded<QImage>(error, [&] {
+        DecodeBudget budget(limits);
+        return thumbnail(path, size, budget, error);
+    });
 }
 
 } // namespace talmo

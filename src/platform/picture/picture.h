@@ -2,6 +2,8 @@
 // Loading goes by content, never by the file name's extension alone.
 #pragma once
 
+#include "decode_budget.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -51,21 +53,23 @@ private:
     std::shared_ptr<const wmf::Metafile> metafile_;
 };
 
-// Largest picture we agree to decode, in pixels (width x height).
-constexpr qint64 kMaxPicturePixels = 400LL * 1000 * 1000;
+// Each of the three loads below is one decode, held to the limits given (decode_budget.h): a
+// picture that asks for more is refused with the reason, never decoded at any price.
 
 // Loads JPG, BMP, ICO (largest entry), GIF (first frame) or WMF by content. JPEGs are turned by
 // their EXIF orientation. On failure returns a null picture and sets *error to a reason (Japanese,
 // for the user).
-Picture loadPicture(const QString &path, QString *error = nullptr);
+Picture loadPicture(const QString &path, QString *error = nullptr,
+                    const DecodeLimits &limits = DecodeLimits());
 
 // Natural size in pixels read from the header only (EXIF orientation applied; a WMF's natural size
 // at the given twips per pixel). False and *error set when the file is not a picture we read.
 bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, QSizeF *twips,
-                     QString *error = nullptr);
+                     QString *error = nullptr, const DecodeLimits &limits = DecodeLimits());
 
 // Decodes straight to about the given pixel size (JPEG scaled in the DCT, then smoothed to the
 // exact size), orientation applied. Null image and *error set on failure.
-QImage loadThumbnail(const QString &path, const QSize &size, QString *error = nullptr);
+QImage loadThumbnail(const QString &path, const QSize &size, QString *error = nullptr,
+                     const DecodeLimits &limits = DecodeLimits());
 
 } // namespace talmo

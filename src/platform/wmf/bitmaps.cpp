@@ -84,7 +84,7 @@ QImage decodeDib(const Bytes &dib, quint16 colorUsage, const std::vector<QRgb> &
     qint64 masks = (compression == 3 && headerSize == 40) ? 12 : 0;  // the three colour masks
     const qint64 bitsOffset = headerSize + masks + tableBytes;
     if (!dib.has(0, bitsOffset)) return QImage();
-    if (compression == 0) {
+    if (compression == 0 || compression == 3) {  // rows as they are (BI_RGB, BI_BITFIELDS)
         const qint64 stride = ((width * bpp + 31) / 32) * 4;
         if (!dib.has(bitsOffset, stride * rows)) return QImage();
     }

@@ -40,6 +40,25 @@ bool Metafile::looksLikeWmf(const QByteArray &head)
 
 std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString *error)
 {
+    DecodeBudget budget;
+    return load(bytes, error, budget);
+}
+
+std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString *error, DecodeBudget &budget)
+{
+    auto mf = parse(bytes, error, budget);
+    if (!mf) return mf;
+    // The check: a play at the frame's own size through every bound and the work budget,
+    // drawing nothing.
+    DryDevice device(mf->frame_.size().toSize().expandedTo(QSize(1, 1)));
+    QPainter painter(&device);
+    Player player(*mf, painter, mf->frame_, mf->frame_, budget, Player::Mode::Check);
+    if (!player.run(error)) return nullptr;
+    return mf;
+}
+
+std::shared_ptr<const Metafile> Metafile::parse(const QByteArray &bytes, QString *error, DecodeBudget &budget)
+{
     auto refuse = [&](const QString &reason) {
         if (error) *error = reason;
         return std::shared_ptr<const Metafile>();
@@ -124,21 +143,12 @@ std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString 
         QPainter painter(&device);
         QString reason;
         const QRectF unit(0, 0, 1, 1);
-        Player player(*mf, painter, unit, unit, Player::Mode::Measure);
+        Player player(*mf, painter, unit, unit, budget, Player::Mode::Measure);
         if (!player.run(&reason)) return refuse(reason);
         const QRect drawn = player.drawnBounds().toAlignedRect();
         if (drawn.isEmpty()) return refuse(QStringLiteral("WMFファイルに絵がありません。"));
         mf->frame_ = QRectF(drawn);
         pixels = mf->frame_.size();
-    }
-    // The check: a play at the frame's own size through every bound and the work budget,
-    // drawing nothing.
-    {
-        DryDevice device(mf->frame_.size().toSize().expandedTo(QSize(1, 1)));
-        QPainter painter(&device);
-        QString reason;
-        Player player(*mf, painter, mf->frame_, mf->frame_, Player::Mode::Check);
-        if (!player.run(&reason)) return refuse(reason);
     }
     if (!mf->placeable_) {
         const double longer = std::max(pixels.width(), pixels.height());
@@ -150,8 +160,20 @@ std::shared_ptr<const Metafile> Metafile::load(const QByteArray &bytes, QString 
 
 void Metafile::play(QPainter &painter, const QRectF &target) const
 {
-    Player player(*this, painter, frame_, target);
-    player.run(nullptr);  // a play that runs out of memory or budget stops where it is
+    DecodeBudget budget;
+    play(painter, target, budget);
+}
+
+void Metafile::play(QPainter &painter, const QRectF &target, DecodeBudget &budget) const
+{
+    Player player(*this, painter, frame_, target, budget);
+    player.run(nullptr);  // a play that runs out of memory, work or time stops where it is
+}
+
+bool Metafile::playChecking(QPainter &painter, const QRectF &target, DecodeBudget &budget, QString *error) const
+{
+    Player player(*this, painter, frame_, target, budget, Player::Mode::DrawAndCheck);
+    return player.run(error);
 }
 
 } // namespace talmo::wmf

@@ -6,6 +6,8 @@
 // the budget allows) is refused with a reason before anything shows it.
 #pragma once
 
+#include "platform/picture/decode_budget.h"
+
 #include <QByteArray>
 #include <QRectF>
 #include <QSizeF>
@@ -38,8 +40,12 @@ public:
     // Quick test on the first bytes: a placeable key, or a plausible metafile header.
     static bool looksLikeWmf(const QByteArray &head);
 
-    // Parses and checks bytes; null and *error set (Japanese) when refused.
+    // Parses and checks bytes; null and *error set (Japanese) when refused. The check plays
+    // within the memory and deadline of the budget given, or of one of its own.
     static std::shared_ptr<const Metafile> load(const QByteArray &bytes, QString *error);
+    static std::shared_ptr<const Metafile> load(const QByteArray &bytes, QString *error, DecodeBudget &budget);
+    // Parses without the check play, for a caller whose one play is the check (playChecking).
+    static std::shared_ptr<const Metafile> parse(const QByteArray &bytes, QString *error, DecodeBudget &budget);
 
     bool placeable() const { return placeable_; }
     // The rectangle of logical coordinates the picture occupies (before the file's own window).
@@ -49,8 +55,13 @@ public:
     const std::vector<Record> &records() const { return records_; }
     const QByteArray &bytes() const { return bytes_; }
 
-    // Plays the picture stretched into target (coordinates of the painter as it stands).
+    // Plays the picture stretched into target (coordinates of the painter as it stands), within
+    // the memory and deadline of the budget given, or of one of its own.
     void play(QPainter &painter, const QRectF &target) const;
+    void play(QPainter &painter, const QRectF &target, DecodeBudget &budget) const;
+    // A play that is the check as well: held to the whole work budget, false and *error set
+    // (what is drawn is then of no use) when the picture breaks a bound.
+    bool playChecking(QPainter &painter, const QRectF &target, DecodeBudget &budget, QString *error) const;
 
 private:
     QByteArray bytes_;

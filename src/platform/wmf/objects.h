@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QRegion>
 #include <QString>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct Palette {
 
 struct Region {
     QRegion region;       // logical units
+    std::shared_ptr<const QPainterPath> outline;  // its outline, once a FrameRegion needed it
 };
 
 using Object = std::variant<std::monostate, Pen, Brush, Font, Palette, Region>;

@@ -19,8 +19,8 @@ constexpr double kMaxOffset = 1e9;
 } // namespace
 
 Player::Player(const Metafile &metafile, QPainter &painter, const QRectF &frame,
-               const QRectF &target, Mode mode)
-    : mf_(metafile), painter_(painter), frame_(frame), target_(target), mode_(mode)
+               const QRectF &target, DecodeBudget &decode, Mode mode)
+    : mf_(metafile), painter_(painter), frame_(frame), target_(target), mode_(mode), decode_(decode)
 {
     base_ = painter.transform();
     s_.windowOrg = s_.viewportOrg = frame.topLeft();
@@ -42,11 +42,12 @@ void Player::fail(const QString &reason)
 
 bool Player::spend(double units)
 {
-    // Drawing plays get a quarter more than the check at load: the same file never stops short
-    // because a size rounds its pieces differently.
+    // Drawing a checked picture gets a quarter more than its check: the same file never stops
+    // short because a size rounds its pieces differently.
     const double share = mode_ == Mode::Draw ? 0.8 : 1.0;
-    if (budget_.spend(units * share)) return true;
-    fail(msg::tooComplex());
+    const bool late = ++charges_ % 64 == 0 && decode_.expired();
+    if (budget_.spend(units * share) && !late && decode_.ok()) return true;
+    fail(decode_.ok() ? msg::tooComplex() : decode_.reason());
     return false;
 }
 

@@ -11,10 +11,13 @@
 #include "metafile.h"
 #include "objects.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QTransform>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -23,14 +26,16 @@ namespace talmo::wmf {
 class Player {
 public:
     enum class Mode {
-        Draw,     // onto a real device
+        Draw,     // onto a real device, a picture already checked
+        DrawAndCheck,  // onto a real device, and held to every bound as a check is
         Check,    // onto a DryDevice at the frame's size: every bound and the work budget
         Measure,  // onto a DryDevice without a frame: only what is drawn where, no clip
     };
 
-    // frame (logical units) is drawn into target (the painter's coordinates as they stand).
+    // frame (logical units) is drawn into target (the painter's coordinates as they stand). The
+    // play's work is its own (budget.h); its memory and deadline are the decode's.
     Player(const Metafile &metafile, QPainter &painter, const QRectF &frame, const QRectF &target,
-           Mode mode = Mode::Draw);
+           DecodeBudget &decode, Mode mode = Mode::Draw);
     // Plays every record; false and *error set when a record breaks a bound or the budget.
     // Never throws: running out of memory ends the play as a refusal.
     bool run(QString *error);
@@ -85,6 +90,7 @@ private:
     void selectClipRegion(int index);
     void offsetClip(const Bytes &p);
     const Region *regionAt(int index) const;
+    const QPainterPath *regionOutline(int index);  // null when no region or out of budget
     void regionRecord(quint16 function, const Bytes &p);
 
     // Drawing: every shape is charged first, then drawn.
@@ -102,6 +108,18 @@ private:
     void arcFamily(const Record &r, const Bytes &p);
     void textOut(const Bytes &p);
     void extTextOut(const Bytes &p, qsizetype size);
+    struct FontKey {
+        QString face;
+        int pixelSize, weight;
+        bool italic, underline, strikeOut;
+        bool operator<(const FontKey &o) const;
+    };
+    struct CachedFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const CachedFont *fontFor(const FontKey &key, double referenceEm);
+    double visibleArea(const QRectF &box) const;  // of a box in the painter's coordinates
     void drawText(const QPointF &logical, const QByteArray &bytes, const std::vector<int> &dx,
                   const QRectF *rect, bool opaque, bool clipped);
     void bitmap(const Record &r, const Bytes &p);
@@ -112,6 +130,7 @@ private:
     QPainter &painter_;
     QRectF frame_, target_;
     Mode mode_;
+    DecodeBudget &decode_;      // the decode's memory and deadline
     QTransform base_;           // the painter's transform when play started
     bool mappingUsable_ = true; // false while the mapping is degenerate or out of reach
     bool smoothPath_ = true;    // whether the last shape charged may be antialiased
@@ -119,11 +138,14 @@ private:
     State s_;
     std::vector<State> saved_;
     std::vector<Object> objects_;
+    std::map<FontKey, CachedFont> fonts_;
+    std::set<FontKey> chargedFonts_;
     std::set<int> freeSlots_;   // the lowest free slot is the next object's
     qint64 regionRects_ = 0;    // rectangles held by region objects
     QRegion initialClip_;
     QRectF drawn_;
     Budget budget_;
+    int charges_ = 0;           // the deadline is looked at every few charges
     QString error_;
     bool rasterOps_ = false;
 };

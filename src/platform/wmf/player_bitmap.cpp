@@ -4,6 +4,7 @@
 #include "player.h"
 
 #include "bitmaps.h"
+#include "platform/picture/messages.h"
 #include "records.h"
 
 namespace talmo::wmf {
@@ -70,6 +71,12 @@ void Player::bitmap(const Record &r, const Bytes &p)
     const qint64 pixels = ddb ? bitmap16Pixels(bits) : dibPixels(bits);
     if (pixels <= 0 || pixels > kMaxBitmapPixels) return;
     if (!spend(double(pixels) / cost::bitmapPixelsPerUnit) || !chargePath(area, true, false)) return;
+    // Decoding holds the bits twice on their way to the reader, the image, and the part of it
+    // that is drawn.
+    if (double(bits.size()) * 2 + double(pixels) * 8 > double(decode_.memoryLeft())) {
+        fail(msg::tooComplex());
+        return;
+    }
     if (!drawing()) return;
 
     bool bottomUp = !ddb;

@@ -47,6 +47,19 @@ const Region *Player::regionAt(int index) const
     return std::get_if<Region>(&objects_[size_t(index)]);
 }
 
+const QPainterPath *Player::regionOutline(int index)
+{
+    if (index < 0 || size_t(index) >= objects_.size()) return nullptr;
+    Region *region = std::get_if<Region>(&objects_[size_t(index)]);
+    if (!region) return nullptr;
+    if (!region->outline) {
+        // Worked out once a region, and kept.
+        if (!spend(double(region->region.rectCount()) * cost::regionOutline)) return nullptr;
+        region->outline = std::make_shared<const QPainterPath>(wmf::regionOutline(region->region));
+    }
+    return region->outline.get();
+}
+
 void Player::selectClipRegion(int index)
 {
     // Writers select object 0 (or none at all) to mean "no clip region": the whole picture.
@@ -94,7 +107,13 @@ void Player::regionRecord(quint16 function, const Bytes &p)
         const Region *region = regionAt(p.u16(0));
         if (!region || region->region.isEmpty()) break;
         QPainterPath path;
-        path.addRegion(region->region);
+        if (function == FrameRegion) {
+            const QPainterPath *outline = regionOutline(p.u16(0));
+            if (!outline) break;
+            path = *outline;
+        } else {
+            path.addRegion(region->region);
+        }
         const Brush saved = s_.brush;
         const Pen savedPen = s_.pen;
         if (function == FillRegion || function == FrameRegion) {
@@ -106,11 +125,10 @@ void Player::regionRecord(quint16 function, const Bytes &p)
         }
         if (function == FrameRegion) {
             // The outline, as wide as the record's brush strokes, in the brush's colour.
-            if (!spend(double(region->region.rectCount()) * 8)) break;
             s_.pen = Pen();
             s_.pen.color = s_.brush.color;
             s_.pen.width = std::max(std::abs(p.i16(4)), std::abs(p.i16(6)));
-            strokePath(path.simplified());
+            strokePath(path);
         } else if (function == InvertRegion) {
             const int rop = s_.rop2;
             s_.rop2 = 6;  // R2_NOT

@@ -1,6 +1,7 @@
 // The drawing records: lines and shapes, each charged to the budget before it is drawn.
 #include "player.h"
 
+#include "platform/picture/messages.h"
 #include "records.h"
 
 #include <cmath>
@@ -54,6 +55,18 @@ bool Player::chargePath(const QPainterPath &path, bool fill, bool stroke)
     double units = edges / cost::edgePixelsPerUnit;
     if (fill) units += area / cost::pixelsPerUnit;
     if (stroke) units += edges / cost::edgePixelsPerUnit + std::min(swept, area) / cost::pixelsPerUnit;
+    if (stroke && penWidth > 2) {
+        // A wide pen is stroked as an outline with a join around every point, however short the
+        // segments between them: the rasteriser walks each join's edge, and the outline holds
+        // them all at once.
+        units += double(n) * M_PI * penWidth * k / cost::edgePixelsPerUnit;
+        const double width = std::max(penWidth, penWidth * k);
+        const double bytes = double(n) * (cost::joinBytes + cost::joinBytesPerPixel * width);
+        if (bytes > double(decode_.memoryLeft())) {
+            fail(msg::tooComplex());
+            return false;
+        }
+    }
     return spend(units);
 }
 

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <cmath>
+#include <tuple>
 
 namespace talmo::wmf {
 
@@ -54,9 +55,69 @@ void Player::extTextOut(const Bytes &p, qsizetype size)
 }
 
 namespace {
-// Device pixels of a line of text above which it is drawn as outlines rather than glyph bitmaps.
-constexpr double kLargestCachedGlyph = 512;
+
+// Of a piece of text starting at x (the text's own coordinates), the characters that can reach
+// into [from, to], judged by their advances one by one, with two more on each side so that those
+// that show keep their neighbours; and the offset the first of them starts at.
+struct Stretch {
+    qsizetype first = 0, count = 0;
+    double offset = 0;
+};
+
+Stretch reaching(const QString &text, double x, const QFontMetricsF &metrics, double from, double to)
+{
+    const double margin = metrics.height();
+    qsizetype first = -1, last = text.size();
+    double at = x;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const double w = metrics.horizontalAdvance(text.at(i));
+        if (first < 0 && at + w + margin >= from) first = i;
+        if (at - margin > to) {
+            last = i;
+            break;
+        }
+        at += w;
+    }
+    if (first < 0) return {};
+    first = std::max<qsizetype>(0, first - 2);
+    last = std::min(text.size(), last + 2);
+    if (first > 0 && text.at(first).isLowSurrogate()) --first;
+    if (last < text.size() && text.at(last).isLowSurrogate()) ++last;
+    return {first, last - first, first > 0 ? metrics.horizontalAdvance(text.left(first)) : 0};
+}
+
 } // namespace
+
+bool Player::FontKey::operator<(const FontKey &o) const
+{
+    return std::tie(face, pixelSize, weight, italic, underline, strikeOut)
+           < std::tie(o.face, o.pixelSize, o.weight, o.italic, o.underline, o.strikeOut);
+}
+
+const Player::CachedFont *Player::fontFor(const FontKey &key, double referenceEm)
+{
+    // Finding a font costs far more than drawing a letter with it: each one new to the play is
+    // charged, and kept for the play's other texts. What is charged is the font at the reference
+    // size, in sixteenths of a pixel, so that every size the picture is drawn at pays alike.
+    FontKey charged = key;
+    charged.pixelSize = int(std::lround(std::min(referenceEm, 1e6) * 16));
+    if (chargedFonts_.insert(charged).second && !spend(cost::font)) return nullptr;
+    const auto found = fonts_.find(key);
+    if (found != fonts_.end()) return &found->second;
+    QFont font(key.face);
+    font.setPixelSize(key.pixelSize);
+    font.setWeight(QFont::Weight(key.weight));
+    font.setItalic(key.italic);
+    font.setUnderline(key.underline);
+    font.setStrikeOut(key.strikeOut);
+    return &fonts_.emplace(key, CachedFont{font, QFontMetricsF(font)}).first->second;
+}
+
+double Player::visibleArea(const QRectF &box) const
+{
+    const QRectF visible = box.intersected(target_);
+    return visible.isEmpty() ? 0 : visible.width() * visible.height();
+}
 
 void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std::vector<int> &dx,
                       const QRectF *rect, bool opaque, bool clipped)
@@ -67,7 +128,7 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
     opaque = opaque && rect;
     if (opaque) fillRect(*rect, s_.bkColor);
     if (bytes.isEmpty()) return;
-    if (!spend(cost::drawCall + double(bytes.size()) * cost::glyph)) return;
+    if (!spend(cost::text + double(bytes.size()) * cost::glyph)) return;
 
     const double sx = scaleX(), sy = scaleY();
     double em = std::abs(f.height) * sy;
@@ -75,14 +136,14 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
     if (f.height == 0) em = 12 * std::hypot(base_.m21(), base_.m22());
     if (em < 0.5) return;          // too small to see
     const bool symbols = isSymbolFace(f.face);
-    QFont font(symbols ? symbolDrawingFace()
-                       : f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face);
-    font.setPixelSize(std::max(1, int(std::lround(std::min(em, 4096.0)))));
-    font.setWeight(QFont::Weight(std::clamp(f.weight == 0 ? 400 : f.weight, 100, 900)));
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strikeOut);
-    const QFontMetricsF metrics(font);
+    const FontKey key{symbols ? symbolDrawingFace() : f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face,
+                      std::max(1, int(std::lround(std::min(em, 4096.0)))),
+                      std::clamp(f.weight == 0 ? 400 : f.weight, 100, 900), f.italic, f.underline,
+                      f.strikeOut};
+    const CachedFont *cached = fontFor(key, em * referenceScale());
+    if (!cached) return;
+    const QFont &font = cached->font;
+    const QFontMetricsF &metrics = cached->metrics;
     const double stretch = (f.width > 0 && metrics.averageCharWidth() > 0)
                                ? f.width * sx / metrics.averageCharWidth()
                                : (sy > 0 ? sx / sy : 1.0);
@@ -129,9 +190,26 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
     if (mode_ == Mode::Measure) {
         drawn_ = drawn_.isNull() ? box : drawn_.united(box);
     } else {
+        // Placed one by one, every character is charged by its own square cell: advances may
+        // put them all in one place, and each is still drawn. Letters drawn as outlines cost
+        // more, but only those that can show are drawn.
+        double area = 0, showing = 0;
+        if (dx.empty()) {
+            area = visibleArea(box);
+            const double whole = box.width() * box.height();
+            showing = whole > 0 ? std::ceil(double(bytes.size()) * area / whole) + 4 : 0;
+        } else {
+            for (const Piece &piece : pieces) {
+                const double cell = visibleArea(place.mapRect(QRectF(x0 + piece.x, y0 - metrics.ascent(),
+                                                                     metrics.height(), metrics.height())));
+                area += cell;
+                showing += cell > 0 ? 1 : 0;
+            }
+        }
         const double k = referenceScale();
-        const QRectF visible = box.intersected(target_);
-        if (!spend(visible.width() * visible.height() * k * k / cost::pixelsPerUnit)) return;
+        const bool large = metrics.height() * k > kLargestCachedGlyph;  // at the reference size
+        const double outlines = large ? std::min(showing, double(bytes.size())) * cost::outlineGlyph : 0;
+        if (!spend(area * k * k / cost::pixelsPerUnit + outlines)) return;
     }
     const double advance = map.m11() != 0 ? width * stretch / map.m11() : 0;
     if (useCurrent) s_.position += QPointF(advance, 0);
@@ -144,22 +222,24 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
     painter_.setFont(font);
     if (s_.bkMode == 2 && !opaque)
         painter_.fillRect(QRectF(x0, y0 - metrics.ascent(), width, metrics.height()), s_.bkColor);
-    // Glyphs shown larger than a screenful, or squeezed or stretched far out of shape, go as
-    // outlines: FreeType can fail to render such a glyph into a bitmap, and Qt's glyph cache
-    // does not survive that failure.
+    // Glyphs shown larger than kLargestCachedGlyph, or squeezed or stretched far out of shape,
+    // go as outlines.
     const QTransform device = place * base_;
     const double scaleA = std::hypot(device.m11(), device.m12());
     const double scaleB = std::hypot(device.m21(), device.m22());
     const double shown = metrics.height() * std::max(scaleA, scaleB);
     const bool outlines = shown > kLargestCachedGlyph || scaleA > 16 * scaleB || scaleB > 16 * scaleA;
     painter_.setPen(s_.textColor);
+    const QRectF seen = place.inverted().mapRect(target_);  // the picture, in the text's coordinates
     for (const Piece &piece : pieces) {
         if (!outlines) {
             painter_.drawText(QPointF(x0 + piece.x, y0), piece.text);
             continue;
         }
+        const Stretch part = reaching(piece.text, x0 + piece.x, metrics, seen.left(), seen.right());
+        if (part.count == 0) continue;
         QPainterPath path;
-        path.addText(QPointF(x0 + piece.x, y0), font, piece.text);
+        path.addText(QPointF(x0 + piece.x + part.offset, y0), font, piece.text.mid(part.first, part.count));
         painter_.fillPath(path, s_.textColor);
     }
     painter_.restore();

@@ -1,6 +1,8 @@
 #include "regions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace talmo::wmf {
 
@@ -39,6 +41,91 @@ QRegion uniteRects(std::vector<QRect> rects)
         level.swap(next);
     }
     return level.empty() ? QRegion() : level.front();
+}
+
+namespace {
+
+using Spans = std::vector<std::pair<int, int>>;  // [left, right) of the pieces of one band
+using Edge = std::pair<QPoint, QPoint>;
+
+// The stretches of the line y covered by exactly one of a and b.
+void addDifference(std::vector<Edge> &edges, int y, const Spans &a, const Spans &b)
+{
+    std::vector<std::pair<int, int>> ends;  // x, and which of a (1) or b (2) starts or stops there
+    for (const auto &[l, r] : a) ends.push_back({l, 1}), ends.push_back({r, 1});
+    for (const auto &[l, r] : b) ends.push_back({l, 2}), ends.push_back({r, 2});
+    std::sort(ends.begin(), ends.end());
+    int inside = 0, from = 0;
+    for (const auto &[x, which] : ends) {
+        const bool was = inside == 1 || inside == 2;
+        inside ^= which;
+        const bool is = inside == 1 || inside == 2;
+        if (!was && is) from = x;
+        if (was && !is && x > from) edges.push_back({QPoint(from, y), QPoint(x, y)});
+    }
+}
+
+// The edges joined end to end into closed outlines: at every corner of a region's boundary an
+// even number of edges meet.
+QPainterPath joined(const std::vector<Edge> &edges)
+{
+    auto key = [](const QPoint &p) { return std::make_pair(p.x(), p.y()); };
+    std::multimap<std::pair<int, int>, size_t> at;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        at.emplace(key(edges[i].first), i);
+        at.emplace(key(edges[i].second), i);
+    }
+    std::vector<bool> used(edges.size(), false);
+    QPainterPath path;
+    for (size_t first = 0; first < edges.size(); ++first) {
+        if (used[first]) continue;
+        used[first] = true;
+        const QPoint start = edges[first].first;
+        QPoint point = edges[first].second;
+        path.moveTo(start);
+        path.lineTo(point);
+        while (point != start) {
+            auto [from, to] = at.equal_range(key(point));
+            auto next = std::find_if(from, to, [&](const auto &e) { return !used[e.second]; });
+            if (next == to) break;  // cannot happen on a region's boundary; ends the outline open
+            const Edge &e = edges[next->second];
+            used[next->second] = true;
+            point = e.first == point ? e.second : e.first;
+            path.lineTo(point);
+        }
+        if (point == start) path.closeSubpath();
+    }
+    return path;
+}
+
+} // namespace
+
+QPainterPath regionOutline(const QRegion &region)
+{
+    std::vector<Edge> edges;
+    Spans above, band;
+    int aboveBottom = 0, top = 0, bottom = 0;
+    auto closeBand = [&] {
+        for (const auto &[l, r] : band) {
+            edges.push_back({QPoint(l, top), QPoint(l, bottom)});
+            edges.push_back({QPoint(r, top), QPoint(r, bottom)});
+        }
+        addDifference(edges, top, aboveBottom == top ? above : Spans(), band);
+        if (aboveBottom != top) addDifference(edges, aboveBottom, above, Spans());
+        above.swap(band);
+        band.clear();
+        aboveBottom = bottom;
+    };
+    // QRegion holds its pieces in bands of one top and bottom, left to right, top to bottom.
+    for (const QRect &r : region) {
+        if (!band.empty() && r.top() != top) closeBand();
+        top = r.top();
+        bottom = r.bottom() + 1;
+        band.push_back({r.left(), r.right() + 1});
+    }
+    if (!band.empty()) closeBand();
+    addDifference(edges, aboveBottom, above, Spans());
+    return joined(edges);
 }
 
 QRegion mapRegion(const QRegion &region, const QTransform &map)

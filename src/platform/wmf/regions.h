@@ -4,6 +4,7 @@
 
 #include "bytes.h"
 
+#include <QPainterPath>
 #include <QRegion>
 #include <QTransform>
 #include <vector>
@@ -18,6 +19,12 @@ RegionRead readRegion(const Bytes &params, int maxRects, QRegion *out, qint64 *r
 
 // The union of many rectangles, merged pairwise so that it takes n log n steps, not n squared.
 QRegion uniteRects(std::vector<QRect> rects);
+
+// The boundary of a region as closed outlines: each piece's left and right sides, and along each
+// band's top and bottom the stretches not shared with the band next to it, joined end to end.
+// One walk over the bands, where QPainterPath::simplified() takes time in the square of their
+// number.
+QPainterPath regionOutline(const QRegion &region);
 
 // A region through a mapping of scale and offset, every coordinate kept within reach of int.
 QRegion mapRegion(const QRegion &region, const QTransform &map);
