@@ -10,8 +10,8 @@
 #include "shell/form1.h"
 #include "shell/module1.h"
 
-#include <QAction>
 #include "bench_app.h"
+#include <QAction>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,7 +30,6 @@
 
 namespace {
 constexpr int kPhotos = 1000;
-
 
 double median(std::vector<double> v)
 {
@@ -86,16 +85,15 @@ int main(int argc, char *argv[])
     talmo::App &app = *started;
     talmo::Form1 &f1 = app.form1();
     talmo::Form2 &f2 = app.form2();
-    f1.m11[5]->trigger();   // 表示NO headings
-    f1.m21[0]->trigger();   // 2000x1500
+    f1.m11[5]->trigger(); // 表示NO headings
+    f1.m21[0]->trigger(); // 2000x1500
     f1.al11[1]->trigger();
     std::vector<double> build{buildSheet(f1, photos.path())};
     if (f1.maxid != kPhotos)
         return 1;
     std::printf("sheet of %d thumbnails with headings, built in %.0f ms\n", int(f1.maxid), build[0]);
 
-    std::vector<double> photoMove, sheetMove, titleMove, hideAll, showAll, fontSize, selectPhoto, clearAll,
-        repaint;
+    std::vector<double> photoMove, sheetMove, titleMove, hideAll, showAll, fontSize, selectPhoto, clearAll, repaint;
     for (int r = 0; r < runs; ++r) {
         selectPhoto.push_back(timed([&] { f2.Imagex_DblClick(500); }));
         f1.Check3->setChecked(false);

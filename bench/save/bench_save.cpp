@@ -11,8 +11,8 @@
 #include "shell/app.h"
 #include "shell/form1.h"
 
-#include <QAction>
 #include "bench_app.h"
+#include <QAction>
 
 #include <QApplication>
 #include <QDir>

@@ -85,9 +85,11 @@ const std::vector<Family> &families()
 qint64 statusKb(const char *field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
 
@@ -105,7 +107,8 @@ int runOne(const QString &way, const QString &path)
 {
     // The peak so far is forgotten: what follows is this file's alone.
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
     clear.close();
     const qint64 before = statusKb("VmRSS:");
     const double cpuBefore = cpuSeconds();
@@ -168,7 +171,8 @@ Outcome measure(const QString &self, const QString &way, const QString &path, in
             return {QStringLiteral("did not finish"), 600, 0, 0};
         }
         const QList<QByteArray> fields = p.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() < 4) return {QStringLiteral("crashed"), 0, 0, 0};
+        if (fields.size() < 4)
+            return {QStringLiteral("crashed"), 0, 0, 0};
         out.answer = QString::fromUtf8(fields[0]);
         seconds.push_back(fields[1].toDouble());
         cpu.push_back(fields[2].toDouble());
@@ -197,21 +201,25 @@ int table(const QString &self, const QStringList &wanted, int runs)
     QTemporaryDir dir;
     std::printf("%-40s %6s  %-34s %-34s\n", "file", "KB", "build: size, 320x240 thumbnail",
                 "single view: whole picture");
-    std::printf("%-40s %6s  %-34s %-34s\n", "", "", "answer    wall s (CPU s) MB added", "answer    wall s (CPU s) MB added");
+    std::printf("%-40s %6s  %-34s %-34s\n", "", "", "answer    wall s (CPU s) MB added",
+                "answer    wall s (CPU s) MB added");
     int over = 0;
     for (const Family &family : families()) {
-        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(family.name))) continue;
+        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(family.name)))
+            continue;
         const QString path = dir.filePath(QLatin1String(family.name));
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return 1;
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
         f.write(family.make());
         f.close();
         const Outcome build = measure(self, "build", path, runs);
         const Outcome view = measure(self, "view", path, runs);
         for (const Outcome &o : {build, view})
-            if (o.seconds > kBoundSeconds || o.megabytes > kBoundMegabytes) ++over;
-        std::printf("%-40s %6.0f  %-34s %-34s\n", family.name, f.size() / 1024.0,
-                    qPrintable(cell(build)), qPrintable(cell(view)));
+            if (o.seconds > kBoundSeconds || o.megabytes > kBoundMegabytes)
+                ++over;
+        std::printf("%-40s %6.0f  %-34s %-34s\n", family.name, f.size() / 1024.0, qPrintable(cell(build)),
+                    qPrintable(cell(view)));
         std::fflush(stdout);
         f.remove();
     }
@@ -224,7 +232,8 @@ int table(const QString &self, const QStringList &wanted, int runs)
 double secondsFor(const QByteArray &bytes, const QSize &size)
 {
     auto mf = talmo::wmf::Metafile::load(bytes, nullptr);
-    if (!mf) return -1;
+    if (!mf)
+        return -1;
     QElapsedTimer t;
     t.start();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -239,8 +248,10 @@ int edge(const std::function<QByteArray(int)> &make, int low, int high)
 {
     while (high - low > std::max(1, low / 50)) {
         const int mid = low + (high - low) / 2;
-        if (talmo::wmf::Metafile::load(make(mid), nullptr)) low = mid;
-        else high = mid;
+        if (talmo::wmf::Metafile::load(make(mid), nullptr))
+            low = mid;
+        else
+            high = mid;
     }
     return low;
 }
@@ -285,8 +296,10 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args[0] == "--one") return runOne(args[1], args[2]);
-    if (args == QStringList{"--edge"}) return edges();
+    if (args.size() == 3 && args[0] == "--one")
+        return runOne(args[1], args[2]);
+    if (args == QStringList{"--edge"})
+        return edges();
     int runs = 3;
     if (args.size() >= 2 && args[0] == "--runs") {
         runs = std::max(1, args[1].toInt());

@@ -29,20 +29,21 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         for (const QString &f : files)
-            if (!step(dir.filePath(f))) ++failures;
+            if (!step(dir.filePath(f)))
+                ++failures;
         const double ms = timer.nsecsElapsed() / 1e6 / files.size();
         std::printf("%-34s %8.2f ms/picture\n", what, ms);
     };
-    std::printf("%lld pictures in %s, thumbnail %dx%d\n", qlonglong(files.size()),
-                qPrintable(args[1]), thumb.width(), thumb.height());
+    std::printf("%lld pictures in %s, thumbnail %dx%d\n", qlonglong(files.size()), qPrintable(args[1]), thumb.width(),
+                thumb.height());
     measure("header-only natural size", [](const QString &p) {
         QSize s;
         return talmo::readPictureSize(p, 15, &s, nullptr);
     });
-    measure("scaled decode to thumbnail size", [&](const QString &p) {
-        return !talmo::loadThumbnail(p, thumb).isNull();
-    });
+    measure("scaled decode to thumbnail size",
+            [&](const QString &p) { return !talmo::loadThumbnail(p, thumb).isNull(); });
     measure("full decode", [](const QString &p) { return !talmo::loadPicture(p).isNull(); });
-    if (failures) std::printf("%d reads failed\n", failures);
+    if (failures)
+        std::printf("%d reads failed\n", failures);
     return failures ? 1 : 0;
 }

@@ -13,8 +13,8 @@
 #include "viewer/form3.h"
 #include "viewer/picture_lookahead.h"
 
-#include <QAction>
 #include "bench_app.h"
+#include <QAction>
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +29,6 @@
 #include <vector>
 
 namespace {
-
 
 double residentMegabytes()
 {
@@ -63,7 +62,8 @@ int main(int argc, char *argv[])
         const QString config = configDir.filePath(QStringLiteral("screen.json"));
         QFile f(config);
         if (f.open(QIODevice::WriteOnly))
-            f.write(R"({"screens":[{"name":"s","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+            f.write(
+                R"({"screens":[{"name":"s","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
         f.close();
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     }

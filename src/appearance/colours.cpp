@@ -4,10 +4,10 @@ namespace talmo {
 
 Rgb paletteColour(int entry)
 {
-    static const Rgb palette[16] = {{0, 0, 0},       {0, 0, 128},     {0, 128, 0},     {0, 128, 128},
-                                    {128, 0, 0},     {128, 0, 128},   {128, 128, 0},   {192, 192, 192},
-                                    {128, 128, 128}, {0, 0, 255},     {0, 255, 0},     {0, 255, 255},
-                                    {255, 0, 0},     {255, 0, 255},   {255, 255, 0},   {255, 255, 255}};
+    static const Rgb palette[16] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+                                    {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
+                                    {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+                                    {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
     return entry >= 0 && entry < 16 ? palette[entry] : Rgb{};
 }
 
@@ -15,12 +15,18 @@ Rgb swatchColour(int i)
 {
     // Each row's first swatch has a colour of its own; the palette's black is never a swatch.
     switch (i) {
-    case 0: return {255, 128, 128};
-    case 16: return {230, 10, 10};
-    case 32: return {20, 250, 20};
-    case 48: return {30, 30, 250};
-    case 64: return {30, 30, 30};
-    default: break;
+    case 0:
+        return {255, 128, 128};
+    case 16:
+        return {230, 10, 10};
+    case 32:
+        return {20, 250, 20};
+    case 48:
+        return {30, 30, 250};
+    case 64:
+        return {30, 30, 30};
+    default:
+        break;
     }
     if (i > 0 && i < 16)
         return paletteColour(i);

@@ -14,7 +14,10 @@
 namespace talmo {
 
 namespace {
-QColor qColor(const Rgb &c) { return QColor(c.r, c.g, c.b); }
+QColor qColor(const Rgb &c)
+{
+    return QColor(c.r, c.g, c.b);
+}
 
 // The chart picture beside the program; without it the chart box stays plain.
 const char kChartFile[] = "colour-chart.png";

@@ -19,7 +19,7 @@ public:
     std::int16_t yc = 0;
 
     ControlArray<Label> Labelx; // the swatches; [0] designed, the others made by the load
-    PictureBox *Picture1;       // the colour chart
+    PictureBox *Picture1; // the colour chart
 
     void Form_Load() override;
 

@@ -51,7 +51,6 @@ struct OptionEntry {
     std::function<QString(const QString &value, SheetOptions &o)> set;
 };
 
-
 const std::vector<OptionEntry> &optionTable()
 {
     static const std::vector<OptionEntry> table{
@@ -88,15 +87,16 @@ const std::vector<OptionEntry> &optionTable()
          QStringLiteral("写真の大きさ（トゥイップ）。例: --size 4800x3600（サイズメニューの値か任意の値）"),
          [](const QString &v, SheetOptions &o) {
              if (!parseSize(v, 32767, &o.thumbWidth, &o.thumbHeight))
-                 return QStringLiteral("4800x3600 のように、幅x高さを 1 から 32767 までのトゥイップで指定してください。");
+                 return QStringLiteral(
+                     "4800x3600 のように、幅x高さを 1 から 32767 までのトゥイップで指定してください。");
              o.sizeItem = thumbnailSizeItem(o.thumbWidth, o.thumbHeight);
              return QString();
          }},
         {QStringLiteral("mount"), QStringLiteral("N"),
          QStringLiteral("台紙幅を画面幅の N 倍に: 1 1.2 1.5 2 3。例: --mount 1.5"),
          [](const QString &v, SheetOptions &o) {
-             o.mountItem = indexOf({QStringLiteral("1"), QStringLiteral("1.2"), QStringLiteral("1.5"), QStringLiteral("2"),
-                                    QStringLiteral("3")},
+             o.mountItem = indexOf({QStringLiteral("1"), QStringLiteral("1.2"), QStringLiteral("1.5"),
+                                    QStringLiteral("2"), QStringLiteral("3")},
                                    v);
              return o.mountItem < 0 ? QStringLiteral("1、1.2、1.5、2、3 のどれかを指定してください。") : QString();
          }},
@@ -128,8 +128,7 @@ const std::vector<OptionEntry> &optionTable()
              o.pattern = n.value_or(0);
              return n ? QString() : QStringLiteral("0（模様無）から 21 までの数を指定してください。");
          }},
-        {QStringLiteral("background"), QStringLiteral("RRGGBB"),
-         QStringLiteral("背景色。例: --background C0C0FF"),
+        {QStringLiteral("background"), QStringLiteral("RRGGBB"), QStringLiteral("背景色。例: --background C0C0FF"),
          [](const QString &v, SheetOptions &o) {
              static const QRegularExpression hex(QStringLiteral("^#?([0-9A-Fa-f]{6})$"));
              const auto m = hex.match(v.trimmed());
@@ -138,8 +137,7 @@ const std::vector<OptionEntry> &optionTable()
              o.background = m.captured(1).toUInt(nullptr, 16);
              return QString();
          }},
-        {QStringLiteral("frames"), QStringLiteral("on|off"),
-         QStringLiteral("画像枠（縁有／縁無）。例: --frames off"),
+        {QStringLiteral("frames"), QStringLiteral("on|off"), QStringLiteral("画像枠（縁有／縁無）。例: --frames off"),
          [](const QString &v, SheetOptions &o) {
              const int f = indexOf({QStringLiteral("off"), QStringLiteral("on")}, v);
              o.frames = f == 1;
@@ -168,7 +166,8 @@ const std::vector<OptionEntry> &optionTable()
              o.paper = p < 0 ? Paper::A4 : Paper(p);
              return p < 0 ? QStringLiteral("A4、A3、letter のどれかを指定してください。") : QString();
          }},
-        {QStringLiteral("landscape"), QString(), QStringLiteral("PDF を横向きに（既定は縦）。例: --paper A3 --landscape"),
+        {QStringLiteral("landscape"), QString(),
+         QStringLiteral("PDF を横向きに（既定は縦）。例: --paper A3 --landscape"),
          [](const QString &, SheetOptions &o) {
              o.landscape = true;
              return QString();
@@ -302,12 +301,13 @@ QString helpText()
     return QStringLiteral("使い方: talmo --sheet フォルダー [--output ファイル] [オプション]\n"
                           "フォルダーの画像を、ウィンドウで「一覧表示決定」を押したときと同じ組写真にして保存します。\n"
                           "画面は使いません。\n"
-                          "\n") +
-           options +
-           QStringLiteral("\n"
-                          "例: talmo --sheet ~/写真/2026-10 --heading name --pattern 12 --output ~/2026-10.pdf\n"
-                          "\n"
-                          "終了コード: 0 完了、1 完了したが表示できないファイルがあった、2 引数の誤りか保存できない\n");
+                          "\n")
+           + options
+           + QStringLiteral(
+               "\n"
+               "例: talmo --sheet ~/写真/2026-10 --heading name --pattern 12 --output ~/2026-10.pdf\n"
+               "\n"
+               "終了コード: 0 完了、1 完了したが表示できないファイルがあった、2 引数の誤りか保存できない\n");
 }
 
 QString versionText()

@@ -11,22 +11,22 @@ namespace talmo::cli {
 enum class Paper { A4, A3, Letter };
 
 struct SheetOptions {
-    QString folder;                 // the pictures' folder
-    QString output;                 // .jpg, .bmp or .pdf; empty: FOLDER.jpg beside the folder
-    QString settings;               // a layout settings file; empty: bsize01.INI where the window finds it
-    QString files;                  // a list of names, one a line, instead of the whole folder
-    int thumbWidth = 4800;          // twips, as Text1
-    int thumbHeight = 3600;         // twips, as Text2
-    int sizeItem = 3;               // the size menu's item when the size is one of its values, else -1
-    int mountItem = 0;              // 画面幅と同一 .. 画面幅の３倍
-    int spacing = 0;                // 0 各写真幅に合わせる, 1 等間隔
-    int heading = 0;                // 0 none .. 5 number
-    std::optional<QString> title;   // shown with this text when given
-    int pattern = 0;                // 0 模様無, 1..21 模様N
+    QString folder; // the pictures' folder
+    QString output; // .jpg, .bmp or .pdf; empty: FOLDER.jpg beside the folder
+    QString settings; // a layout settings file; empty: bsize01.INI where the window finds it
+    QString files; // a list of names, one a line, instead of the whole folder
+    int thumbWidth = 4800; // twips, as Text1
+    int thumbHeight = 3600; // twips, as Text2
+    int sizeItem = 3; // the size menu's item when the size is one of its values, else -1
+    int mountItem = 0; // 画面幅と同一 .. 画面幅の３倍
+    int spacing = 0; // 0 各写真幅に合わせる, 1 等間隔
+    int heading = 0; // 0 none .. 5 number
+    std::optional<QString> title; // shown with this text when given
+    int pattern = 0; // 0 模様無, 1..21 模様N
     std::optional<unsigned> background; // 0xRRGGBB
     bool frames = true;
     int quality = 80;
-    QSize screen{1024, 768};        // pixels; the mount width and sheet heights follow it
+    QSize screen{1024, 768}; // pixels; the mount width and sheet heights follow it
     Paper paper = Paper::A4;
     bool landscape = false;
 };
@@ -36,9 +36,9 @@ OutputKind outputKind(const QString &path);
 
 struct ParseResult {
     std::optional<SheetOptions> options; // set when the arguments are good
-    bool help = false;                   // --help: print helpText and stop
-    bool version = false;                // --version: print versionText and stop
-    QString error;                       // Japanese, naming the option, when they are not
+    bool help = false; // --help: print helpText and stop
+    bool version = false; // --version: print versionText and stop
+    QString error; // Japanese, naming the option, when they are not
 };
 
 // args: the program's arguments after its own name.

@@ -14,7 +14,10 @@ namespace {
 // PDF we wrote.
 constexpr qint64 kMaxTableBytes = 16 * 1024 * 1024;
 
-QString latin1(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+QString latin1(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
 
 // The number that follows key in text, as in "/Count 12" or "/Root 2 0 R"; -1 when absent.
 qint64 numberAfter(const QString &text, const QString &key)

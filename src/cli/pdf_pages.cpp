@@ -38,9 +38,12 @@ std::vector<Span> photoBlocks(Form2 &f2)
 QPageSize pageSizeOf(Paper paper)
 {
     switch (paper) {
-    case Paper::A3: return QPageSize(QPageSize::A3);
-    case Paper::Letter: return QPageSize(QPageSize::Letter);
-    case Paper::A4: break;
+    case Paper::A3:
+        return QPageSize(QPageSize::A3);
+    case Paper::Letter:
+        return QPageSize(QPageSize::Letter);
+    case Paper::A4:
+        break;
     }
     return QPageSize(QPageSize::A4);
 }

@@ -157,8 +157,8 @@ QString pictureAt(const QString &path, const QString &folder, const QStringList 
     for (const QString &name : names) {
         struct stat photo;
         const QString photoPath = joinPath(folder, name);
-        if (::stat(fileNameToBytes(photoPath).constData(), &photo) == 0 && photo.st_dev == out.st_dev &&
-            photo.st_ino == out.st_ino)
+        if (::stat(fileNameToBytes(photoPath).constData(), &photo) == 0 && photo.st_dev == out.st_dev
+            && photo.st_ino == out.st_ino)
             return photoPath;
     }
     return QString();
@@ -178,16 +178,18 @@ bool writePicture(const SheetOptions &o, Form2 &f2, OutputKind kind, const QStri
         return false;
     }
     if (size->width() > kMaxJpegSide || size->height() > kMaxJpegSide) {
-        *error = QStringLiteral("組写真が %1 x %2 ピクセルあり、JPG 形式で保存できる大きさ（縦横とも %3 ピクセルまで）を"
-                                "超えています。.bmp か .pdf で保存してください。")
-                     .arg(size->width())
-                     .arg(size->height())
-                     .arg(kMaxJpegSide);
+        *error =
+            QStringLiteral("組写真が %1 x %2 ピクセルあり、JPG 形式で保存できる大きさ（縦横とも %3 ピクセルまで）を"
+                           "超えています。.bmp か .pdf で保存してください。")
+                .arg(size->width())
+                .arg(size->height())
+                .arg(kMaxJpegSide);
         return false;
     }
     const QImage image = renderArea(surface, area);
     if (image.isNull()) {
-        *error = QStringLiteral("組写真が大きすぎて、保存用の画像を作るメモリーが足りません。.bmp か .pdf で保存してください。");
+        *error = QStringLiteral(
+            "組写真が大きすぎて、保存用の画像を作るメモリーが足りません。.bmp か .pdf で保存してください。");
         return false;
     }
     if (!writeJpeg(image, path, o.quality, error, PictureMark::Sheet)) {
@@ -288,7 +290,8 @@ int runSheetCommand(int argc, char **argv)
         return fail(noPictures(o));
     const QString photo = pictureAt(o.output, o.folder, names);
     if (!photo.isEmpty())
-        return fail(QStringLiteral("保存先 %1 は組写真に並べる写真 %2 です。写真を上書きしないよう、別の名前を指定してください。")
+        return fail(QStringLiteral(
+                        "保存先 %1 は組写真に並べる写真 %2 です。写真を上書きしないよう、別の名前を指定してください。")
                         .arg(displayFileName(o.output), displayFileName(photo)));
     Progress progress(stderr);
     f1.buildProgress = [&progress](int done, int total) { progress.update(done, total); };

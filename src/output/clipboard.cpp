@@ -88,8 +88,9 @@ void pasteIntoSingleView(App &app)
     const QImage image = QGuiApplication::clipboard()->image();
     // Nothing usable on the clipboard: say so, and leave the single view as it was.
     if (image.isNull()) {
-        app.dialogs().message(QStringLiteral("クリップボードに画像がありません。画像をコピーしてから取り込んでください。"),
-                              Dialogs::OkOnly, kMessageTitle);
+        app.dialogs().message(
+            QStringLiteral("クリップボードに画像がありません。画像をコピーしてから取り込んでください。"),
+            Dialogs::OkOnly, kMessageTitle);
         return;
     }
     Form3 &f3 = app.form3();

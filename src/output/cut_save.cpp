@@ -37,7 +37,8 @@ QImage copyCut(Form3 &f3, const QRect &source)
 
 void tellFailure(App &app, const QString &path, const QString &reason)
 {
-    app.dialogs().message(savemsg::kBadFolder + u'\n' + path + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason),
+    app.dialogs().message(savemsg::kBadFolder + u'\n' + path
+                              + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason),
                           Dialogs::OkOnly, kMessageTitle);
 }
 } // namespace
@@ -54,7 +55,8 @@ void saveCut(App &app)
     // A cut dragged up or to the left is the same rectangle with its corners in order.
     const std::optional<QRectF> cut = orderedCut(g.cutx0, g.cuty0, g.cutx1, g.cuty1);
     const Twips image = twipsOf(f3->Image1);
-    const QRect source = cut ? cutSourcePixels(*cut, image.left, image.top, twipsPerPixelX(), twipsPerPixelY()) : QRect();
+    const QRect source =
+        cut ? cutSourcePixels(*cut, image.left, image.top, twipsPerPixelX(), twipsPerPixelY()) : QRect();
     if (source.isEmpty()) {
         dialogs.message(savemsg::kNoCut, Dialogs::OkOnly, kMessageTitle);
         return;

@@ -7,10 +7,25 @@
 
 namespace talmo {
 
-void Form1::albumsave1_Click() { saveSheet(app(), SaveFormat::Bmp); }
-void Form1::savejpg11_Click() { saveSheet(app(), SaveFormat::Jpg); }
-void Form1::Command12_Click() { saveCut(app()); }
-void Form1::clip11_Click(int index) { copyToClipboard(app(), index); }
-void Form1::clip2_Click() { pasteIntoSingleView(app()); }
+void Form1::albumsave1_Click()
+{
+    saveSheet(app(), SaveFormat::Bmp);
+}
+void Form1::savejpg11_Click()
+{
+    saveSheet(app(), SaveFormat::Jpg);
+}
+void Form1::Command12_Click()
+{
+    saveCut(app());
+}
+void Form1::clip11_Click(int index)
+{
+    copyToClipboard(app(), index);
+}
+void Form1::clip2_Click()
+{
+    pasteIntoSingleView(app());
+}
 
 } // namespace talmo

@@ -88,9 +88,10 @@ void Form8::Command1_Click()
     // The conversions need a whole number; a typed text that is none is sent back to be mended.
     const std::optional<int> quality = parseJpegQuality(Combo1->currentText());
     if (!quality) {
-        app().dialogs().message(QStringLiteral("ＪＰＧ圧縮率「%1」が正しくありません。1 から 100 までの整数を入力してください。")
-                                    .arg(Combo1->currentText()),
-                                Dialogs::OkOnly, kMessageTitle);
+        app().dialogs().message(
+            QStringLiteral("ＪＰＧ圧縮率「%1」が正しくありません。1 から 100 までの整数を入力してください。")
+                .arg(Combo1->currentText()),
+            Dialogs::OkOnly, kMessageTitle);
         return;
     }
     app().module1().jpgquality = std::int16_t(*quality);

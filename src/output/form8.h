@@ -17,16 +17,16 @@ class Form8 : public AppForm {
 public:
     explicit Form8(App &app);
 
-    Label *Label1;        // 指定フォルダ
-    Label *Label2;        // the save folder
-    Label *Label6;        // 既存ファイル名リスト
-    FileList *File1;      // the pictures already in the save folder
-    Label *Label3;        // 保存ファイル名
-    QLineEdit *Text1;     // the file name without extension
+    Label *Label1; // 指定フォルダ
+    Label *Label2; // the save folder
+    Label *Label6; // 既存ファイル名リスト
+    FileList *File1; // the pictures already in the save folder
+    Label *Label3; // 保存ファイル名
+    QLineEdit *Text1; // the file name without extension
     QPushButton *Command1; // OK
-    Label *Label4;        // 例： gazou
-    Label *Label5;        // ＪＰＧ圧縮率 ％
-    QComboBox *Combo1;    // JPG quality
+    Label *Label4; // 例： gazou
+    Label *Label5; // ＪＰＧ圧縮率 ％
+    QComboBox *Combo1; // JPG quality
 
     void Form_Load() override;
     void File1_Click();

@@ -9,8 +9,8 @@ namespace {
 enum : qint16 { Written = 0, NoBmp = 1, SamePath = 2, CannotWrite = 3 };
 } // namespace
 
-qint16 saveJpegFromCapture(const QImage &captured, const QString &bmpPath, const QString &jpgPath,
-                           quint8 quality, qint32 flag, PictureMark mark)
+qint16 saveJpegFromCapture(const QImage &captured, const QString &bmpPath, const QString &jpgPath, quint8 quality,
+                           qint32 flag, PictureMark mark)
 {
     Q_UNUSED(flag); // always -1 from the callers; it changes nothing
     const QFileInfo bmpInfo(bmpPath), jpgInfo(jpgPath);

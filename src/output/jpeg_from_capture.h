@@ -12,7 +12,7 @@
 
 namespace talmo {
 
-qint16 saveJpegFromCapture(const QImage &captured, const QString &bmpPath, const QString &jpgPath,
-                           quint8 quality, qint32 flag, PictureMark mark = PictureMark::None);
+qint16 saveJpegFromCapture(const QImage &captured, const QString &bmpPath, const QString &jpgPath, quint8 quality,
+                           qint32 flag, PictureMark mark = PictureMark::None);
 
 } // namespace talmo

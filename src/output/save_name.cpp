@@ -23,7 +23,8 @@ namespace {
 bool sameFile(const QString &a, const QString &b)
 {
 #ifdef Q_OS_UNIX
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -85,8 +86,9 @@ std::optional<SaveTarget> askSaveTarget(App &app, SaveFormat format)
         // A name is a file name: one with a folder separator in it would write somewhere else.
         if (t.name.contains(u'/') || t.name.contains(u'\\')) {
             app.unload(8);
-            dialogs.message(QStringLiteral("ファイル名「%1」に「/」や「\\」は使えません。別の名前を入力してください。").arg(t.name),
-                            Dialogs::OkOnly, kMessageTitle);
+            dialogs.message(
+                QStringLiteral("ファイル名「%1」に「/」や「\\」は使えません。別の名前を入力してください。").arg(t.name),
+                Dialogs::OkOnly, kMessageTitle);
             if (app.hasEnded())
                 return std::nullopt;
             continue;
@@ -104,8 +106,8 @@ std::optional<SaveTarget> askSaveTarget(App &app, SaveFormat format)
             return l;
         }();
         for (const QString &entry : entries) {
-            const bool match = sameListedName(g.savefolder, entry, f1.fname) ||
-                               (format == SaveFormat::Jpg && sameListedName(g.savefolder, entry, jpgName));
+            const bool match = sameListedName(g.savefolder, entry, f1.fname)
+                               || (format == SaveFormat::Jpg && sameListedName(g.savefolder, entry, jpgName));
             if (!match)
                 continue;
             const int answer = dialogs.message(question, Dialogs::OkCancel, savemsg::kConfirmTitle);

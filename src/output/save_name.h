@@ -12,8 +12,8 @@ class App;
 enum class SaveFormat { Bmp, Jpg };
 
 struct SaveTarget {
-    QString folder;  // savefolder as held: a drive root without its separator
-    QString name;    // as typed
+    QString folder; // savefolder as held: a drive root without its separator
+    QString name; // as typed
     QString bmpPath; // folder, separator, name + ".bmp"
     QString jpgPath; // the BMP path with "jpg" for its last three characters
     int quality = 0; // jpgquality

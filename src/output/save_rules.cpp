@@ -30,8 +30,7 @@ QString jpgPathFor(const QString &bmpPath)
     return bmpPath.left(std::max<qsizetype>(0, bmpPath.size() - 3)) + QStringLiteral("jpg");
 }
 
-std::optional<QRectF> orderedCut(const DynValue &x0, const DynValue &y0, const DynValue &x1,
-                                 const DynValue &y1)
+std::optional<QRectF> orderedCut(const DynValue &x0, const DynValue &y0, const DynValue &x1, const DynValue &y1)
 {
     double a = 0, b = 0, c = 0, d = 0;
     if (!x0.toNumber(&a) || !y0.toNumber(&b) || !x1.toNumber(&c) || !y1.toNumber(&d))
@@ -42,8 +41,8 @@ std::optional<QRectF> orderedCut(const DynValue &x0, const DynValue &y0, const D
     return r;
 }
 
-QRect cutSourcePixels(const QRectF &cutTwips, double imageLeftTwips, double imageTopTwips,
-                      double twipsPerPixelX, double twipsPerPixelY)
+QRect cutSourcePixels(const QRectF &cutTwips, double imageLeftTwips, double imageTopTwips, double twipsPerPixelX,
+                      double twipsPerPixelY)
 {
     // The corner goes by the horizontal twips per pixel rounded to a whole number, both ways.
     const double t = std::max(1.0, roundEven(twipsPerPixelX));
@@ -82,8 +81,9 @@ QString sizeProblemMessage(SizeProblem problem, const QSize &pixels)
     case SizeProblem::Empty:
         return QStringLiteral("組写真の画像の大きさが 0 です。保存を中止します。");
     case SizeProblem::TooLargeForJpeg:
-        return QStringLiteral("組写真の画像は %1あり、JPG形式で保存できる大きさ（縦横とも %2 ピクセルまで）を超えています。"
-                              "保存を中止します。「保存（組写真Bmp形式）」で保存してください。")
+        return QStringLiteral(
+                   "組写真の画像は %1あり、JPG形式で保存できる大きさ（縦横とも %2 ピクセルまで）を超えています。"
+                   "保存を中止します。「保存（組写真Bmp形式）」で保存してください。")
             .arg(size)
             .arg(kMaxJpegSide);
     case SizeProblem::TooLargeForBmp:

@@ -26,14 +26,13 @@ QString jpgPathFor(const QString &bmpPath);
 
 // The cut of the single image from its two corners (twips, relative to the picture control),
 // corners put in order. Nothing when a corner is not a number or the cut has no area.
-std::optional<QRectF> orderedCut(const DynValue &x0, const DynValue &y0, const DynValue &x1,
-                                 const DynValue &y1);
+std::optional<QRectF> orderedCut(const DynValue &x0, const DynValue &y0, const DynValue &x1, const DynValue &y1);
 
 // The pixels of the single-image window's client area that a cut covers: its corner is the cut's
 // corner plus the picture control's place, divided by t (the twips per pixel rounded to a whole
 // number); its size the cut's size divided by the twips per pixel. Each rounded, ties to even.
-QRect cutSourcePixels(const QRectF &cutTwips, double imageLeftTwips, double imageTopTwips,
-                      double twipsPerPixelX, double twipsPerPixelY);
+QRect cutSourcePixels(const QRectF &cutTwips, double imageLeftTwips, double imageTopTwips, double twipsPerPixelX,
+                      double twipsPerPixelY);
 
 // The largest side a JPEG file can have.
 constexpr int kMaxJpegSide = 65535;

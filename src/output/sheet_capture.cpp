@@ -100,11 +100,12 @@ bool renderToBmpFile(QWidget *source, const QRect &area, const QString &path, QS
     o.order = StripOrder::BottomUp;
     // BGR888 rows, four-byte aligned, are BMP rows as they stand.
     o.format = QImage::Format_BGR888;
-    const bool rendered =
-        renderStrips(source, area, [&writer](const QImage &strip, int) { return writer.writeStrip(strip); }, o);
+    const bool rendered = renderStrips(
+        source, area, [&writer](const QImage &strip, int) { return writer.writeStrip(strip); }, o);
     if (!rendered || !writer.commit()) {
         writer.cancel();
-        *error = writer.errorString().isEmpty() ? QStringLiteral("保存の途中で組写真が閉じられました。") : writer.errorString();
+        *error = writer.errorString().isEmpty() ? QStringLiteral("保存の途中で組写真が閉じられました。")
+                                                : writer.errorString();
         return false;
     }
     return true;

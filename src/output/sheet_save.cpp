@@ -49,7 +49,8 @@ bool sizeAllowed(App &app, const SheetShot &shot, SaveFormat format)
 
 void tellWriteFailure(App &app, const QString &path, const QString &reason)
 {
-    app.dialogs().message(savemsg::kBadFolder + u'\n' + path + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason),
+    app.dialogs().message(savemsg::kBadFolder + u'\n' + path
+                              + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason),
                           Dialogs::OkOnly, kMessageTitle);
 }
 
@@ -78,7 +79,8 @@ QImage assembleSheet(App &app, const SheetShot &shot)
 void finishJpg(App &app, const QImage &captured, const SaveTarget &t)
 {
     Dialogs &dialogs = app.dialogs();
-    const qint16 result = saveJpegFromCapture(captured, t.bmpPath, t.jpgPath, quint8(t.quality), -1, PictureMark::Sheet);
+    const qint16 result =
+        saveJpegFromCapture(captured, t.bmpPath, t.jpgPath, quint8(t.quality), -1, PictureMark::Sheet);
     if (result != 0) {
         dialogs.message(savemsg::kError, Dialogs::OkOnly, kMessageTitle);
         return;

@@ -404,8 +404,7 @@ QColor PictureBox::point(double xTwips, double yTwips) const
 {
     const QPoint origin = contentOrigin();
     const QRect content = rect().adjusted(origin.x(), origin.y(), -origin.x(), -origin.y());
-    const QPoint at(pixelAt(xTwips, twipsPerPixelX()) + origin.x(),
-                    pixelAt(yTwips, twipsPerPixelY()) + origin.y());
+    const QPoint at(pixelAt(xTwips, twipsPerPixelX()) + origin.x(), pixelAt(yTwips, twipsPerPixelY()) + origin.y());
     if (!content.contains(at))
         return QColor();
     return image().pixelColor(at);
@@ -455,8 +454,7 @@ int MenuArray::checkedIndex() const
     return -1;
 }
 
-QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &caption,
-                     std::function<void()> handler)
+QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &caption, std::function<void()> handler)
 {
     QAction *a = menu->addAction(caption);
     a->setObjectName(objectName);
@@ -553,11 +551,10 @@ Picture textPicture(const QString &text, const QFont &font, const QColor &color)
     return Picture::fromImage(img);
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption,
-                        const Twips &twips, const QColor &color)
+QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption, const Twips &twips,
+                        const QColor &color)
 {
-    QPushButton *b =
-        color.isValid() ? new GraphicalButton(caption, color, parent) : new QPushButton(caption, parent);
+    QPushButton *b = color.isValid() ? new GraphicalButton(caption, color, parent) : new QPushButton(caption, parent);
     b->setObjectName(objectName);
     setTwips(b, twips);
     b->setFocusPolicy(Qt::TabFocus);

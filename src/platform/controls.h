@@ -64,11 +64,11 @@ public:
     QString caption() const { return caption_; }
     void setAutoSize(bool on);
     bool autoSize() const { return autoSize_; }
-    void setBackColor(const QColor &c);   // opaque background of that colour
-    void setTransparent();                // no background of its own
+    void setBackColor(const QColor &c); // opaque background of that colour
+    void setTransparent(); // no background of its own
     // The background colour alone: a transparent label keeps it for when it shows its own again.
     void setBackColorKeepingStyle(const QColor &c);
-    void setOpaque(bool on);              // shows its background colour, or none
+    void setOpaque(bool on); // shows its background colour, or none
     bool isOpaque() const { return autoFillBackground(); }
     QColor backColor() const;
     void setBorder(bool fixedSingle);
@@ -119,7 +119,11 @@ class ImageBox : public MouseArea {
     Q_OBJECT
 public:
     explicit ImageBox(QWidget *parent, bool stretch = true);
-    void setStretch(bool on) { stretch_ = on; update(); }
+    void setStretch(bool on)
+    {
+        stretch_ = on;
+        update();
+    }
     bool stretch() const { return stretch_; }
     void setBorder(bool fixedSingle);
     bool hasBorder() const { return border_; }
@@ -259,8 +263,7 @@ private:
 };
 
 // One menu item outside a group, with its click handler.
-QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &caption,
-                     std::function<void()> handler);
+QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &caption, std::function<void()> handler);
 
 // A "graphical" push button: its background colour shows flat inside a raised edge (sunken
 // while pressed), whatever the style paints over ordinary buttons.
@@ -279,8 +282,8 @@ private:
 };
 
 // A push button; colour given: a graphical button showing that background colour.
-QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption,
-                        const Twips &twips, const QColor &color = QColor());
+QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption, const Twips &twips,
+                        const QColor &color = QColor());
 
 void setBackground(QWidget *w, const QColor &c);
 

@@ -14,18 +14,17 @@ namespace talmo {
 
 namespace {
 
-bool isRealVolume(const QStorageInfo& volume)
+bool isRealVolume(const QStorageInfo &volume)
 {
     static const QSet<QByteArray> pseudo = {
-        "proc",    "sysfs",      "tmpfs",   "devtmpfs",   "devpts",   "cgroup",   "cgroup2",
-        "overlay", "securityfs", "pstore",  "debugfs",    "tracefs",  "configfs", "fusectl",
-        "mqueue",  "hugetlbfs",  "autofs",  "binfmt_misc", "bpf",     "efivarfs", "nsfs",
-        "ramfs",   "rpc_pipefs", "squashfs", "nfsd",      "selinuxfs", "fuse.portal",
-        "fuse.gvfsd-fuse"};
+        "proc",    "sysfs",      "tmpfs",    "devtmpfs",    "devpts",    "cgroup",      "cgroup2",
+        "overlay", "securityfs", "pstore",   "debugfs",     "tracefs",   "configfs",    "fusectl",
+        "mqueue",  "hugetlbfs",  "autofs",   "binfmt_misc", "bpf",       "efivarfs",    "nsfs",
+        "ramfs",   "rpc_pipefs", "squashfs", "nfsd",        "selinuxfs", "fuse.portal", "fuse.gvfsd-fuse"};
     if (!volume.isValid() || !volume.isReady() || pseudo.contains(volume.fileSystemType()))
         return false;
     const QString root = volume.rootPath();
-    for (const char* system : {"/proc", "/sys", "/dev", "/run", "/snap", "/var/lib"}) {
+    for (const char *system : {"/proc", "/sys", "/dev", "/run", "/snap", "/var/lib"}) {
         const QString s = QString::fromLatin1(system);
         if (root == s || root.startsWith(s + QLatin1Char('/')))
             return root.startsWith(QLatin1String("/run/media/"));
@@ -33,7 +32,7 @@ bool isRealVolume(const QStorageInfo& volume)
     return QFileInfo(root).isDir(); // bind-mounted single files (/etc/hosts) are no drives
 }
 
-QString driveText(const QString& root)
+QString driveText(const QString &root)
 {
 #ifdef Q_OS_WIN
     return root.left(2); // "C:/" shows as "C:"
@@ -42,7 +41,7 @@ QString driveText(const QString& root)
 #endif
 }
 
-bool isUnder(const QString& path, const QString& root)
+bool isUnder(const QString &path, const QString &root)
 {
     const Qt::CaseSensitivity cs =
 #ifdef Q_OS_WIN
@@ -57,7 +56,7 @@ bool isUnder(const QString& path, const QString& root)
 
 } // namespace
 
-DriveList::DriveList(QWidget* parent) : QComboBox(parent)
+DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
     refresh();
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::driveChanged);
@@ -67,7 +66,7 @@ void DriveList::refresh()
 {
     const QString chosen = drive();
     QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (isRealVolume(volume) && !roots.contains(volume.rootPath()))
             roots.append(volume.rootPath());
     }
@@ -78,7 +77,7 @@ void DriveList::refresh()
 #endif
     QSignalBlocker quiet(this);
     clear();
-    for (const QString& root : roots)
+    for (const QString &root : roots)
         addItem(driveText(root), root);
     const int keep = findData(chosen.isEmpty() ? roots.value(0) : chosen);
     setCurrentIndex(keep >= 0 ? keep : 0);
@@ -93,7 +92,7 @@ QString DriveList::drive() const
     return driveText(currentData().toString());
 }
 
-bool DriveList::setDrive(const QString& driveOrPath)
+bool DriveList::setDrive(const QString &driveOrPath)
 {
     const QString wanted = QDir::fromNativeSeparators(driveOrPath.trimmed());
     if (wanted.isEmpty())

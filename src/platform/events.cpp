@@ -19,7 +19,8 @@ void wakeWindowThread()
 {
     // An empty call queued to the application object: the window thread wakes to run it.
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] {}, Qt::QueuedConnection);
 }
 
 } // namespace talmo

@@ -20,7 +20,7 @@ namespace {
 
 // An absolute, clean folder path ("/" for the root, no trailing "/" otherwise), or empty text
 // when it is no folder we can list.
-QString readableFolder(const QString& path)
+QString readableFolder(const QString &path)
 {
     if (path.trimmed().isEmpty())
         return QString();
@@ -48,28 +48,24 @@ constexpr int kIndentStep = 12; // pixels per level
 class IndentDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem shifted = option;
         shifted.rect.setLeft(option.rect.left() + indent(index));
         QStyledItemDelegate::paint(painter, shifted, index);
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(index), 0);
     }
 
 private:
-    static int indent(const QModelIndex& index)
-    {
-        return index.data(kDepthRole).toInt() * kIndentStep;
-    }
+    static int indent(const QModelIndex &index) { return index.data(kDepthRole).toInt() * kIndentStep; }
 };
 
 // "/", "/home", "/home/user" for "/home/user" ("C:/", "C:/Photos" on Windows). Worked out on the
 // text alone: a folder's name need not be text the file system calls can take back.
-QStringList folderChain(const QString& path)
+QStringList folderChain(const QString &path)
 {
     QStringList chain;
     QString folder = path;
@@ -85,7 +81,7 @@ QStringList folderChain(const QString& path)
     return chain;
 }
 
-QString folderLabel(const QString& folder)
+QString folderLabel(const QString &folder)
 {
     const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
     // the root shows itself
@@ -94,19 +90,18 @@ QString folderLabel(const QString& folder)
 
 } // namespace
 
-bool isListableFolder(const QString& path)
+bool isListableFolder(const QString &path)
 {
     return !readableFolder(path).isEmpty();
 }
 
 // ---- DirList ----------------------------------------------------------------------------------
 
-DirList::DirList(QWidget* parent) : QListWidget(parent)
+DirList::DirList(QWidget *parent) : QListWidget(parent)
 {
     setItemDelegate(new IndentDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { open(row(item)); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { open(row(item)); });
     setPath(currentFolder());
 }
 
@@ -115,7 +110,7 @@ QString DirList::path() const
     return path_;
 }
 
-bool DirList::setPath(const QString& path)
+bool DirList::setPath(const QString &path)
 {
     const QString folder = readableFolder(path);
     if (folder.isEmpty())
@@ -130,7 +125,7 @@ bool DirList::setPath(const QString& path)
 
 QString DirList::entryPath(int row) const
 {
-    const QListWidgetItem* entry = item(row);
+    const QListWidgetItem *entry = item(row);
     return entry ? entry->data(kPathRole).toString() : QString();
 }
 
@@ -145,8 +140,8 @@ void DirList::fill()
     const QStringList chain = folderChain(path_);
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    auto add = [this](const QIcon& icon, const QString& folder, int depth) {
-        auto* entry = new QListWidgetItem(icon, folderLabel(folder), this);
+    auto add = [this](const QIcon &icon, const QString &folder, int depth) {
+        auto *entry = new QListWidgetItem(icon, folderLabel(folder), this);
         entry->setData(kPathRole, folder);
         entry->setData(kDepthRole, depth);
     };
@@ -155,11 +150,10 @@ void DirList::fill()
 
     // Hidden (dot) folders are left out, as QDir does by default.
     QStringList subfolders = folderEntries(path_, EntryKind::Folders);
-    std::sort(subfolders.begin(), subfolders.end(), [](const QString& a, const QString& b) {
-        return lessByName(displayFileName(a), displayFileName(b));
-    });
+    std::sort(subfolders.begin(), subfolders.end(),
+              [](const QString &a, const QString &b) { return lessByName(displayFileName(a), displayFileName(b)); });
     const QString prefix = path_.endsWith(QLatin1Char('/')) ? path_ : path_ + QLatin1Char('/');
-    for (const QString& name : subfolders)
+    for (const QString &name : subfolders)
         add(closedIcon, prefix + name, int(chain.size()));
     setCurrentRow(currentFolderRow());
 }
@@ -175,12 +169,11 @@ void DirList::open(int row)
         // the one refused.
         setCurrentRow(currentFolderRow());
         emit openFailed(folder);
-    }
-    else if (same)
+    } else if (same)
         emit pathChanged(); // the folder opened again: whoever follows it reads it afresh
 }
 
-void DirList::keyPressEvent(QKeyEvent* event)
+void DirList::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         open(currentRow());
@@ -191,7 +184,7 @@ void DirList::keyPressEvent(QKeyEvent* event)
 
 // ---- FileList ---------------------------------------------------------------------------------
 
-FileList::FileList(QWidget* parent) : QListWidget(parent)
+FileList::FileList(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setPath(currentFolder());
@@ -202,7 +195,7 @@ QString FileList::path() const
     return path_;
 }
 
-bool FileList::setPath(const QString& path)
+bool FileList::setPath(const QString &path)
 {
     const QString folder = readableFolder(path);
     if (folder.isEmpty())
@@ -226,7 +219,7 @@ QString FileList::pattern() const
     return pattern_;
 }
 
-void FileList::setPattern(const QString& pattern)
+void FileList::setPattern(const QString &pattern)
 {
     pattern_ = pattern;
     refresh();
@@ -239,19 +232,19 @@ int FileList::listCount() const
 
 QString FileList::fileName(int i) const
 {
-    const QListWidgetItem* entry = item(i);
+    const QListWidgetItem *entry = item(i);
     return entry ? entry->data(kPathRole).toString() : QString();
 }
 
 bool FileList::isSelected(int i) const
 {
-    const QListWidgetItem* entry = item(i);
+    const QListWidgetItem *entry = item(i);
     return entry && entry->isSelected();
 }
 
 void FileList::setSelected(int i, bool selected)
 {
-    if (QListWidgetItem* entry = item(i))
+    if (QListWidgetItem *entry = item(i))
         entry->setSelected(selected);
 }
 
@@ -263,13 +256,12 @@ void FileList::refresh()
 void FileList::fill(QStringList names)
 {
     QSet<QString> selected;
-    for (const QListWidgetItem* entry : selectedItems())
+    for (const QListWidgetItem *entry : selectedItems())
         selected.insert(entry->data(kPathRole).toString());
 
     QList<QRegularExpression> wildcards;
-    for (const QString& part : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString glob = part.trimmed() == QLatin1String("*.*") ? QStringLiteral("*")
-                                                                     : part.trimmed();
+    for (const QString &part : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString glob = part.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : part.trimmed();
         if (!glob.isEmpty())
             wildcards.append(QRegularExpression::fromWildcard(glob, Qt::CaseInsensitive));
     }
@@ -277,22 +269,22 @@ void FileList::fill(QStringList names)
         QString name, shown;
     };
     std::vector<Entry> entries;
-    for (const QString& name : names) {
+    for (const QString &name : names) {
         // The pattern is matched on the shown name: the held one may not be valid UTF-16, which
         // the expression engine refuses, and the type ending is the same in both.
         const QString shown = displayFileName(name);
         const bool matches = std::any_of(wildcards.cbegin(), wildcards.cend(),
-            [&shown](const QRegularExpression& w) { return w.match(shown).hasMatch(); });
+                                         [&shown](const QRegularExpression &w) { return w.match(shown).hasMatch(); });
         if (matches)
             entries.push_back({name, shown});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         return a.shown != b.shown ? lessByName(a.shown, b.shown) : a.name < b.name;
     });
 
     clear();
-    for (const Entry& e : entries) {
-        auto* item = new QListWidgetItem(e.shown, this);
+    for (const Entry &e : entries) {
+        auto *item = new QListWidgetItem(e.shown, this);
         item->setData(kPathRole, e.name);
         item->setSelected(selected.contains(e.name));
     }

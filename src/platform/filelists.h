@@ -10,18 +10,18 @@ namespace talmo {
 
 // Whether the folder and file lists can show path: a folder we may list and enter. Paths are
 // held as platform/filenames.h holds them (bytes that are not UTF-8 kept).
-bool isListableFolder(const QString& path);
+bool isListableFolder(const QString &path);
 
 // The mounted file systems: "/" first, then the real volumes (removable media, other disks);
 // on Windows the drive letters ("C:").
 class DriveList : public QComboBox {
     Q_OBJECT
 public:
-    explicit DriveList(QWidget* parent = nullptr);
+    explicit DriveList(QWidget *parent = nullptr);
 
     QString drive() const; // the chosen volume's root: "/", "/media/usb", "C:"
     // Chooses the volume whose root is the given text or the longest root above the given path.
-    bool setDrive(const QString& driveOrPath);
+    bool setDrive(const QString &driveOrPath);
     void refresh(); // reads the volumes again, keeping the choice where it still exists
 
 signals:
@@ -38,19 +38,19 @@ protected:
 class DirList : public QListWidget {
     Q_OBJECT
 public:
-    explicit DirList(QWidget* parent = nullptr);
+    explicit DirList(QWidget *parent = nullptr);
 
     QString path() const; // absolute, no trailing "/" except for the root
-    bool setPath(const QString& path); // false, and nothing changes, for a folder it can't read
-    QString entryPath(int row) const;  // the folder an entry stands for
-    int currentFolderRow() const;      // the entry of path() itself
+    bool setPath(const QString &path); // false, and nothing changes, for a folder it can't read
+    QString entryPath(int row) const; // the folder an entry stands for
+    int currentFolderRow() const; // the entry of path() itself
 
 signals:
     void pathChanged();
-    void openFailed(const QString& folder);
+    void openFailed(const QString &folder);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fill();
@@ -66,12 +66,12 @@ private:
 class FileList : public QListWidget {
     Q_OBJECT
 public:
-    explicit FileList(QWidget* parent = nullptr);
+    explicit FileList(QWidget *parent = nullptr);
 
     QString path() const;
-    bool setPath(const QString& path); // false, and nothing changes, for a folder it can't read
+    bool setPath(const QString &path); // false, and nothing changes, for a folder it can't read
     QString pattern() const;
-    void setPattern(const QString& pattern);
+    void setPattern(const QString &pattern);
     int listCount() const;
     QString fileName(int i) const; // empty outside 0..listCount() - 1
     bool isSelected(int i) const;

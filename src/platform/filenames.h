@@ -34,11 +34,11 @@ bool openForReading(QFile &file, const QString &path);
 // What the file system says about a path (symbolic links followed).
 struct FileFacts {
     bool exists = false;
-    bool isFile = false;   // a regular file
+    bool isFile = false; // a regular file
     bool isDir = false;
     bool readable = false; // a file we may read; a folder we may list and enter
     qint64 size = 0;
-    QDateTime modified;    // local time
+    QDateTime modified; // local time
 };
 FileFacts fileFacts(const QString &path);
 

@@ -40,8 +40,7 @@ bool fontInstalled(const QString &family)
     if (QFontDatabase::hasFamily(family))
         return true;
     const QStringList standIns = QFont::substitutes(family);
-    return std::any_of(standIns.begin(), standIns.end(),
-                       [](const QString &f) { return QFontDatabase::hasFamily(f); });
+    return std::any_of(standIns.begin(), standIns.end(), [](const QString &f) { return QFontDatabase::hasFamily(f); });
 }
 
 QFont makeFont(const QString &family, double points, bool bold)

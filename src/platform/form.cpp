@@ -156,8 +156,8 @@ void Form::adoptWindowGeometry()
         return;
     const Twips t = twipsOf(this);
     const QRect fg = frameGeometry();
-    if (twipsToPixelsX(t.left) == fg.x() && twipsToPixelsY(t.top) == fg.y() &&
-        twipsToPixelsX(t.width) == fg.width() && twipsToPixelsY(t.height) == fg.height())
+    if (twipsToPixelsX(t.left) == fg.x() && twipsToPixelsY(t.top) == fg.y() && twipsToPixelsX(t.width) == fg.width()
+        && twipsToPixelsY(t.height) == fg.height())
         return; // still where the program put it: keep its twips exactly
     const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
     recordTwips(this, {float(fg.x() * tx), float(fg.y() * ty), float(fg.width() * tx), float(fg.height() * ty)});
@@ -183,8 +183,8 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     if (keyPreview_ && !unloading_ && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this) {
-            const bool travelling = event == lastKey_ && lastKeyReceiver_ && w != lastKeyReceiver_ &&
-                                    w->isAncestorOf(lastKeyReceiver_);
+            const bool travelling =
+                event == lastKey_ && lastKeyReceiver_ && w != lastKeyReceiver_ && w->isAncestorOf(lastKeyReceiver_);
             if (!travelling) {
                 lastKey_ = event;
                 lastKeyReceiver_ = w;
@@ -205,24 +205,41 @@ int classicKeyCode(int qtKey)
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return qtKey;
     switch (qtKey) {
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Escape:
+        return 27;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    default:
+        return 0;
     }
 }
 

@@ -93,26 +93,39 @@ constexpr qint64 kBufferBytes = 64 * 1024;
 QString systemErrorText(int errorNumber)
 {
     switch (errorNumber) {
-    case ENOSPC: return QStringLiteral("ディスクの空きが足りません");
+    case ENOSPC:
+        return QStringLiteral("ディスクの空きが足りません");
 #ifdef EDQUOT
-    case EDQUOT: return QStringLiteral("ディスクの使用量の上限を超えます");
+    case EDQUOT:
+        return QStringLiteral("ディスクの使用量の上限を超えます");
 #endif
-    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます");
     case EACCES:
-    case EPERM: return QStringLiteral("書き込む権限がありません");
-    case EROFS: return QStringLiteral("読み取り専用の場所です");
-    case ENOENT: return QStringLiteral("フォルダーがありません");
-    case ENOTDIR: return QStringLiteral("フォルダーではありません");
-    case EISDIR: return QStringLiteral("同じ名前のフォルダーがあります");
-    case EIO: return QStringLiteral("ディスクの読み書きでエラーが起きました");
-    default: return QString::fromLocal8Bit(std::strerror(errorNumber));
+    case EPERM:
+        return QStringLiteral("書き込む権限がありません");
+    case EROFS:
+        return QStringLiteral("読み取り専用の場所です");
+    case ENOENT:
+        return QStringLiteral("フォルダーがありません");
+    case ENOTDIR:
+        return QStringLiteral("フォルダーではありません");
+    case EISDIR:
+        return QStringLiteral("同じ名前のフォルダーがあります");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きでエラーが起きました");
+    default:
+        return QString::fromLocal8Bit(std::strerror(errorNumber));
     }
 }
 
 // The writes of a QIODevice user (an image or PDF writer) go through ReplacingFile::write.
 class ReplacingFile::Device : public QIODevice {
 public:
-    explicit Device(ReplacingFile &file) : file_(file) { QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit Device(ReplacingFile &file) : file_(file)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
     bool isSequential() const override { return true; }
 
 protected:

@@ -114,10 +114,22 @@ void setOne(QWidget *w, float Twips::*field, double value)
 }
 } // namespace
 
-void setTwipsLeft(QWidget *w, double left) { setOne(w, &Twips::left, left); }
-void setTwipsTop(QWidget *w, double top) { setOne(w, &Twips::top, top); }
-void setTwipsWidth(QWidget *w, double width) { setOne(w, &Twips::width, width); }
-void setTwipsHeight(QWidget *w, double height) { setOne(w, &Twips::height, height); }
+void setTwipsLeft(QWidget *w, double left)
+{
+    setOne(w, &Twips::left, left);
+}
+void setTwipsTop(QWidget *w, double top)
+{
+    setOne(w, &Twips::top, top);
+}
+void setTwipsWidth(QWidget *w, double width)
+{
+    setOne(w, &Twips::width, width);
+}
+void setTwipsHeight(QWidget *w, double height)
+{
+    setOne(w, &Twips::height, height);
+}
 
 void moveTwips(QWidget *w, double left, double top)
 {

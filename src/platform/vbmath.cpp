@@ -40,10 +40,22 @@ Int roundedClamped(double value)
 }
 } // namespace
 
-std::optional<std::int16_t> toInt16(double value) { return roundedTo<std::int16_t>(value); }
-std::optional<std::int32_t> toInt32(double value) { return roundedTo<std::int32_t>(value); }
-std::int16_t cint(double value) { return roundedClamped<std::int16_t>(value); }
-std::int32_t clng(double value) { return roundedClamped<std::int32_t>(value); }
+std::optional<std::int16_t> toInt16(double value)
+{
+    return roundedTo<std::int16_t>(value);
+}
+std::optional<std::int32_t> toInt32(double value)
+{
+    return roundedTo<std::int32_t>(value);
+}
+std::int16_t cint(double value)
+{
+    return roundedClamped<std::int16_t>(value);
+}
+std::int32_t clng(double value)
+{
+    return roundedClamped<std::int32_t>(value);
+}
 
 QString normalizeTypedNumber(const QString &text)
 {

@@ -36,16 +36,19 @@ MoveStep moveStep(MoveTarget target, MoveDirection direction, bool fast)
         return {0, 0};
     }
     switch (direction) {
-    case MoveDirection::Right: return {sideways, 0};
-    case MoveDirection::Left: return {-sideways, 0};
-    case MoveDirection::Up: return {0, -upDown};
-    case MoveDirection::Down: return {0, upDown};
+    case MoveDirection::Right:
+        return {sideways, 0};
+    case MoveDirection::Left:
+        return {-sideways, 0};
+    case MoveDirection::Up:
+        return {0, -upDown};
+    case MoveDirection::Down:
+        return {0, upDown};
     }
     return {0, 0};
 }
 
-SheetGrab grabOnThumbnail(double sheetLeft, double sheetTop, double thumbLeft, double thumbTop, double x,
-                          double y)
+SheetGrab grabOnThumbnail(double sheetLeft, double sheetTop, double thumbLeft, double thumbTop, double x, double y)
 {
     return {sheetLeft, sheetTop, thumbLeft + x, thumbTop + y};
 }

@@ -32,8 +32,7 @@ struct SheetGrab {
 
 // The pressed point in the sheet's coordinates when the press was on a thumbnail at
 // (thumbLeft, thumbTop), at (x, y) in the thumbnail's own coordinates.
-SheetGrab grabOnThumbnail(double sheetLeft, double sheetTop, double thumbLeft, double thumbTop, double x,
-                          double y);
+SheetGrab grabOnThumbnail(double sheetLeft, double sheetTop, double thumbLeft, double thumbTop, double x, double y);
 
 struct SheetPlace {
     double left, top;

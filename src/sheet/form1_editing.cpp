@@ -45,18 +45,27 @@ void moveByButton(Form1 &f1, MoveDirection direction)
     switch (target) {
     case MoveTarget::Title:
         switch (direction) {
-        case MoveDirection::Right: g.moveright(f2.Label1); break;
-        case MoveDirection::Left: g.moveleft(f2.Label1); break;
-        case MoveDirection::Up: g.moveup(f2.Label1); break;
-        case MoveDirection::Down: g.movedown(f2.Label1); break;
+        case MoveDirection::Right:
+            g.moveright(f2.Label1);
+            break;
+        case MoveDirection::Left:
+            g.moveleft(f2.Label1);
+            break;
+        case MoveDirection::Up:
+            g.moveup(f2.Label1);
+            break;
+        case MoveDirection::Down:
+            g.movedown(f2.Label1);
+            break;
         }
         return;
     case MoveTarget::Sheet:
         moveBy(f2.Picture1, step);
         return;
     case MoveTarget::NeedSelection:
-        app.dialogs().message(QStringLiteral("移動したい画像をダブルクリックして\n選択してから移動を実行してください。"),
-                              Dialogs::OkOnly, kMessageTitle);
+        app.dialogs().message(
+            QStringLiteral("移動したい画像をダブルクリックして\n選択してから移動を実行してください。"), Dialogs::OkOnly,
+            kMessageTitle);
         return;
     case MoveTarget::Photo:
         break;
@@ -81,10 +90,22 @@ void setTitleFont(Label *title, const QFont &font)
 }
 } // namespace
 
-void Form1::Command1_Click() { moveByButton(*this, MoveDirection::Right); }
-void Form1::Command2_Click() { moveByButton(*this, MoveDirection::Left); }
-void Form1::Command3_Click() { moveByButton(*this, MoveDirection::Up); }
-void Form1::Command4_Click() { moveByButton(*this, MoveDirection::Down); }
+void Form1::Command1_Click()
+{
+    moveByButton(*this, MoveDirection::Right);
+}
+void Form1::Command2_Click()
+{
+    moveByButton(*this, MoveDirection::Left);
+}
+void Form1::Command3_Click()
+{
+    moveByButton(*this, MoveDirection::Up);
+}
+void Form1::Command4_Click()
+{
+    moveByButton(*this, MoveDirection::Down);
+}
 
 void Form1::Command5_Click()
 {
@@ -95,8 +116,9 @@ void Form1::Command5_Click()
 void Form1::Command6_Click()
 {
     if (indexn2.isBlank()) {
-        app().dialogs().message(QStringLiteral("表示消去したい画像をダブルクリックして\n選択してから消去を実行してください。"),
-                                Dialogs::OkOnly, kMessageTitle);
+        app().dialogs().message(
+            QStringLiteral("表示消去したい画像をダブルクリックして\n選択してから消去を実行してください。"),
+            Dialogs::OkOnly, kMessageTitle);
         return;
     }
     Form2 &f2 = app().form2();

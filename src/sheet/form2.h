@@ -26,12 +26,12 @@ public:
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     std::int16_t indexn3 = 0;
 
-    PictureBox *Picture1;          // the sheet
+    PictureBox *Picture1; // the sheet
     ControlArray<ImageBox> Imagex; // thumbnails; [0] the hidden template
-    ControlArray<Label> Labelx;    // headings; [0] the hidden template
-    Label *Label1;                 // album title
-    QLineEdit *Text1;              // heading editor
-    QLineEdit *Text2;              // title editor
+    ControlArray<Label> Labelx; // headings; [0] the hidden template
+    Label *Label1; // album title
+    QLineEdit *Text1; // heading editor
+    QLineEdit *Text2; // title editor
     QTimer *Timer1;
 
     void Form_Load() override;

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace talmo {
 
@@ -39,8 +39,14 @@ int indexIn(const ControlArray<T> &array, const QObject *o)
     return -1;
 }
 
-double twipsX(double pixels) { return pixels * twipsPerPixelX(); }
-double twipsY(double pixels) { return pixels * twipsPerPixelY(); }
+double twipsX(double pixels)
+{
+    return pixels * twipsPerPixelX();
+}
+double twipsY(double pixels)
+{
+    return pixels * twipsPerPixelY();
+}
 } // namespace
 
 // A grey checked frame drawn over the window, passing every mouse event through.

@@ -45,10 +45,10 @@ private:
     Form2 &f2_;
     DragOutline *outline_ = nullptr;
     bool dragging_ = false;
-    QPointF eventGlobal_;  // pointer of the event being handled
-    QPointF pressGlobal_;  // pointer at the last press on the sheet or a thumbnail
-    QPointF grabGlobal_;   // where the drag's pointer travel is counted from
-    QRect sheetAtGrab_;    // the sheet's place then, in client pixels
+    QPointF eventGlobal_; // pointer of the event being handled
+    QPointF pressGlobal_; // pointer at the last press on the sheet or a thumbnail
+    QPointF grabGlobal_; // where the drag's pointer travel is counted from
+    QRect sheetAtGrab_; // the sheet's place then, in client pixels
 };
 
 } // namespace talmo

@@ -15,11 +15,11 @@ class Form6 : public AppForm {
 public:
     explicit Form6(App &app);
 
-    QLineEdit *Text1;      // title text
-    Label *Label3;         // フォント集類
-    QComboBox *Combo2;     // font name
-    Label *Label2;         // フォントサイズ
-    QComboBox *Combo1;     // font size in points
+    QLineEdit *Text1; // title text
+    Label *Label3; // フォント集類
+    QComboBox *Combo2; // font name
+    Label *Label2; // フォントサイズ
+    QComboBox *Combo1; // font size in points
     QPushButton *Command1; // ＯＫ
 
     // Whether the window was last left with ＯＫ; closing it with its close box is a cancel.

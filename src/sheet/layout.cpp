@@ -21,8 +21,7 @@ SizeF previewFit(double ratio)
     return {float(kPreviewWidth), float(kPreviewWidth * ratio)};
 }
 
-SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double naturalWidth,
-                    double naturalHeight)
+SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double naturalWidth, double naturalHeight)
 {
     if (kankaku == 1) // 等間隔: the photo is stretched to Text1 x Text2
         return {float(textWidth), float(textHeight)};
@@ -31,8 +30,8 @@ SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double nat
     return {float(textHeight / ratio), float(textHeight)};
 }
 
-Placement placeThumbnail(const Rect& previous, const Rect& templ, float newWidth, double hgap,
-                         double vgap, double sw, double& maxtop)
+Placement placeThumbnail(const Rect &previous, const Rect &templ, float newWidth, double hgap, double vgap, double sw,
+                         double &maxtop)
 {
     // right after the previous thumbnail
     float x = float(double(previous.left) + double(previous.width) + hgap);
@@ -56,7 +55,7 @@ float sheetHeight(float newTop, double screenHeightTwips, double textHeight)
     return float(screenHeightTwips - 1000);
 }
 
-QString generalDateText(const QDateTime& when)
+QString generalDateText(const QDateTime &when)
 {
     if (!when.isValid())
         return QString();
@@ -67,8 +66,8 @@ QString generalDateText(const QDateTime& when)
     return when.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
-QString headingText(int labelno, int n, const QString& fileName, const QString& fullPath,
-                    const QDateTime& modified, qint64 fileLength)
+QString headingText(int labelno, int n, const QString &fileName, const QString &fullPath, const QDateTime &modified,
+                    qint64 fileLength)
 {
     switch (labelno) {
     case 1: // ファイル名
@@ -78,8 +77,7 @@ QString headingText(int labelno, int n, const QString& fileName, const QString& 
     case 3: // 作成日時
         return generalDateText(modified);
     case 4: // ファイルサイズ
-        return QStringLiteral("  ") + shortestNumber(double(fileLength) / 1000) +
-               QStringLiteral("Kb");
+        return QStringLiteral("  ") + shortestNumber(double(fileLength) / 1000) + QStringLiteral("Kb");
     case 5: // 表示NO
         return QStringLiteral("  N0. ") + QString::number(n);
     default: // 見出しなし
@@ -87,7 +85,7 @@ QString headingText(int labelno, int n, const QString& fileName, const QString& 
     }
 }
 
-QString patternFileFor(const QString& comboText)
+QString patternFileFor(const QString &comboText)
 {
     for (int i = 1; i <= 21; ++i) {
         if (comboText == QStringLiteral("模様") + QString::number(i))
@@ -95,7 +93,6 @@ QString patternFileFor(const QString& comboText)
     }
     return QStringLiteral("m1.jpg");
 }
-
 
 int thumbnailSizeItem(int width, int height)
 {

@@ -5,8 +5,8 @@
 // in double and stored back as float.
 #pragma once
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 #include <utility>
 #include <vector>
 
@@ -26,15 +26,14 @@ struct SizeF {
 SizeF previewFit(double ratio);
 
 // kankaku 0: textHeight high, as wide as the photo's proportions give; kankaku 1: textWidth x textHeight.
-SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double naturalWidth,
-                    double naturalHeight);
+SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double naturalWidth, double naturalHeight);
 
 // The size menu's items (m21), in twips: Text1 x Text2 as each item sets them.
 struct ThumbnailSizeItem {
     int width, height;
 };
-inline constexpr ThumbnailSizeItem kThumbnailSizes[9] = {{2000, 1500}, {2800, 2100}, {3600, 2700},
-                                                         {4800, 3600}, {7200, 5400}, {9600, 7200},
+inline constexpr ThumbnailSizeItem kThumbnailSizes[9] = {{2000, 1500},  {2800, 2100},  {3600, 2700},
+                                                         {4800, 3600},  {7200, 5400},  {9600, 7200},
                                                          {10800, 8100}, {12000, 9000}, {720, 540}};
 // The item of that size, or -1 when the size is none of them.
 int thumbnailSizeItem(int width, int height);
@@ -47,24 +46,23 @@ struct Placement {
 // Places a thumbnail newWidth wide after `previous` (the template for image 1), wrapping at the
 // mount width sw back to the template's right edge + hgap. Updates maxtop, the lowest bottom edge
 // seen so far, with the previous thumbnail's bottom, whether or not a new row starts.
-Placement placeThumbnail(const Rect& previous, const Rect& templ, float newWidth, double hgap,
-                         double vgap, double sw, double& maxtop);
+Placement placeThumbnail(const Rect &previous, const Rect &templ, float newWidth, double hgap, double vgap, double sw,
+                         double &maxtop);
 
 // Height of the sheet surface after a photo with top edge newTop was added.
 float sheetHeight(float newTop, double screenHeightTwips, double textHeight);
 
 // Heading of image n for heading kind labelno (0 none: empty text, 1 file name, 2 full path,
 // 3 date and time of last change, 4 size in Kb, 5 display number).
-QString headingText(int labelno, int n, const QString& fileName, const QString& fullPath,
-                    const QDateTime& modified, qint64 fileLength);
+QString headingText(int labelno, int n, const QString &fileName, const QString &fullPath, const QDateTime &modified,
+                    qint64 fileLength);
 
 // The date and time as Windows' Japanese general date shows it: "2004/05/06 12:34:56", the
 // time left off at exactly midnight.
-QString generalDateText(const QDateTime& when);
+QString generalDateText(const QDateTime &when);
 
 // Pattern picture for Combo2's text: "模様1".."模様21" exactly give m1.jpg..m21.jpg, anything
 // else m1.jpg.
-QString patternFileFor(const QString& comboText);
-
+QString patternFileFor(const QString &comboText);
 
 } // namespace talmo

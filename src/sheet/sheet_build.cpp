@@ -70,11 +70,10 @@ bool SheetBuild::readSizeTexts(double *width, double *height)
         return true;
     }
     const bool widthBad = !sideOk(w);
-    app_.dialogs().message(
-        QStringLiteral("写真の%1「%2」が正しくありません。1 から 32767 までの数を入力してください。")
-            .arg(widthBad ? QStringLiteral("横の大きさ") : QStringLiteral("縦の大きさ"),
-                 widthBad ? f1_.Text1->text() : f1_.Text2->text()),
-        Dialogs::OkOnly, kMessageTitle);
+    app_.dialogs().message(QStringLiteral("写真の%1「%2」が正しくありません。1 から 32767 までの数を入力してください。")
+                               .arg(widthBad ? QStringLiteral("横の大きさ") : QStringLiteral("縦の大きさ"),
+                                    widthBad ? f1_.Text1->text() : f1_.Text2->text()),
+                           Dialogs::OkOnly, kMessageTitle);
     return false;
 }
 
@@ -177,8 +176,8 @@ void SheetBuild::paintPattern()
     const Picture &pattern = app_.form9().picture();
     if (pattern.isNull()) {
         app_.dialogs().message(QStringLiteral("背景模様の画像 %1 を読み込めませんでした。背景模様なしで表示します。")
-                                        .arg(g_.moyofile.toText()),
-                                    Dialogs::OkOnly, kMessageTitle);
+                                   .arg(g_.moyofile.toText()),
+                               Dialogs::OkOnly, kMessageTitle);
         return;
     }
     // Tiles step by the pattern window's size, whatever the picture's own size, and cover the
@@ -198,7 +197,8 @@ bool SheetBuild::confirm(const QString &path, const QSizeF &natural)
     setTwipsHeight(preview, fit.height);
     preview->setPicture(Picture::fromImage(loadThumbnail(path, pixelSizeOf(fit.width, fit.height))));
     return app_.dialogs().message(QStringLiteral("この画像を一覧表示しますか。"), Dialogs::OkCancel,
-                                       QStringLiteral("PREVIEW")) == Dialogs::Ok;
+                                  QStringLiteral("PREVIEW"))
+           == Dialogs::Ok;
 }
 
 bool SheetBuild::addPhoto(std::size_t k, const QString &name)
@@ -254,8 +254,8 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     setTwipsTop(f2_.Imagex[0], g_.topmargin);
     // Its path and its width by the photo's proportions (or the typed width).
     g_.filelist[std::size_t(n)] = path;
-    const SizeF size = thumbnailSize(f1_.kankaku, textWidth, textHeight, photo.naturalTwips.width(),
-                                     photo.naturalTwips.height());
+    const SizeF size =
+        thumbnailSize(f1_.kankaku, textWidth, textHeight, photo.naturalTwips.width(), photo.naturalTwips.height());
     setTwipsWidth(thumb, size.width);
     // The thumbnail keeps only a bitmap of its own display size.
     setTwipsWidth(f1_.Image1, size.width);
@@ -294,7 +294,8 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
 void SheetBuild::addHeading(int n, const QString &name, const QString &path)
 {
     const FileFacts info = fileFacts(path);
-    const QString text = headingText(f1_.labelno, n, displayFileName(name), displayFileName(path), info.modified, info.size);
+    const QString text =
+        headingText(f1_.labelno, n, displayFileName(name), displayFileName(path), info.modified, info.size);
     Label *heading = f2_.Labelx.load(n);
     const Twips t = twipsOf(f2_.Imagex[n]);
     moveTwips(heading, double(t.left) + g_.midasix, double(t.top) + g_.midasiy);

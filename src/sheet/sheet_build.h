@@ -41,10 +41,10 @@ private:
     Form1 &f1_;
     Form2 &f2_;
     Module1 &g_;
-    QStringList names_;            // the selected entries, in list order
-    QString folder_;               // their folder, as the build found it
+    QStringList names_; // the selected entries, in list order
+    QString folder_; // their folder, as the build found it
     std::unique_ptr<ThumbnailPrefetch> prefetch_;
-    QStringList failed_;           // files that could not be shown, with the reason
+    QStringList failed_; // files that could not be shown, with the reason
     bool stopped_ = false;
     bool ended_ = false;
 };

@@ -25,8 +25,8 @@ public:
     };
     // sizeFor: the thumbnail's pixel size for a photo of the given natural size (twips); called on
     // worker threads, so it must only read values it was given.
-    ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel,
-                      std::function<QSize(const QSizeF &)> sizeFor, int ahead = 6);
+    ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::function<QSize(const QSizeF &)> sizeFor,
+                      int ahead = 6);
     ~ThumbnailPrefetch();
 
     // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.

@@ -48,16 +48,46 @@ T &App::get(int n)
     return *f;
 }
 
-Form1 &App::form1() { return get<Form1>(1); }
-Form2 &App::form2() { return get<Form2>(2); }
-Form3 &App::form3() { return get<Form3>(3); }
-Form4 &App::form4() { return get<Form4>(4); }
-Form5 &App::form5() { return get<Form5>(5); }
-Form6 &App::form6() { return get<Form6>(6); }
-Form7 &App::form7() { return get<Form7>(7); }
-Form8 &App::form8() { return get<Form8>(8); }
-Form9 &App::form9() { return get<Form9>(9); }
-Form10 &App::form10() { return get<Form10>(10); }
+Form1 &App::form1()
+{
+    return get<Form1>(1);
+}
+Form2 &App::form2()
+{
+    return get<Form2>(2);
+}
+Form3 &App::form3()
+{
+    return get<Form3>(3);
+}
+Form4 &App::form4()
+{
+    return get<Form4>(4);
+}
+Form5 &App::form5()
+{
+    return get<Form5>(5);
+}
+Form6 &App::form6()
+{
+    return get<Form6>(6);
+}
+Form7 &App::form7()
+{
+    return get<Form7>(7);
+}
+Form8 &App::form8()
+{
+    return get<Form8>(8);
+}
+Form9 &App::form9()
+{
+    return get<Form9>(9);
+}
+Form10 &App::form10()
+{
+    return get<Form10>(10);
+}
 
 Form *App::loaded(int n) const
 {

@@ -49,8 +49,8 @@ QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, 
     return c;
 }
 
-QLineEdit *makeTextBox(QWidget *parent, const char *name, const QString &text, const Twips &t,
-                       const QFont &font, const QColor &back)
+QLineEdit *makeTextBox(QWidget *parent, const char *name, const QString &text, const Twips &t, const QFont &font,
+                       const QColor &back)
 {
     auto *e = new QLineEdit(text, parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -78,8 +78,8 @@ Form1::Form1(App &app) : AppForm(app, 1, QStringLiteral("Form1"))
     setFont(makeFont(kGothic, 9.75));
     setBackColor(kLavender);
     // No sizing border and no maximise button.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setKeyPreview(true);
     createControls();
     createMenus();
@@ -124,7 +124,8 @@ void Form1::createControls()
     Label4 = makeLabel(c, "Label4", QString(), {240, 6720, 1065, 255}, kLavender, true);
     Label5 = makeLabel(c, "Label5", QString(), {1440, 6720, 945, 255}, kLavender, true);
 
-    Label12 = makeLabel(c, "Label12", QStringLiteral("写真表示メニュ"), {3660, 180, 1575, 225}, kLavender, true, &gothic11);
+    Label12 =
+        makeLabel(c, "Label12", QStringLiteral("写真表示メニュ"), {3660, 180, 1575, 225}, kLavender, true, &gothic11);
     Label9 = makeLabel(c, "Label9", QStringLiteral("縦"), {3360, 600, 225, 225}, QColor(), true, &gothic11);
     Text2 = makeTextBox(c, "Text2", QStringLiteral("3600"), {3720, 480, 855, 435}, sans13, kLavender);
     Command6 = makeButton(c, "Command6", QStringLiteral("表示消去"), {4800, 540, 1050, 375});
@@ -139,7 +140,8 @@ void Form1::createControls()
     preview->setObjectName(QStringLiteral("Imagex"));
     setTwips(preview, 3240, 1920, 2670, 1995);
     Imagex.setTemplate(preview);
-    Label13 = makeLabel(c, "Label13", QStringLiteral("写真配置移動"), {3840, 4140, 1350, 225}, QColor(192, 255, 255), true, &gothic11);
+    Label13 = makeLabel(c, "Label13", QStringLiteral("写真配置移動"), {3840, 4140, 1350, 225}, QColor(192, 255, 255),
+                        true, &gothic11);
     Check3 = makeCheck(c, "Check3", QStringLiteral("全画像移動"), {3360, 4440, 1335, 288});
     Check1 = makeCheck(c, "Check1", QStringLiteral("高速移動"), {4800, 4440, 1095, 255});
     Command5 = makeButton(c, "Command5", QStringLiteral("原点"), {3300, 4740, 615, 375}, QColor(255, 192, 192));
@@ -149,10 +151,12 @@ void Form1::createControls()
     Command4 = makeButton(c, "Command4", QStringLiteral("下移動"), {4320, 5520, 975, 375}, kCyan);
     Combo1 = makeCombo(c, "Combo1", {4800, 5950, 615, 315});
     Combo1->setFont(sans8);
-    Label10 = makeLabel(c, "Label10", QStringLiteral("スライド時間(秒)"), {3180, 6000, 1440, 180}, kLavender, true, &gothic9);
+    Label10 =
+        makeLabel(c, "Label10", QStringLiteral("スライド時間(秒)"), {3180, 6000, 1440, 180}, kLavender, true, &gothic9);
     Command11 = makeButton(c, "Command11", QStringLiteral("スライド終了"), {3000, 6300, 1275, 315});
     Command11->setFont(gothic9);
-    Command12 = makeButton(c, "Command12", QStringLiteral("1枚変形画像保存"), {4320, 6300, 1695, 300}, QColor(255, 192, 255));
+    Command12 =
+        makeButton(c, "Command12", QStringLiteral("1枚変形画像保存"), {4320, 6300, 1695, 300}, QColor(255, 192, 255));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
@@ -279,10 +283,11 @@ bool Form1::startUp()
             for (const QString &folder : folders)
                 places << QDir::toNativeSeparators(joinPath(folder, QString::fromLatin1(kSettingsFileName)));
         }
-        app().dialogs().message(QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。\n") +
-                                    (iniPath.isEmpty() ? QStringLiteral("探した場所: ") : QStringLiteral("読んだファイル: ")) +
-                                    displayFileName(places.join(QStringLiteral("、"))),
-                                Dialogs::OkOnly, kAppTitle);
+        app().dialogs().message(
+            QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。\n")
+                + (iniPath.isEmpty() ? QStringLiteral("探した場所: ") : QStringLiteral("読んだファイル: "))
+                + displayFileName(places.join(QStringLiteral("、"))),
+            Dialogs::OkOnly, kAppTitle);
         return false;
     }
     app().setSettingsRead(iniPath, shipped);

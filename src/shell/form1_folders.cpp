@@ -32,9 +32,10 @@ void Form1::Dir1_OpenFailed(const QString &folder)
 
 void Form1::tellFolderUnreadable(const QString &folder)
 {
-    app().dialogs().message(QStringLiteral("フォルダー「%1」を開けません。削除されたか、読み取りが許可されていないフォルダーです。")
-                                .arg(QDir::toNativeSeparators(displayFileName(folder))),
-                            Dialogs::OkOnly, kMessageTitle);
+    app().dialogs().message(
+        QStringLiteral("フォルダー「%1」を開けません。削除されたか、読み取りが許可されていないフォルダーです。")
+            .arg(QDir::toNativeSeparators(displayFileName(folder))),
+        Dialogs::OkOnly, kMessageTitle);
 }
 
 void Form1::Command10_Click()

@@ -37,8 +37,10 @@ void Form1::createMenus()
     albumsave1 = addMenuItem(f1, "albumsave1", QStringLiteral("保存（組写真Bmp形式）"), [this] { albumsave1_Click(); });
     f1->addSeparator();
     QMenu *clip1 = sub(f1, "clip1", QStringLiteral("クリップボードへ転送"));
-    group(clip11, clip1, "clip11", {QStringLiteral("組写真一覧から"), QStringLiteral("一枚画像"), QStringLiteral("組み写真一覧画面")}, -1);
-    clip2 = addMenuItem(f1, "clip2", QStringLiteral("クリップボードから一枚画像フォームへ取込み"), [this] { clip2_Click(); });
+    group(clip11, clip1, "clip11",
+          {QStringLiteral("組写真一覧から"), QStringLiteral("一枚画像"), QStringLiteral("組み写真一覧画面")}, -1);
+    clip2 = addMenuItem(f1, "clip2", QStringLiteral("クリップボードから一枚画像フォームへ取込み"),
+                        [this] { clip2_Click(); });
 
     QMenu *m1 = top("m1", QStringLiteral("  見出し"));
     group(m11, m1, "m11",

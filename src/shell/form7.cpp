@@ -47,12 +47,13 @@ protected:
             }
         }
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(textLeft, 0, textRight - textLeft, fm.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+        p.drawText(QRect(textLeft, 0, textRight - textLeft, fm.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
     }
 
 private:
     static constexpr int kCaptionIndent = 8; // pixels from the left edge to the caption
-    static constexpr int kCaptionGap = 2;    // line left clear on either side of it
+    static constexpr int kCaptionGap = 2; // line left clear on either side of it
 };
 
 QGroupBox *makeFrame(QWidget *parent, const char *name, const QString &caption, const Twips &t)

@@ -66,8 +66,8 @@ bool Module1::writeini()
     if (!error.isEmpty() || !bytes || !writeFileReplacing(path, *bytes, &error)) {
         // The reason (the disk is full, ...) on a line of its own, when there is one.
         app_.dialogs().message(QStringLiteral("設定ファイル %1 に書き込めませんでした。ファイルは変更されていません。")
-                                       .arg(QDir::toNativeSeparators(displayFileName(path))) +
-                                   (error.isEmpty() ? QString() : u'\n' + error),
+                                       .arg(QDir::toNativeSeparators(displayFileName(path)))
+                                   + (error.isEmpty() ? QString() : u'\n' + error),
                                Dialogs::OkOnly, kMessageTitle);
         return false;
     }
@@ -81,9 +81,21 @@ void Module1::moveTitleStep(QWidget *c, MoveDirection direction)
     moveTwips(c, double(t.left) + step.dx, double(t.top) + step.dy);
 }
 
-void Module1::moveright(QWidget *c) { moveTitleStep(c, MoveDirection::Right); }
-void Module1::moveleft(QWidget *c) { moveTitleStep(c, MoveDirection::Left); }
-void Module1::moveup(QWidget *c) { moveTitleStep(c, MoveDirection::Up); }
-void Module1::movedown(QWidget *c) { moveTitleStep(c, MoveDirection::Down); }
+void Module1::moveright(QWidget *c)
+{
+    moveTitleStep(c, MoveDirection::Right);
+}
+void Module1::moveleft(QWidget *c)
+{
+    moveTitleStep(c, MoveDirection::Left);
+}
+void Module1::moveup(QWidget *c)
+{
+    moveTitleStep(c, MoveDirection::Up);
+}
+void Module1::movedown(QWidget *c)
+{
+    moveTitleStep(c, MoveDirection::Down);
+}
 
 } // namespace talmo

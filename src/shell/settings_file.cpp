@@ -6,13 +6,25 @@
 namespace talmo {
 
 namespace {
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // cp932 double-byte characters. The separators the reader looks for (quote, comma, blank, CR,
 // LF) are all below 0x40, so they never stand inside one; only "；" needs the pairs.
-bool isLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isTrailByte(uchar b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool isLeadByte(uchar b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool isTrailByte(uchar b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // The length of the label part: up to and including the first "；", or 0 when there is none.
 qsizetype labelLength(const QByteArray &item)
@@ -104,8 +116,8 @@ bool isWritableLabel(const QByteArray &label)
         return false;
     if (!label.contains('"'))
         return true;
-    return !label.contains(',') && !label.contains('\r') && !label.contains('\n') && label[0] != '"' &&
-           !isBlank(label[0]);
+    return !label.contains(',') && !label.contains('\r') && !label.contains('\n') && label[0] != '"'
+           && !isBlank(label[0]);
 }
 
 std::optional<QByteArray> serializeLayoutSettings(const LayoutSettings &settings)

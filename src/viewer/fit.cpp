@@ -23,10 +23,16 @@ std::optional<Box> modeBox(int mode, double screenWidth, double twipsPerPixel)
     switch (mode) {
     case 0:
     case 1:
-    case kFreeSizeMode: break;
-    case 3: left = 1100, top = 850, margin = 2200; break;
-    case 4: left = 2500, top = 1500, margin = 5000; break;
-    default: return std::nullopt;
+    case kFreeSizeMode:
+        break;
+    case 3:
+        left = 1100, top = 850, margin = 2200;
+        break;
+    case 4:
+        left = 2500, top = 1500, margin = 5000;
+        break;
+    default:
+        return std::nullopt;
     }
     const double width = wholePixels(std::max(0.0, screenWidth - margin), twipsPerPixel);
     const double height = wholePixels(0.75 * float(width), twipsPerPixel);

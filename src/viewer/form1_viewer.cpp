@@ -24,8 +24,10 @@ void tell(App &app, const QString &text)
     app.dialogs().message(text, Dialogs::OkOnly, kMessageTitle);
 }
 
-const QString kSelectToEnlarge = QStringLiteral("拡大表示したい画像をダブルクリックして\n選択してから「１枚拡大」を実行してください。");
-const QString kSelectToSlide = QStringLiteral("スライドショーを開始したい画像をダブルクリックして\n選択してから「スライドショー」を実行してください。");
+const QString kSelectToEnlarge =
+    QStringLiteral("拡大表示したい画像をダブルクリックして\n選択してから「１枚拡大」を実行してください。");
+const QString kSelectToSlide = QStringLiteral(
+    "スライドショーを開始したい画像をダブルクリックして\n選択してから「スライドショー」を実行してください。");
 const QString kSlideEnd = QStringLiteral("スライドショーの終了です。");
 } // namespace
 
@@ -160,8 +162,10 @@ void Form1::m31_Click(int index)
     if (index != kSlideStop) {
         interval = viewer::slideInterval(Combo1->currentText());
         if (!interval) {
-            tell(app(), QStringLiteral("スライド時間(秒)「%1」が正しくありません。0.001 から 65.535 までの秒数を入力してください。")
-                            .arg(Combo1->currentText()));
+            tell(app(),
+                 QStringLiteral(
+                     "スライド時間(秒)「%1」が正しくありません。0.001 から 65.535 までの秒数を入力してください。")
+                     .arg(Combo1->currentText()));
             return;
         }
     }

@@ -69,16 +69,15 @@ void Form3::connectMouse()
                 else
                     Image1_MouseMove(buttonBits(b), shiftBits(m), float(x), float(y));
             });
-    connect(Image1, &MouseArea::mouseUp, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) {
-                const Twips t = twipsOf(Image1);
-                if (drag_.active) {
-                    if (b == Qt::LeftButton)
-                        drop(t.left + float(x), t.top + float(y));
-                    return;
-                }
-                Image1_MouseUp(buttonBits(b), shiftBits(m), float(x), float(y));
-            });
+    connect(Image1, &MouseArea::mouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) {
+        const Twips t = twipsOf(Image1);
+        if (drag_.active) {
+            if (b == Qt::LeftButton)
+                drop(t.left + float(x), t.top + float(y));
+            return;
+        }
+        Image1_MouseUp(buttonBits(b), shiftBits(m), float(x), float(y));
+    });
 }
 
 QPointF Form3::clientTwips(const QMouseEvent *e) const
@@ -136,7 +135,8 @@ void Form3::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
         f2.bringToFront();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

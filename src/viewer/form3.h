@@ -28,12 +28,12 @@ public:
     DynValue dragflag, x0, y0, x1, y1, xf1, yf1;
 
     ViewImage *Image1; // the picture on show
-    Label *Label3;     // 画像NO: the number of the picture on show, its only record
-    Label *Label1;     // x0: x of the last press on the picture
-    Label *Label2;     // y0
-    Label *Label5;     // x: the pointer over the picture
-    Label *Label6;     // y
-    Label *Label9;     // 動作: the mouse action
+    Label *Label3; // 画像NO: the number of the picture on show, its only record
+    Label *Label1; // x0: x of the last press on the picture
+    Label *Label2; // y0
+    Label *Label5; // x: the pointer over the picture
+    Label *Label6; // y
+    Label *Label9; // 動作: the mouse action
 
     // Handlers. Buttons and shift states as bit sets: 1 left, 2 right, 4 middle; 1 Shift,
     // 2 Ctrl, 4 Alt. Coordinates in twips.

@@ -65,8 +65,9 @@ std::optional<viewer::Size> Form3::fittedSize(int n, const viewer::FitBox &box)
 QString Form3::pathOf(int k)
 {
     const Form1 &f1 = app().form1();
-    return k >= 1 && k <= f1.maxid && k < int(app().module1().filelist.size()) ? app().module1().filelist[std::size_t(k)]
-                                                                                : QString();
+    return k >= 1 && k <= f1.maxid && k < int(app().module1().filelist.size())
+               ? app().module1().filelist[std::size_t(k)]
+               : QString();
 }
 
 bool Form3::isShowable(int k)
@@ -153,7 +154,8 @@ void Form3::endOfRange(int d)
 {
     app().form1().setMinimizedState();
     app().form2().setMinimizedState();
-    app().dialogs().message(d > 0 ? QStringLiteral("最後の画像です。") : QStringLiteral("最初の画像です。これ以上戻れません。"),
+    app().dialogs().message(d > 0 ? QStringLiteral("最後の画像です。")
+                                  : QStringLiteral("最初の画像です。これ以上戻れません。"),
                             Dialogs::OkOnly, kMessageTitle);
 }
 
@@ -265,8 +267,8 @@ Form3::Shown Form3::open(int n, QString *error)
         // The box this command records: mode 0's own, else the picture control's present size.
         const auto box0 = viewer::modeBox(0, screenWidthTwips(), twipsPerPixelX());
         const Twips t = twipsOf(Image1);
-        const auto box = f1.showsindex == 0 ? viewer::recordBox(box0->width, box0->height)
-                                            : viewer::recordBox(t.width, t.height);
+        const auto box =
+            f1.showsindex == 0 ? viewer::recordBox(box0->width, box0->height) : viewer::recordBox(t.width, t.height);
         const auto fit = fittedSize(n, box.value_or(viewer::FitBox{f1.pwidth3, f1.pheight3, f1.oritu}));
         if (!fit) {
             *error = QStringLiteral("画像ファイル「%1」は一覧から消去されています。").arg(path);

@@ -22,9 +22,9 @@ namespace talmo {
 class PictureLookahead {
 public:
     struct Result {
-        Picture picture;    // null when the file could not be read
-        QImage screenCopy;  // the picture scaled to the size asked for (empty: none asked)
-        QString error;      // why the picture is null
+        Picture picture; // null when the file could not be read
+        QImage screenCopy; // the picture scaled to the size asked for (empty: none asked)
+        QString error; // why the picture is null
     };
 
     PictureLookahead();

@@ -38,7 +38,8 @@ void makePhotos(const QString &dir, const QList<QColor> &colours)
     for (int i = 0; i < colours.size(); ++i) {
         QImage img(640, 480, QImage::Format_RGB32);
         img.fill(colours[i]);
-        QVERIFY(img.save(QDir(dir).filePath(QStringLiteral("p%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0'))), "jpeg", 95));
+        QVERIFY(
+            img.save(QDir(dir).filePath(QStringLiteral("p%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0'))), "jpeg", 95));
     }
 }
 
@@ -61,13 +62,15 @@ int popplerPages(const QString &pdf)
     info.start(QStringLiteral("pdfinfo"), {pdf});
     if (!info.waitForFinished(60000) || info.exitCode() != 0)
         return -1;
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    const auto m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 bool near(const QColor &a, const QColor &b)
 {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40
+           && std::abs(a.blue() - b.blue()) < 40;
 }
 
 bool saturated(QRgb c)
@@ -188,7 +191,8 @@ private slots:
                     }
             QVERIFY(last > img.height() / 2);
             for (int x = img.width() / 10; x < img.width() * 9 / 10; ++x)
-                QVERIFY2(!saturated(img.pixel(x, last)), qPrintable(QStringLiteral("page %1 row %2").arg(page).arg(last)));
+                QVERIFY2(!saturated(img.pixel(x, last)),
+                         qPrintable(QStringLiteral("page %1 row %2").arg(page).arg(last)));
         }
     }
     // Each output onto a disk with no room or a few KB: exit 2 and the old file as it was; with
@@ -224,7 +228,8 @@ private slots:
         QCOMPARE(entries(disk.path()), QStringList{name});
         if (freeKb >= 0) {
             QCOMPARE(r.code, 2);
-            QVERIFY2(r.err.contains(out) && r.err.contains(QStringLiteral("ディスクの空きが足りません")), qPrintable(r.err));
+            QVERIFY2(r.err.contains(out) && r.err.contains(QStringLiteral("ディスクの空きが足りません")),
+                     qPrintable(r.err));
             QVERIFY(!r.err.contains(QStringLiteral("出力:")));
             QCOMPARE(bytesOf(out), old);
             return;
@@ -258,7 +263,8 @@ private slots:
         const QString photo = dir.filePath("p/p02.jpg");
         QVERIFY(QFile::link(photo, dir.filePath("link.jpg")));
         QVERIFY(QFile::copy(photo, dir.filePath("copy.jpg")));
-        QVERIFY(::link(QFile::encodeName(photo).constData(), QFile::encodeName(dir.filePath("hard.jpg")).constData()) == 0);
+        QVERIFY(::link(QFile::encodeName(photo).constData(), QFile::encodeName(dir.filePath("hard.jpg")).constData())
+                == 0);
         const QByteArray before = bytesOf(photo);
         const Run r = runTalmo({"--sheet", dir.filePath("p"), "--output", dir.filePath(output)});
         QCOMPARE(r.code, 2);
@@ -303,7 +309,8 @@ private slots:
         const Run r = runTalmo({"--sheet=" + dir.filePath("p"), "--output=" + dir.filePath("a.jpg")}, env);
         QCOMPARE(r.code, 0);
         QCOMPARE(QImage(dir.filePath("a.jpg")).size(), QSize(1024, 618));
-        QVERIFY2(r.err.startsWith(QStringLiteral("写真 1 / 4（25%）\n写真 2 / 4（50%）\n写真 3 / 4（75%）\n写真 4 / 4（100%）\n")),
+        QVERIFY2(r.err.startsWith(
+                     QStringLiteral("写真 1 / 4（25%）\n写真 2 / 4（50%）\n写真 3 / 4（75%）\n写真 4 / 4（100%）\n")),
                  qPrintable(r.err));
     }
 
@@ -375,7 +382,8 @@ private slots:
         if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
             QSKIP("poppler-utils is not installed");
         QTemporaryDir dir;
-        const QList<QColor> colours{QColor(230, 20, 20), QColor(20, 200, 20), QColor(20, 20, 230), QColor(230, 210, 20)};
+        const QList<QColor> colours{QColor(230, 20, 20), QColor(20, 200, 20), QColor(20, 20, 230),
+                                    QColor(230, 210, 20)};
         makePhotos(dir.filePath("p"), colours);
         const QStringList wide{"--sheet", dir.filePath("p"), "--screen", "2048x1536", "--mount", "3"};
         QCOMPARE(runTalmo(wide + QStringList{"--output", dir.filePath("a.bmp")}).code, 0);

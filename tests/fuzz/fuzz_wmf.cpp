@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(*argc, *argv);  // fonts for the text records
+    static QGuiApplication app(*argc, *argv); // fonts for the text records
     return 0;
 }
 
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QString error;
     auto mf = talmo::wmf::Metafile::load(bytes, &error);
-    if (!mf) return 0;
+    if (!mf)
+        return 0;
     for (const QSize s : {QSize(32, 24), QSize(97, 13), QSize(320, 240), QSize(1024, 768)}) {
         QImage image(s, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

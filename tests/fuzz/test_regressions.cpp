@@ -31,7 +31,8 @@ void TestRegressions::replay_data()
     const QDir dir(TALMO_SOURCE_DIR "/tests/fuzz/regressions");
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QVERIFY(!files.isEmpty());
-    for (const QString &f : files) QTest::newRow(qPrintable(f)) << dir.filePath(f);
+    for (const QString &f : files)
+        QTest::newRow(qPrintable(f)) << dir.filePath(f);
 }
 
 void TestRegressions::replay()
@@ -120,7 +121,8 @@ void TestRegressions::hostileFamilies()
     error.clear();
     const QImage thumb = talmo::loadThumbnail(path, QSize(320, 240), &error);
     QCOMPARE(thumb.isNull() ? error : QString(), thumbnail);
-    if (!thumb.isNull()) QCOMPARE(thumb.size(), QSize(320, 240));
+    if (!thumb.isNull())
+        QCOMPARE(thumb.size(), QSize(320, 240));
 
     error.clear();
     const talmo::Picture picture = talmo::loadPicture(path, &error);

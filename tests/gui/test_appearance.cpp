@@ -52,7 +52,10 @@ void buildSheet(Started &s, const QString &folder, int count)
 }
 
 // Where a click at a pixel of the chart lands in the chart box (inside its border).
-QPoint onChart(int x, int y) { return QPoint(x + 1, y + 1); }
+QPoint onChart(int x, int y)
+{
+    return QPoint(x + 1, y + 1);
+}
 
 QImage chartFile()
 {
@@ -119,9 +122,9 @@ private slots:
                     ink += window.pixelColor(x, y).lightness() < 100;
             return ink;
         };
-        QVERIFY(inkBetween(8, 1, 18, 15) > 0);    // "0" above swatch 0
+        QVERIFY(inkBetween(8, 1, 18, 15) > 0); // "0" above swatch 0
         QVERIFY(inkBetween(288, 1, 305, 15) > 0); // "15" above swatch 15
-        QVERIFY(inkBetween(10, 121, 200, 136) > 20);  // the prompt
+        QVERIFY(inkBetween(10, 121, 200, 136) > 20); // the prompt
         QVERIFY(inkBetween(240, 121, 360, 136) == 0); // ... which ends before the window's edge
 
         // Opening it again while it shows brings the same window forward, not a new one.

@@ -156,8 +156,7 @@ private slots:
         QCOMPARE(dialogs.browseFolder(QStringLiteral("フォルダを指定します。")), QString());
         QVERIFY2(texts.contains(QStringLiteral("キャンセル")), qPrintable(texts.join(u'|')));
         QVERIFY(texts.contains(QStringLiteral("ディレクトリ:")));
-        for (const char *english :
-             {"Look in:", "Directory:", "Choose", "Cancel", "Computer", "&Choose", "&Cancel"})
+        for (const char *english : {"Look in:", "Directory:", "Choose", "Cancel", "Computer", "&Choose", "&Cancel"})
             QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
     }
 

@@ -69,8 +69,9 @@ private slots:
     void layoutOfTheWorkedExample()
     {
         Started s;
-        const QString dir = makePhotos(s.box.path("photos"), {{"a.jpg", {640, 480}}, {"b.jpg", {640, 480}},
-                                                               {"c.jpg", {640, 480}}, {"d.jpg", {640, 480}}});
+        const QString dir =
+            makePhotos(s.box.path("photos"),
+                       {{"a.jpg", {640, 480}}, {"b.jpg", {640, 480}}, {"c.jpg", {640, 480}}, {"d.jpg", {640, 480}}});
         Form1 &f1 = s.f1();
         Form2 &f2 = s.f2();
         selectAll(f1, dir);
@@ -259,7 +260,8 @@ private slots:
         Started s;
         bool ended = false;
         s.app->setOnEnd([&] { ended = true; });
-        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {64, 48}}, {"c.jpg", {64, 48}}});
+        const QString dir =
+            makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {64, 48}}, {"c.jpg", {64, 48}}});
         Form1 &f1 = s.f1();
         selectAll(f1, dir);
         f1.Check2->setChecked(true);
@@ -311,7 +313,8 @@ private slots:
     void stopsAtTheLastImageNumber()
     {
         Started s;
-        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {64, 48}}, {"c.jpg", {64, 48}}});
+        const QString dir =
+            makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {64, 48}}, {"c.jpg", {64, 48}}});
         Form1 &f1 = s.f1();
         selectAll(f1, dir);
         selectOnly(f1, {"a.jpg"});
@@ -398,9 +401,9 @@ private slots:
         Started s;
         const QString dir = s.box.path("mixed");
         QDir().mkpath(dir);
-        const QStringList files{"jpeg/good/pillow-hopper.jpg", "bmp/good/bmpsuite-pal8.bmp", "ico/good/pillow-hopper.ico",
-                                "gif/good/pillow-hopper.gif", "wmf/good/libwmf-2doorvan.wmf",
-                                "jpeg/good/pillow-hopper_orientation_6.jpg"};
+        const QStringList files{"jpeg/good/pillow-hopper.jpg",  "bmp/good/bmpsuite-pal8.bmp",
+                                "ico/good/pillow-hopper.ico",   "gif/good/pillow-hopper.gif",
+                                "wmf/good/libwmf-2doorvan.wmf", "jpeg/good/pillow-hopper_orientation_6.jpg"};
         for (const QString &f : files)
             QVERIFY(QFile::copy(corpus(f), QDir(dir).filePath(QFileInfo(f).fileName())));
         Form1 &f1 = s.f1();
@@ -461,8 +464,9 @@ private slots:
         Form1 &f1 = s.f1();
         Form2 &f2 = s.f2();
         // Five photos 30000 twips high, one a row: the sheet runs over 10,000 pixels down.
-        const QString dir = makePhotos(s.box.path("long"), {{"a.jpg", {8, 6}}, {"b.jpg", {8, 6}}, {"c.jpg", {8, 6}},
-                                                            {"d.jpg", {8, 6}}, {"e.jpg", {8, 6}}});
+        const QString dir =
+            makePhotos(s.box.path("long"),
+                       {{"a.jpg", {8, 6}}, {"b.jpg", {8, 6}}, {"c.jpg", {8, 6}}, {"d.jpg", {8, 6}}, {"e.jpg", {8, 6}}});
         selectAll(f1, dir);
         f1.Combo2->setEditText(QStringLiteral("模様3"));
         f1.Text2->setText(QStringLiteral("30000"));

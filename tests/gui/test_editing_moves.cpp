@@ -96,8 +96,8 @@ private slots:
         const struct {
             const char *button;
             float dx, dy;
-        } steps[] = {{"Command1", sideways, 0},   {"Command2", -sideways, 0}, {"Command3", 0, -upDown},
-                     {"Command4", 0, upDown},     {"Command3", 0, -upDown},   {"Command1", sideways, 0}};
+        } steps[] = {{"Command1", sideways, 0}, {"Command2", -sideways, 0}, {"Command3", 0, -upDown},
+                     {"Command4", 0, upDown},   {"Command3", 0, -upDown},   {"Command1", sideways, 0}};
         float dx = 0, dy = 0;
         for (const auto &step : steps) {
             QTest::mouseClick(s.f1.findChild<QPushButton *>(step.button), Qt::LeftButton);
@@ -142,8 +142,10 @@ private slots:
         QTest::addColumn<QString>("height");
         QTest::addColumn<float>("previewWidth");
         QTest::addColumn<float>("previewHeight");
-        QTest::newRow("2000 x 1500: r = 0.75") << "2000" << "1500" << float(1993 / 0.75) << 1993.f;
-        QTest::newRow("3000 x 1500: r = 0.5") << "3000" << "1500" << 2664.f << 1332.f;
+        QTest::newRow("2000 x 1500: r = 0.75") << "2000"
+                                               << "1500" << float(1993 / 0.75) << 1993.f;
+        QTest::newRow("3000 x 1500: r = 0.5") << "3000"
+                                              << "1500" << 2664.f << 1332.f;
     }
     void selection()
     {
@@ -261,10 +263,10 @@ private slots:
         QTest::mouseDClick(f2.Labelx[2], Qt::LeftButton); // opens the heading editor
         QVERIFY(f2.Text1->isVisible());
         QCOMPARE(s.at(f2.Picture1).top, 120.f);
-        const std::map<QString, QWidget *> targets{
-            {"sheet", f2.Picture1},   {"thumbnail 1", f2.Imagex[1]}, {"thumbnail 2", f2.Imagex[2]},
-            {"window", f2.client()},  {"heading", f2.Labelx[1]},     {"title", f2.Label1},
-            {"editor", f2.Text1},     {"outside", f2.client()}};
+        const std::map<QString, QWidget *> targets{{"sheet", f2.Picture1},        {"thumbnail 1", f2.Imagex[1]},
+                                                   {"thumbnail 2", f2.Imagex[2]}, {"window", f2.client()},
+                                                   {"heading", f2.Labelx[1]},     {"title", f2.Label1},
+                                                   {"editor", f2.Text1},          {"outside", f2.client()}};
         QWidget *on = targets.at(dropOn);
 
         Pointer pointer(&f2);

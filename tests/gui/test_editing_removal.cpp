@@ -12,7 +12,8 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-const QString kNoSelection = QStringLiteral("表示消去したい画像をダブルクリックして\n選択してから消去を実行してください。");
+const QString kNoSelection =
+    QStringLiteral("表示消去したい画像をダブルクリックして\n選択してから消去を実行してください。");
 const QString kLast = QStringLiteral("最後の画像は削除できません。");
 } // namespace
 

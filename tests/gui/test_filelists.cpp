@@ -17,13 +17,13 @@ using namespace talmo;
 
 namespace {
 
-void touch(const QString& path)
+void touch(const QString &path)
 {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
 }
 
-QStringList entries(const FileList& list)
+QStringList entries(const FileList &list)
 {
     QStringList names;
     for (int i = 0; i < list.listCount(); ++i)
@@ -31,7 +31,7 @@ QStringList entries(const FileList& list)
     return names;
 }
 
-QList<int> selectedRows(const FileList& list)
+QList<int> selectedRows(const FileList &list)
 {
     QList<int> rows;
     for (int i = 0; i < list.listCount(); ++i) {
@@ -41,7 +41,7 @@ QList<int> selectedRows(const FileList& list)
     return rows;
 }
 
-void clickRow(QListWidget& list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void clickRow(QListWidget &list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QRect rect = list.visualItemRect(list.item(row));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
@@ -77,10 +77,10 @@ void TestFileLists::init()
     if (QDir(folder_).exists())
         return;
     QDir().mkpath(folder_);
-    for (const char* name : {"A.JPG", "b.Gif", "c.txt", "d.wmf", "B.jpg", "b.jpg", "e.jpeg",
-                             "写真.jpg", "<b>x.jpg", ".hidden.jpg", "f.ICO", "g.bmp"})
+    for (const char *name : {"A.JPG", "b.Gif", "c.txt", "d.wmf", "B.jpg", "b.jpg", "e.jpeg", "写真.jpg", "<b>x.jpg",
+                             ".hidden.jpg", "f.ICO", "g.bmp"})
         touch(folder_ + QLatin1Char('/') + QString::fromUtf8(name));
-    for (const char* sub : {"beta", "Alpha", "gamma", ".hidden", "sub.jpg"})
+    for (const char *sub : {"beta", "Alpha", "gamma", ".hidden", "sub.jpg"})
         QDir(folder_).mkdir(QString::fromUtf8(sub));
     touch(folder_ + QStringLiteral("/beta/inner.jpg"));
 }
@@ -93,15 +93,13 @@ void TestFileLists::filePattern_data()
     // Letter case ignored in the pattern; names sorted ignoring case, then exactly (B before b);
     // folders ("sub.jpg") and hidden files are not listed.
     QTest::newRow("pictures") << QStringLiteral("*.jpg;*.bmp;*.ico;*.gif;*.wmf")
-                              << QStringList{"<b>x.jpg", "A.JPG", "b.Gif", "B.jpg", "b.jpg",
-                                             "d.wmf", "f.ICO", "g.bmp", "写真.jpg"};
+                              << QStringList{"<b>x.jpg", "A.JPG", "b.Gif", "B.jpg",   "b.jpg",
+                                             "d.wmf",    "f.ICO", "g.bmp", "写真.jpg"};
     QTest::newRow("one upper-case type") << QStringLiteral("*.GIF") << QStringList{"b.Gif"};
-    QTest::newRow("blanks around parts") << QStringLiteral(" *.wmf ; *.txt")
-                                         << QStringList{"c.txt", "d.wmf"};
+    QTest::newRow("blanks around parts") << QStringLiteral(" *.wmf ; *.txt") << QStringList{"c.txt", "d.wmf"};
     QTest::newRow("all files") << QStringLiteral("*.*")
-                               << QStringList{"<b>x.jpg", "A.JPG", "b.Gif", "B.jpg", "b.jpg",
-                                              "c.txt", "d.wmf", "e.jpeg", "f.ICO", "g.bmp",
-                                              "写真.jpg"};
+                               << QStringList{"<b>x.jpg", "A.JPG",  "b.Gif", "B.jpg", "b.jpg",   "c.txt",
+                                              "d.wmf",    "e.jpeg", "f.ICO", "g.bmp", "写真.jpg"};
     QTest::newRow("no match") << QStringLiteral("*.png") << QStringList{};
 }
 
@@ -255,8 +253,7 @@ void TestFileLists::dirListKeepsItsFolderOnBadPath()
     QVERIFY(list.setPath(folder_));
     const int entriesBefore = list.count();
     QSignalSpy changed(&list, &DirList::pathChanged);
-    for (const QString& bad : {tmp_.path() + QStringLiteral("/gone"),
-                               folder_ + QStringLiteral("/A.JPG"), QString()}) {
+    for (const QString &bad : {tmp_.path() + QStringLiteral("/gone"), folder_ + QStringLiteral("/A.JPG"), QString()}) {
         QVERIFY2(!list.setPath(bad), qPrintable(bad));
         QCOMPARE(list.path(), folder_);
         QCOMPARE(list.count(), entriesBefore);
@@ -270,9 +267,8 @@ void TestFileLists::driveListHasTheRootFirst()
     QVERIFY(drives.count() >= 1);
     QCOMPARE(drives.itemText(0), QStringLiteral("/"));
     for (int i = 0; i < drives.count(); ++i) {
-        for (const char* pseudo : {"/proc", "/sys", "/dev"})
-            QVERIFY2(!drives.itemText(i).startsWith(QLatin1String(pseudo)),
-                     qPrintable(drives.itemText(i)));
+        for (const char *pseudo : {"/proc", "/sys", "/dev"})
+            QVERIFY2(!drives.itemText(i).startsWith(QLatin1String(pseudo)), qPrintable(drives.itemText(i)));
     }
 
     QSignalSpy changed(&drives, &DriveList::driveChanged);
@@ -304,7 +300,7 @@ void TestFileLists::namesInAnyEncoding()
     QByteArray sjis, sjisFolder;
     QVERIFY(encodeCp932(QStringLiteral("写真.jpg"), &sjis));
     QVERIFY(encodeCp932(QStringLiteral("旅行"), &sjisFolder));
-    for (const QByteArray& name : {QStringLiteral("写真.jpg").toUtf8(), sjis, QByteArray("\xFF.wmf")}) {
+    for (const QByteArray &name : {QStringLiteral("写真.jpg").toUtf8(), sjis, QByteArray("\xFF.wmf")}) {
         const int fd = ::open((dir + '/' + name).constData(), O_WRONLY | O_CREAT, 0644);
         QVERIFY(fd >= 0);
         ::close(fd);

@@ -58,18 +58,17 @@ struct ListsState {
     int highlighted = -1;
     bool operator==(const ListsState &o) const
     {
-        return drive == o.drive && dir == o.dir && file == o.file && fname == o.fname && label4 == o.label4 &&
-               files == o.files && highlighted == o.highlighted;
+        return drive == o.drive && dir == o.dir && file == o.file && fname == o.fname && label4 == o.label4
+               && files == o.files && highlighted == o.highlighted;
     }
 };
 ListsState listsOf(Form1 &f1)
 {
     const QList<QListWidgetItem *> selected = f1.Dir1->selectedItems();
-    const int highlighted = selected.size() == 1 && f1.Dir1->row(selected[0]) == f1.Dir1->currentRow()
-                                ? f1.Dir1->currentRow()
-                                : -2;
-    return {f1.Drive1->drive(), f1.Dir1->path(), f1.File1->path(), f1.fname, f1.Label4->caption(),
-            shownFiles(f1.File1), highlighted};
+    const int highlighted =
+        selected.size() == 1 && f1.Dir1->row(selected[0]) == f1.Dir1->currentRow() ? f1.Dir1->currentRow() : -2;
+    return {f1.Drive1->drive(),   f1.Dir1->path(),      f1.File1->path(), f1.fname,
+            f1.Label4->caption(), shownFiles(f1.File1), highlighted};
 }
 
 // Makes a folder unusable the way the row asks, for as long as it lives. Mode 000 does not stop
@@ -246,8 +245,10 @@ private slots:
         d.folders = {bad};
         QTest::mouseClick(f1.Command10, Qt::LeftButton);
         QCOMPARE(int(d.messages.size()), 1);
-        QCOMPARE(d.messages[0].text,
-                 QStringLiteral("フォルダー「%1」を開けません。削除されたか、読み取りが許可されていないフォルダーです。").arg(bad));
+        QCOMPARE(
+            d.messages[0].text,
+            QStringLiteral("フォルダー「%1」を開けません。削除されたか、読み取りが許可されていないフォルダーです。")
+                .arg(bad));
         QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
         QCOMPARE(d.messages[0].buttons, Dialogs::OkOnly);
         QVERIFY(listsOf(f1) == before);
@@ -353,11 +354,16 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("drive root") << "C:\\" << "C:";
-        QTest::newRow("drive folder") << "D:\\写真" << "D:\\写真";
-        QTest::newRow("unix root") << "/" << "/";
-        QTest::newRow("trailing slash") << "/home/a/" << "/home/a";
-        QTest::newRow("plain") << "/home/a" << "/home/a";
+        QTest::newRow("drive root") << "C:\\"
+                                    << "C:";
+        QTest::newRow("drive folder") << "D:\\写真"
+                                      << "D:\\写真";
+        QTest::newRow("unix root") << "/"
+                                   << "/";
+        QTest::newRow("trailing slash") << "/home/a/"
+                                        << "/home/a";
+        QTest::newRow("plain") << "/home/a"
+                               << "/home/a";
     }
     void folderTexts()
     {

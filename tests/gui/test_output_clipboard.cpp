@@ -103,7 +103,8 @@ private slots:
         const Twips held = twipsOf(&f2);
         // 400 twips above the screen's top edge (the offscreen platform stops the frame two
         // pixels short of a place above the screen, and the window reports where it stands).
-        QVERIFY2(held.top >= -400.f && held.top <= -400.f + 2 * float(twipsPerPixelY()), qPrintable(QString::number(held.top)));
+        QVERIFY2(held.top >= -400.f && held.top <= -400.f + 2 * float(twipsPerPixelY()),
+                 qPrintable(QString::number(held.top)));
         QVERIFY(!f2.isMaximized());
         if (maximised) {
             QCOMPARE(held.left, 0.f);
@@ -145,7 +146,8 @@ private slots:
         Form3 &f3 = s.app->form3();
         QGuiApplication::clipboard()->clear();
         s.app->form1().clip2->trigger();
-        QCOMPARE(s.dialogs.lastText(), QStringLiteral("クリップボードに画像がありません。画像をコピーしてから取り込んでください。"));
+        QCOMPARE(s.dialogs.lastText(),
+                 QStringLiteral("クリップボードに画像がありません。画像をコピーしてから取り込んでください。"));
         QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("メッセージ"));
         QVERIFY(!f3.isVisible());
         QVERIFY(f3.Image1->picture().isNull());

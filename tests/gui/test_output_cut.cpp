@@ -34,7 +34,8 @@ struct Cutting : Running {
         img.fill(kTopLeft);
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 200; ++x)
-                img.setPixelColor(x, y, y < 50 ? (x < 100 ? kTopLeft : kTopRight) : (x < 100 ? kBottomLeft : kBottomRight));
+                img.setPixelColor(x, y,
+                                  y < 50 ? (x < 100 ? kTopLeft : kTopRight) : (x < 100 ? kBottomLeft : kBottomRight));
         Form3 &f = f3();
         setTwips(f.Image1, 960, 840, 3000, 1500);
         f.Image1->setPicture(Picture::fromImage(img));
@@ -78,22 +79,22 @@ private slots:
     void cutIsCopiedAndSaved_data()
     {
         QTest::addColumn<QVariantList>("corners");
-        QTest::addColumn<QSize>("box");   // the single-save window's picture box
+        QTest::addColumn<QSize>("box"); // the single-save window's picture box
         QTest::addColumn<QPoint>("probe"); // a pixel of the saved picture
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("1500 x 750 from the corner") << QVariantList{0, 0, 1500, 750} << QSize(100, 50) << QPoint(48, 23)
-                                                    << kTopLeft;
-        QTest::newRow("dragged up and left") << QVariantList{3000, 1500, 1500, 750} << QSize(100, 50) << QPoint(48, 23)
-                                             << kBottomRight;
-        QTest::newRow("lower half, dragged up") << QVariantList{0, 1500, 3000, 750} << QSize(200, 50) << QPoint(150, 23)
-                                                << kBottomRight;
+        QTest::newRow("1500 x 750 from the corner")
+            << QVariantList{0, 0, 1500, 750} << QSize(100, 50) << QPoint(48, 23) << kTopLeft;
+        QTest::newRow("dragged up and left")
+            << QVariantList{3000, 1500, 1500, 750} << QSize(100, 50) << QPoint(48, 23) << kBottomRight;
+        QTest::newRow("lower half, dragged up")
+            << QVariantList{0, 1500, 3000, 750} << QSize(200, 50) << QPoint(150, 23) << kBottomRight;
         // Left of the window's edge the window's background shows, as it shows beyond the picture.
-        QTest::newRow("past the window's edge") << QVariantList{-1500, 0, 1500, 750} << QSize(200, 50) << QPoint(10, 23)
-                                                << QColor();
-        QTest::newRow("past the window's edge, before the picture") << QVariantList{-1500, 0, 1500, 750} << QSize(200, 50)
-                                                                   << QPoint(80, 23) << QColor();
-        QTest::newRow("past the window's edge, picture part") << QVariantList{-1500, 0, 1500, 750} << QSize(200, 50)
-                                                              << QPoint(120, 23) << kTopLeft;
+        QTest::newRow("past the window's edge")
+            << QVariantList{-1500, 0, 1500, 750} << QSize(200, 50) << QPoint(10, 23) << QColor();
+        QTest::newRow("past the window's edge, before the picture")
+            << QVariantList{-1500, 0, 1500, 750} << QSize(200, 50) << QPoint(80, 23) << QColor();
+        QTest::newRow("past the window's edge, picture part")
+            << QVariantList{-1500, 0, 1500, 750} << QSize(200, 50) << QPoint(120, 23) << kTopLeft;
     }
 
     void cutIsCopiedAndSaved()
@@ -235,8 +236,8 @@ private slots:
         QTest::addColumn<QStringList>("after"); // the messages after the introduction
         QTest::addColumn<QStringList>("left");
         QTest::newRow("disk full") << false << QStringList{savemsg::kBadFolder} << QStringList{"a.jpg"};
-        QTest::newRow("room for the bmp only") << true << QStringList{savemsg::kJpgWillBeDone, savemsg::kError}
-                                               << QStringList{"a.bmp", "a.jpg"};
+        QTest::newRow("room for the bmp only")
+            << true << QStringList{savemsg::kJpgWillBeDone, savemsg::kError} << QStringList{"a.bmp", "a.jpg"};
     }
 
     void fullDisk()

@@ -84,7 +84,8 @@ private slots:
         QVERIFY(f8.Text1->text().isEmpty());
 
         // A click on an entry gives its name up to the first ".".
-        for (const auto &[entry, name] : {std::pair{"photo.2004.jpg", "photo"}, std::pair{"IMG_0001.JPG", "IMG_0001"}}) {
+        for (const auto &[entry, name] :
+             {std::pair{"photo.2004.jpg", "photo"}, std::pair{"IMG_0001.JPG", "IMG_0001"}}) {
             const auto items = f8.File1->findItems(QString::fromLatin1(entry), Qt::MatchExactly);
             QCOMPARE(items.size(), 1);
             QTest::mouseClick(f8.File1->viewport(), Qt::LeftButton, {}, f8.File1->visualItemRect(items[0]).center());
@@ -94,7 +95,8 @@ private slots:
         // A quality that is no whole number from 1 to 100 is sent back; the window stays.
         f8.Combo1->setEditText(QStringLiteral("8O"));
         QTest::mouseClick(f8.Command1, Qt::LeftButton);
-        QCOMPARE(s.dialogs.lastText(), QStringLiteral("ＪＰＧ圧縮率「8O」が正しくありません。1 から 100 までの整数を入力してください。"));
+        QCOMPARE(s.dialogs.lastText(),
+                 QStringLiteral("ＪＰＧ圧縮率「8O」が正しくありません。1 から 100 までの整数を入力してください。"));
         QVERIFY(f8.isVisible());
         f8.Combo1->setEditText(QStringLiteral("80"));
         QTest::mouseClick(f8.Command1, Qt::LeftButton);
@@ -210,13 +212,14 @@ private slots:
         bool sawFresh = false;
         s.dialogs.modal = {typeName("a", "50"), [&](QWidget *w) {
                                auto *f8 = qobject_cast<Form8 *>(w);
-                               sawFresh = f8->Text1->text().isEmpty() && f8->Combo1->currentText() == "80" &&
-                                          f8->Label2->caption() == s.out.path() && f8->File1->listCount() == 1;
+                               sawFresh = f8->Text1->text().isEmpty() && f8->Combo1->currentText() == "80"
+                                          && f8->Label2->caption() == s.out.path() && f8->File1->listCount() == 1;
                                typeName("b")(w);
                            }};
         s.f1().albumsave1->trigger();
         QVERIFY(sawFresh);
-        QCOMPARE(s.texts(), QStringList({savemsg::kBmpIntro, savemsg::kOverwriteBmp, s.outPath("b.bmp") + savemsg::kBmpDone}));
+        QCOMPARE(s.texts(),
+                 QStringList({savemsg::kBmpIntro, savemsg::kOverwriteBmp, s.outPath("b.bmp") + savemsg::kBmpDone}));
         QCOMPARE(magickSize(s.outPath("a.bmp")), QSize(10, 10));
         QCOMPARE(magickSize(s.outPath("b.bmp")), s.f2().client()->size());
     }
@@ -224,7 +227,7 @@ private slots:
     void endsWithoutWriting_data()
     {
         QTest::addColumn<bool>("browserAnswers");
-        QTest::addColumn<QString>("typed");    // empty: the window's close box
+        QTest::addColumn<QString>("typed"); // empty: the window's close box
         QTest::addColumn<bool>("jpg");
         QTest::addColumn<QStringList>("after"); // messages after the introduction
         QTest::newRow("browser cancelled") << false << "" << false << QStringList{savemsg::kCancelled};
@@ -308,8 +311,8 @@ private slots:
     void fullDisk_data()
     {
         QTest::addColumn<bool>("jpg");
-        QTest::addColumn<int>("freeKb");     // -1: room enough
-        QTest::addColumn<bool>("bmpFits");   // freeKb more than the BMP file takes
+        QTest::addColumn<int>("freeKb"); // -1: room enough
+        QTest::addColumn<bool>("bmpFits"); // freeKb more than the BMP file takes
         QTest::addColumn<QString>("ending"); // the last message: bad (with the reason), error, done
         QTest::addColumn<QStringList>("left"); // the files in the folder afterwards
         QTest::newRow("bmp, disk full") << false << 0 << false << "bad" << QStringList{"a.bmp"};
@@ -391,8 +394,9 @@ private slots:
         s.f1().savejpg11->trigger();
         QCOMPARE(int(s.dialogs.messages.size()), 1);
         QCOMPARE(s.dialogs.lastText(),
-                 QStringLiteral("組写真の画像は 1024 x 70000 ピクセルあり、JPG形式で保存できる大きさ（縦横とも 65535 "
-                                "ピクセルまで）を超えています。保存を中止します。「保存（組写真Bmp形式）」で保存してください。"));
+                 QStringLiteral(
+                     "組写真の画像は 1024 x 70000 ピクセルあり、JPG形式で保存できる大きさ（縦横とも 65535 "
+                     "ピクセルまで）を超えています。保存を中止します。「保存（組写真Bmp形式）」で保存してください。"));
         QVERIFY(s.dialogs.browseTitles.empty());
         QVERIFY(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }

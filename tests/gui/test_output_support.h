@@ -81,8 +81,9 @@ inline QSize magickSize(const QString &path)
 inline QColor magickPixel(const QString &path, int x, int y)
 {
     QProcess p;
-    p.start(QStringLiteral("convert"), {path + "[0]", QStringLiteral("-crop"), QStringLiteral("1x1+%1+%2").arg(x).arg(y),
-                                        QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("txt:-")});
+    p.start(QStringLiteral("convert"),
+            {path + "[0]", QStringLiteral("-crop"), QStringLiteral("1x1+%1+%2").arg(x).arg(y), QStringLiteral("-depth"),
+             QStringLiteral("8"), QStringLiteral("txt:-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QColor();
     // "# ImageMagick pixel enumeration: ..." then "0,0: (r,g,b)  #RRGGBB  srgb(...)"
@@ -93,8 +94,8 @@ inline QColor magickPixel(const QString &path, int x, int y)
 
 inline bool near(const QColor &a, const QColor &b, int tolerance)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 } // namespace talmo::test

@@ -25,7 +25,6 @@
 using namespace talmo;
 using namespace talmo::test;
 
-
 class TestSettingsWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -89,9 +88,10 @@ private slots:
     {
         ScriptedDialogs d;
         Sandbox box;
-        const QByteArray file = QByteArray("\xEF\xBB\xBF") + cp932("上\"余白；720\r\n") +
-                                QByteArray("\x81\x20\x81\x47" "120\r\n") +
-                                cp932("\"縦,間隔；350\"\r\n横位置；0\r\n高\"位置\"；-280\r\n");
+        const QByteArray file = QByteArray("\xEF\xBB\xBF") + cp932("上\"余白；720\r\n")
+                                + QByteArray("\x81\x20\x81\x47"
+                                             "120\r\n")
+                                + cp932("\"縦,間隔；350\"\r\n横位置；0\r\n高\"位置\"；-280\r\n");
         writeFile(box.path("bsize01.INI"), file);
         auto first = startApp(d, box);
         QVERIFY(!first->hasEnded());
@@ -114,7 +114,8 @@ private slots:
         QVERIFY(second.start());
         QVERIFY(d2.messages.empty());
         Module1 &g2 = second.module1();
-        QCOMPARE((std::array<QByteArray, 5>{g2.inilabel1, g2.inilabel2, g2.inilabel3, g2.inilabel4, g2.inilabel5}), labels);
+        QCOMPARE((std::array<QByteArray, 5>{g2.inilabel1, g2.inilabel2, g2.inilabel3, g2.inilabel4, g2.inilabel5}),
+                 labels);
         QCOMPARE(int(g2.topmargin), 720);
         QCOMPARE(int(g2.vgap), 400);
         QCOMPARE(int(g2.midasiy), -280);
@@ -242,12 +243,14 @@ private slots:
                 QCOMPARE(int(d.messages.size()), 1);
                 QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));
                 QCOMPARE(d.messages[0].buttons, Dialogs::OkOnly);
-                QVERIFY2(d.lastText().contains(ini) && d.lastText().contains(QStringLiteral("ディスクの空きが足りません")),
+                QVERIFY2(d.lastText().contains(ini)
+                             && d.lastText().contains(QStringLiteral("ディスクの空きが足りません")),
                          qPrintable(d.lastText()));
                 QCOMPARE(readFile(ini), old);
             }
             // Nothing half-written is left beside it.
-            const QStringList hidden = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+            const QStringList hidden =
+                QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
             QCOMPARE(hidden, QStringList({".filler"}));
         }
         ScriptedDialogs d2;

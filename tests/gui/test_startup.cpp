@@ -17,14 +17,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QFileInfo>
-#include <QMap>
 
 #include <sys/stat.h>
 
@@ -32,7 +32,8 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-const QString kStartFailure = QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。");
+const QString kStartFailure =
+    QStringLiteral("初期設定データファイル bsize01.INI  が無いか。壊れています。起動できません。");
 } // namespace
 
 class TestStartup : public QObject {
@@ -58,10 +59,9 @@ private slots:
         QVERIFY(!f1.Check2->isChecked());
         QVERIFY(!f1.Timer1->isActive());
         // One checked item in each group, as designed.
-        const std::pair<MenuArray *, int> groups[] = {{&f1.m11, 0},  {&f1.al11, 0},    {&f1.m121, 0},
-                                                      {&f1.m131, 0}, {&f1.m141, 0},    {&f1.m21, 3},
-                                                      {&f1.scwid11, 0}, {&f1.m221, 0}, {&f1.m711, 1},
-                                                      {&f1.m731, 2}, {&f1.shows11, 0}};
+        const std::pair<MenuArray *, int> groups[] = {{&f1.m11, 0},  {&f1.al11, 0}, {&f1.m121, 0},    {&f1.m131, 0},
+                                                      {&f1.m141, 0}, {&f1.m21, 3},  {&f1.scwid11, 0}, {&f1.m221, 0},
+                                                      {&f1.m711, 1}, {&f1.m731, 2}, {&f1.shows11, 0}};
         for (const auto &[group, checked] : groups)
             QCOMPARE(group->checkedIndex(), checked);
         QCOMPARE(f1.m31.checkedIndex(), -1);
@@ -130,12 +130,18 @@ private slots:
             float l, t, w, h;
             const char *caption;
         } controls[] = {
-            {"Command10", 1140, 137, 1875, 315, "フォルダー呼出"}, {"Command7", 1560, 2880, 1455, 375, "一覧表示決定"},
-            {"Command6", 4800, 540, 1050, 375, "表示消去"},     {"Command9", 4800, 1020, 1065, 375, "全消去"},
-            {"Command8", 4800, 1500, 1050, 375, "１枚拡大"},    {"Command5", 3300, 4740, 615, 375, "原点"},
-            {"Command3", 4320, 4800, 975, 375, "上移動"},       {"Command2", 3840, 5160, 975, 375, "左移動"},
-            {"Command1", 4860, 5160, 975, 375, "右移動"},       {"Command4", 4320, 5520, 975, 375, "下移動"},
-            {"Command11", 3000, 6300, 1275, 315, "スライド終了"}, {"Command12", 4320, 6300, 1695, 300, "1枚変形画像保存"},
+            {"Command10", 1140, 137, 1875, 315, "フォルダー呼出"},
+            {"Command7", 1560, 2880, 1455, 375, "一覧表示決定"},
+            {"Command6", 4800, 540, 1050, 375, "表示消去"},
+            {"Command9", 4800, 1020, 1065, 375, "全消去"},
+            {"Command8", 4800, 1500, 1050, 375, "１枚拡大"},
+            {"Command5", 3300, 4740, 615, 375, "原点"},
+            {"Command3", 4320, 4800, 975, 375, "上移動"},
+            {"Command2", 3840, 5160, 975, 375, "左移動"},
+            {"Command1", 4860, 5160, 975, 375, "右移動"},
+            {"Command4", 4320, 5520, 975, 375, "下移動"},
+            {"Command11", 3000, 6300, 1275, 315, "スライド終了"},
+            {"Command12", 4320, 6300, 1695, 300, "1枚変形画像保存"},
         };
         for (const auto &c : controls) {
             auto *b = f1.findChild<QPushButton *>(QString::fromLatin1(c.name));
@@ -212,9 +218,10 @@ private slots:
         QVERIFY(ended);
         QCOMPARE(int(d.messages.size()), 1);
         QCOMPARE(d.messages[0].text,
-                 kStartFailure + (present ? "\n読んだファイル: " + box.path("bsize01.INI")
-                                          : "\n探した場所: " + box.path("bsize01.INI") + "、" + box.configHome() +
-                                                "/talmo/bsize01.INI、" + box.programDir() + "/bsize01.INI"));
+                 kStartFailure
+                     + (present ? "\n読んだファイル: " + box.path("bsize01.INI")
+                                : "\n探した場所: " + box.path("bsize01.INI") + "、" + box.configHome()
+                                      + "/talmo/bsize01.INI、" + box.programDir() + "/bsize01.INI"));
         QCOMPARE(d.messages[0].title, QStringLiteral("TALMO"));
         QCOMPARE(d.messages[0].buttons, Dialogs::OkOnly);
         for (int n = 1; n <= 10; ++n)
@@ -232,10 +239,14 @@ private slots:
         QTest::addColumn<QString>("read");
         QTest::addColumn<QString>("written");
         QTest::addColumn<bool>("startReadOnly");
-        QTest::newRow("start folder first") << QStringList{"start", "config", "program"} << "start" << "start" << false;
-        QTest::newRow("user configuration next") << QStringList{"config", "program"} << "config" << "config" << false;
-        QTest::newRow("beside the program last") << QStringList{"program"} << "program" << "config" << false;
-        QTest::newRow("start folder not writable") << QStringList{"start", "program"} << "start" << "config" << true;
+        QTest::newRow("start folder first") << QStringList{"start", "config", "program"} << "start"
+                                            << "start" << false;
+        QTest::newRow("user configuration next") << QStringList{"config", "program"} << "config"
+                                                 << "config" << false;
+        QTest::newRow("beside the program last") << QStringList{"program"} << "program"
+                                                 << "config" << false;
+        QTest::newRow("start folder not writable") << QStringList{"start", "program"} << "start"
+                                                   << "config" << true;
     }
     void settingsFoundWhereverTalmoStarts()
     {
@@ -249,9 +260,8 @@ private slots:
             disk = std::make_unique<SmallDisk>(box.startDir(), 64);
             SKIP_WITHOUT_SMALL_DISK(*disk);
         }
-        const QMap<QString, QString> folder{{"start", box.startDir()},
-                                            {"config", box.configHome() + "/talmo"},
-                                            {"program", box.programDir()}};
+        const QMap<QString, QString> folder{
+            {"start", box.startDir()}, {"config", box.configHome() + "/talmo"}, {"program", box.programDir()}};
         // Each place's file has its own top margin: 1 start, 2 config, 3 program.
         const QMap<QString, int> margin{{"start", 1}, {"config", 2}, {"program", 3}};
         QFile::remove(QDir(box.programDir()).filePath("bsize01.INI"));
@@ -273,7 +283,8 @@ private slots:
         QTest::mouseClick(f7.Command1, Qt::LeftButton);
         QTest::mouseClick(f7.Command3, Qt::LeftButton);
         QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
-        QCOMPARE(readFile(QDir(folder[written]).filePath("bsize01.INI")), cp932("\"a；900\",\"b；1\",\"c；2\",\"d；3\",\"e；4\"\r\n"));
+        QCOMPARE(readFile(QDir(folder[written]).filePath("bsize01.INI")),
+                 cp932("\"a；900\",\"b；1\",\"c；2\",\"d；3\",\"e；4\"\r\n"));
         // The shipped defaults stay as they came.
         QCOMPARE(readFile(QDir(box.programDir()).filePath("bsize01.INI")), programFile);
 

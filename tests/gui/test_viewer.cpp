@@ -107,11 +107,14 @@ private slots:
     void passingOverPicturesThatCannotBeShown()
     {
         Viewer v;
-        v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}},
-                 {"a4.jpg", {640, 480}}, {"a5.jpg", {640, 480}}});
+        v.build({{"a1.jpg", {640, 480}},
+                 {"a2.jpg", {640, 480}},
+                 {"a3.jpg", {640, 480}},
+                 {"a4.jpg", {640, 480}},
+                 {"a5.jpg", {640, 480}}});
         v.f1().shows11[4]->trigger();
-        v.f2().Imagex.unload(2);                    // removed from the sheet
-        QVERIFY(QFile::remove(v.dir + "/a4.jpg"));  // deleted since the build
+        v.f2().Imagex.unload(2); // removed from the sheet
+        QVERIFY(QFile::remove(v.dir + "/a4.jpg")); // deleted since the build
         v.open(1);
         v.pressWindow(Qt::LeftButton, {20, 700});
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.3"));
@@ -147,11 +150,16 @@ private slots:
         // Each picture is decoded only when it is wanted, and the decode waits until the test lets
         // it go on: the presses after the first come while the first step's picture is decoded.
         Viewer v;
-        v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}}, {"a4.jpg", {640, 480}},
-                 {"a5.jpg", {640, 480}}, {"a6.jpg", {640, 480}}, {"a7.jpg", {640, 480}}});
+        v.build({{"a1.jpg", {640, 480}},
+                 {"a2.jpg", {640, 480}},
+                 {"a3.jpg", {640, 480}},
+                 {"a4.jpg", {640, 480}},
+                 {"a5.jpg", {640, 480}},
+                 {"a6.jpg", {640, 480}},
+                 {"a7.jpg", {640, 480}}});
         v.f1().shows11[4]->trigger();
         QVERIFY(QFile::remove(v.dir + "/a3.jpg")); // cannot be shown: passed over once decoding fails
-        v.f2().Imagex.unload(5);                   // removed from the sheet: passed over at once
+        v.f2().Imagex.unload(5); // removed from the sheet: passed over at once
         PictureLookahead &decoder = v.f3().lookahead();
         decoder.setLookaheadEnabled(false);
         v.open(2);
@@ -224,8 +232,9 @@ private slots:
         Viewer v;
         v.build({{"a1.jpg", {640, 480}}});
         QTest::mouseClick(v.f1().Command8, Qt::LeftButton);
-        QCOMPARE(v.dialogs.lastText(),
-                 QStringLiteral("拡大表示したい画像をダブルクリックして\n選択してから「１枚拡大」を実行してください。"));
+        QCOMPARE(
+            v.dialogs.lastText(),
+            QStringLiteral("拡大表示したい画像をダブルクリックして\n選択してから「１枚拡大」を実行してください。"));
         QVERIFY(!v.f3().isVisible());
     }
 

@@ -37,7 +37,8 @@ namespace QTest {
 template <>
 inline char *toString(const talmo::Twips &t)
 {
-    return qstrdup(QStringLiteral("(%1, %2, %3 x %4)").arg(t.left).arg(t.top).arg(t.width).arg(t.height).toUtf8().constData());
+    return qstrdup(
+        QStringLiteral("(%1, %2, %3 x %4)").arg(t.left).arg(t.top).arg(t.width).arg(t.height).toUtf8().constData());
 }
 } // namespace QTest
 

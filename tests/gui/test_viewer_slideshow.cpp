@@ -6,7 +6,8 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-const QString kSelectFirst = QStringLiteral("スライドショーを開始したい画像をダブルクリックして\n選択してから「スライドショー」を実行してください。");
+const QString kSelectFirst = QStringLiteral(
+    "スライドショーを開始したい画像をダブルクリックして\n選択してから「スライドショー」を実行してください。");
 const QString kEnd = QStringLiteral("スライドショーの終了です。");
 } // namespace
 

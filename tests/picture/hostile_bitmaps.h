@@ -11,9 +11,24 @@
 
 namespace talmo::test {
 
-inline QByteArray le16(int v) { char b[2]; qToLittleEndian(quint16(v), b); return QByteArray(b, 2); }
-inline QByteArray le32(quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); }
-inline QByteArray be16(int v) { char b[2]; qToBigEndian(quint16(v), b); return QByteArray(b, 2); }
+inline QByteArray le16(int v)
+{
+    char b[2];
+    qToLittleEndian(quint16(v), b);
+    return QByteArray(b, 2);
+}
+inline QByteArray le32(quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 4);
+}
+inline QByteArray be16(int v)
+{
+    char b[2];
+    qToBigEndian(quint16(v), b);
+    return QByteArray(b, 2);
+}
 
 // ---- JPEG ------------------------------------------------------------------------------------
 
@@ -28,7 +43,8 @@ inline QByteArray smallJpeg(const QSize &size = QSize(64, 48), bool progressive 
 {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, 128));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -54,12 +70,15 @@ inline QByteArray progressiveJpegClaiming(int width, int height, int components 
                       + jpegSegment(0xC2, frame) + jpegSegment(0xC4, QByteArray(1, '\x00') + table)
                       + jpegSegment(0xC4, QByteArray(1, '\x10') + table);
     QByteArray dc(1, char(components));
-    for (int c = 0; c < components; ++c) dc += char(c + 1) + QByteArray(1, '\0');
+    for (int c = 0; c < components; ++c)
+        dc += char(c + 1) + QByteArray(1, '\0');
     jpeg += jpegSegment(0xDA, dc + QByteArray(3, '\0'));
     const QByteArray ac = jpegSegment(0xDA, QByteArray("\x01\x01\x00\x01\x3F\x00", 6));
-    while (jpeg.size() + ac.size() + 2 <= bytes) jpeg += ac;
+    while (jpeg.size() + ac.size() + 2 <= bytes)
+        jpeg += ac;
     const qsizetype left = bytes - jpeg.size() - 2;
-    if (left >= 4) jpeg += jpegSegment(0xFE, QByteArray(left - 4, ' '));  // a comment fills it up
+    if (left >= 4)
+        jpeg += jpegSegment(0xFE, QByteArray(left - 4, ' ')); // a comment fills it up
     return jpeg + QByteArray("\xFF\xD9", 2);
 }
 
@@ -78,12 +97,12 @@ inline QByteArray jpegWithSegments(int count, quint8 marker = 0xFE)
 inline QByteArray rle8BmpClaiming(int width, int height)
 {
     QByteArray info = le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(8);
-    info += le32(1) + le32(0) + le32(2835) + le32(2835) + le32(2) + le32(0);  // BI_RLE8
+    info += le32(1) + le32(0) + le32(2835) + le32(2835) + le32(2) + le32(0); // BI_RLE8
     const QByteArray palette = QByteArray("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
-    const QByteArray bits("\x00\x01", 2);  // end of bitmap
+    const QByteArray bits("\x00\x01", 2); // end of bitmap
     const int offset = 14 + int(info.size() + palette.size());
-    return QByteArray("BM") + le32(quint32(offset + bits.size())) + le32(0) + le32(quint32(offset))
-           + info + palette + bits;
+    return QByteArray("BM") + le32(quint32(offset + bits.size())) + le32(0) + le32(quint32(offset)) + info + palette
+           + bits;
 }
 
 // ---- Icons ---------------------------------------------------------------------------------
@@ -93,7 +112,8 @@ inline quint32 crc32(const QByteArray &bytes)
     quint32 crc = 0xFFFFFFFFu;
     for (char ch : bytes) {
         crc ^= quint8(ch);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
@@ -113,12 +133,11 @@ inline QByteArray plainPng(int width, int height)
     QByteArray ihdr(13, '\0');
     qToBigEndian(quint32(width), ihdr.data());
     qToBigEndian(quint32(height), ihdr.data() + 4);
-    ihdr[8] = 8;  // bit depth
-    ihdr[9] = 6;  // RGBA
+    ihdr[8] = 8; // bit depth
+    ihdr[9] = 6; // RGBA
     const QByteArray raw(qsizetype(height) * (1 + qsizetype(width) * 4), '\0');
-    const QByteArray zlib = qCompress(raw, 9).mid(4);  // qCompress puts a length first
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", zlib)
-           + chunk("IEND", QByteArray());
+    const QByteArray zlib = qCompress(raw, 9).mid(4); // qCompress puts a length first
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", zlib) + chunk("IEND", QByteArray());
 }
 
 // An icon directory of `entries` entries, all pointing at the same PNG.
@@ -127,7 +146,7 @@ inline QByteArray iconOfOnePng(int entries, const QByteArray &png, int side = 0)
     QByteArray ico = le16(0) + le16(1) + le16(entries);
     const quint32 offset = quint32(6 + 16 * entries);
     for (int i = 0; i < entries; ++i) {
-        ico += char(side) + QByteArray(1, char(side)) + QByteArray(2, '\0');  // 0 = 256
+        ico += char(side) + QByteArray(1, char(side)) + QByteArray(2, '\0'); // 0 = 256
         ico += le16(1) + le16(32) + le32(quint32(png.size())) + le32(offset);
     }
     return ico + png;
@@ -158,11 +177,13 @@ inline QByteArray gifWithFrame(const QSize &screen, const QRect &frame)
     };
     const qint64 pixels = qint64(frame.width()) * frame.height();
     for (qint64 i = 0; i < pixels; ++i) {
-        if (i % 2 == 0) put(4);
+        if (i % 2 == 0)
+            put(4);
         put(i / frame.width() < frame.height() / 2 ? 0 : 1);
     }
     put(5);
-    if (count) data += char(bits & 0xFF);
+    if (count)
+        data += char(bits & 0xFF);
     for (qsizetype i = 0; i < data.size(); i += 255) {
         const QByteArray block = data.mid(i, 255);
         gif += char(block.size()) + block;
@@ -174,8 +195,8 @@ inline QByteArray gifWithFrame(const QSize &screen, const QRect &frame)
 // descriptor: 23 bytes.
 inline QByteArray gifClaiming(int width, int height)
 {
-    return QByteArray("GIF89a") + le16(width) + le16(height) + QByteArray("\x0E\x00\x00\x2C", 4)
-           + le16(0) + le16(0) + le16(width) + le16(height) + QByteArray(1, '\0');
+    return QByteArray("GIF89a") + le16(width) + le16(height) + QByteArray("\x0E\x00\x00\x2C", 4) + le16(0) + le16(0)
+           + le16(width) + le16(height) + QByteArray(1, '\0');
 }
 
 // A 2 x 2 GIF whose comment extension before the picture holds `subBlocks` sub-blocks of one
@@ -184,7 +205,12 @@ inline QByteArray gifWithLongComment(int subBlocks)
 {
     QByteArray gif = QByteArray("GIF89a") + le16(2) + le16(2);
     gif += QByteArray("\x80\x00\x00", 3) + QByteArray("\xFF\x00\x00\x00\x00\xFF", 6);
-    gif += QByteArray("\x21\xFE", 2) + QByteArray("\x01" "A", 2).repeated(subBlocks) + '\0';
+    gif += QByteArray("\x21\xFE", 2)
+           + QByteArray("\x01"
+                        "A",
+                        2)
+                 .repeated(subBlocks)
+           + '\0';
     return gif + gifWithFrame(QSize(2, 2), QRect(0, 0, 2, 2)).mid(19);
 }
 

@@ -57,7 +57,8 @@ inline QByteArray saveDcOverComplexClip()
         const int x = (i % 100) * 10, y = (i / 100) * 15;
         b.excludeClip(x, y, x + 5, y + 7);
     }
-    for (int i = 0; i < 30000; ++i) b.saveDC().restoreDC(-1);
+    for (int i = 0; i < 30000; ++i)
+        b.saveDC().restoreDC(-1);
     return b.rectangle(0, 0, 1000, 750).bytes();
 }
 
@@ -65,31 +66,35 @@ inline QByteArray saveDcOverComplexClip()
 inline QByteArray scaledPastIntegers()
 {
     WmfBuilder b = smallWindow();
-    for (int i = 0; i < 31; ++i) b.scaleViewportExt(2, 1, 2, 1);
-    return b.intersectClip(-30000, -30000, 30000, 30000).excludeClip(1, 1, 30000, 30000)
-        .rectangle(0, 0, 10, 10).bytes();
+    for (int i = 0; i < 31; ++i)
+        b.scaleViewportExt(2, 1, 2, 1);
+    return b.intersectClip(-30000, -30000, 30000, 30000)
+        .excludeClip(1, 1, 30000, 30000)
+        .rectangle(0, 0, 10, 10)
+        .bytes();
 }
 
 // A full object table, then 200,000 objects more.
 inline QByteArray fullObjectTable()
 {
     WmfBuilder b = smallWindow(65535);
-    for (int i = 0; i < 200000; ++i) b.region({QRect(i % 1000, 0, 1, 1)});
+    for (int i = 0; i < 200000; ++i)
+        b.region({QRect(i % 1000, 0, 1, 1)});
     return b.bytes();
 }
 
 // One polygon of 65,535 points crossing itself all over the 16-bit range.
 inline QByteArray selfCrossingPolygon(int points = 65535)
 {
-    return smallWindow().brush(qRgb(0, 0, 255)).select(0)
-        .points(0x0324, scatteredPoints(points)).bytes();
+    return smallWindow().brush(qRgb(0, 0, 255)).select(0).points(0x0324, scatteredPoints(points)).bytes();
 }
 
 // 20,000 ellipses covering the whole 16-bit range, drawn with a wide pen.
 inline QByteArray fullRangeEllipses(int count = 20000)
 {
     WmfBuilder b = smallWindow().pen(qRgb(0, 0, 0), 0, 400).select(0).brush(qRgb(0, 255, 0)).select(1);
-    for (int i = 0; i < count; ++i) b.ellipse(-32768, -32768, 32767, 32767 - (i % 7));
+    for (int i = 0; i < count; ++i)
+        b.ellipse(-32768, -32768, 32767, 32767 - (i % 7));
     return b.bytes();
 }
 
@@ -97,7 +102,8 @@ inline QByteArray fullRangeEllipses(int count = 20000)
 inline QByteArray pictureSizedEllipses(int count)
 {
     WmfBuilder b = smallWindow().pen(qRgb(0, 0, 0), 0, 3).select(0).brush(qRgb(0, 255, 0)).select(1);
-    for (int i = 0; i < count; ++i) b.ellipse(0, 0, 1000 - i % 50, 750);
+    for (int i = 0; i < count; ++i)
+        b.ellipse(0, 0, 1000 - i % 50, 750);
     return b.bytes();
 }
 
@@ -105,7 +111,8 @@ inline QByteArray pictureSizedEllipses(int count)
 inline QByteArray widePenPolylines(int count = 200)
 {
     WmfBuilder b = smallWindow().pen(qRgb(0, 0, 0), 0, 300).select(0);
-    for (int i = 0; i < count; ++i) b.points(0x0325, scatteredPoints(1000, quint32(i)));
+    for (int i = 0; i < count; ++i)
+        b.points(0x0325, scatteredPoints(1000, quint32(i)));
     return b.bytes();
 }
 
@@ -125,7 +132,8 @@ inline QByteArray fullRangePolyPolygons()
     WmfBuilder b = smallWindow().pen(qRgb(0, 0, 0), 0, 200).select(0).brush(qRgb(255, 255, 0)).select(1);
     for (int i = 0; i < 40; ++i) {
         std::vector<std::vector<QPoint>> polys;
-        for (int k = 0; k < 50; ++k) polys.push_back(scatteredPoints(100, quint32(i * 50 + k)));
+        for (int k = 0; k < 50; ++k)
+            polys.push_back(scatteredPoints(100, quint32(i * 50 + k)));
         b.polyPolygon(polys);
     }
     return b.bytes();
@@ -136,7 +144,8 @@ inline QByteArray hugeTexts(int count = 100)
 {
     WmfBuilder b = smallWindow().font(-30000, 0, "IPAGothic").select(0);
     const QByteArray text(4000, 'W');
-    for (int i = 0; i < count; ++i) b.extTextOut(-20000 + i * 10, -20000, text);
+    for (int i = 0; i < count; ++i)
+        b.extTextOut(-20000 + i * 10, -20000, text);
     return b.bytes();
 }
 
@@ -145,7 +154,8 @@ inline QByteArray pageOfText(int lines)
 {
     WmfBuilder b = smallWindow().font(-12, 0, "IPAGothic").select(0);
     const QByteArray text("The quick brown fox jumps over the lazy dog 0123456789");
-    for (int i = 0; i < lines; ++i) b.extTextOut(5, (i * 13) % 740, text);
+    for (int i = 0; i < lines; ++i)
+        b.extTextOut(5, (i * 13) % 740, text);
     return b.bytes();
 }
 
@@ -155,9 +165,9 @@ inline QByteArray millionsOfPixels(int count = 2000000)
     QByteArray records(qsizetype(count) * 14, '\0');
     for (int i = 0; i < count; ++i) {
         char *r = records.data() + qsizetype(i) * 14;
-        qToLittleEndian<quint32>(7, r);           // size in words
-        qToLittleEndian<quint16>(0x041F, r + 4);  // SetPixel
-        r[6] = char(i & 0xFF);                    // red, green, blue, flags
+        qToLittleEndian<quint32>(7, r); // size in words
+        qToLittleEndian<quint16>(0x041F, r + 4); // SetPixel
+        r[6] = char(i & 0xFF); // red, green, blue, flags
         qToLittleEndian<quint16>(quint16((i / 1000) % 750), r + 10);
         qToLittleEndian<quint16>(quint16(i % 1000), r + 12);
     }
@@ -173,7 +183,7 @@ inline QByteArray manyFonts(int count, bool faces)
         const int height = faces ? -12 : -(4 + i % 700);
         const QByteArray face = faces ? "Face " + QByteArray::number(i) : QByteArray("IPAGothic");
         b.font(height, 0, face, 100 + (i / 700) % 9 * 100).select(0).textOut(10 + i % 900, 10, "A");
-        b.record(0x01F0, {0});  // DeleteObject
+        b.record(0x01F0, {0}); // DeleteObject
     }
     return b.bytes();
 }
@@ -184,7 +194,8 @@ inline QByteArray zeroAdvanceTexts(int count)
 {
     WmfBuilder b = smallWindow().font(-700, 0, "IPAGothic").select(0);
     const QByteArray text(4000, 'W');
-    for (int i = 0; i < count; ++i) b.extTextOut(100, 20, text, std::vector<int>(4000, 0));
+    for (int i = 0; i < count; ++i)
+        b.extTextOut(100, 20, text, std::vector<int>(4000, 0));
     return b.bytes();
 }
 
@@ -193,9 +204,11 @@ inline QByteArray zeroAdvanceTexts(int count)
 inline QByteArray widePenTinySegments(int count)
 {
     std::vector<QPoint> zigzag;
-    for (int i = 0; i < 65535; ++i) zigzag.push_back(QPoint(500 + i % 2, 375 + (i / 2) % 2));
+    for (int i = 0; i < 65535; ++i)
+        zigzag.push_back(QPoint(500 + i % 2, 375 + (i / 2) % 2));
     WmfBuilder b = smallWindow().pen(qRgb(0, 0, 0), 0, 200).select(0);
-    for (int i = 0; i < count; ++i) b.points(0x0325, zigzag);
+    for (int i = 0; i < count; ++i)
+        b.points(0x0325, zigzag);
     return b.bytes();
 }
 
@@ -203,9 +216,11 @@ inline QByteArray widePenTinySegments(int count)
 inline QByteArray repeatedFrameRegion(int count)
 {
     std::vector<QRect> rows;
-    for (int i = 0; i < 8190; ++i) rows.push_back(QRect(i % 2 ? 500 : 100, i, 300, 1));
+    for (int i = 0; i < 8190; ++i)
+        rows.push_back(QRect(i % 2 ? 500 : 100, i, 300, 1));
     WmfBuilder b = smallWindow(4).brush(qRgb(0, 0, 255)).region(rows);
-    for (int i = 0; i < count; ++i) b.record(0x0429, {1, 0, 2, 2});  // FrameRegion
+    for (int i = 0; i < count; ++i)
+        b.record(0x0429, {1, 0, 2, 2}); // FrameRegion
     return b.bytes();
 }
 
@@ -213,7 +228,8 @@ inline QByteArray repeatedFrameRegion(int count)
 inline QByteArray oneLetterTexts(int count)
 {
     WmfBuilder b = smallWindow().font(-12, 0, "IPAGothic").select(0);
-    for (int i = 0; i < count; ++i) b.textOut((i * 7) % 990, (i * 13) % 740, "x");
+    for (int i = 0; i < count; ++i)
+        b.textOut((i * 7) % 990, (i * 13) % 740, "x");
     return b.bytes();
 }
 
@@ -225,7 +241,8 @@ inline QByteArray bitfieldDibsWithoutPixels(int count)
     dib += WmfBuilder::words({1, 32}) + WmfBuilder::words32(3) + QByteArray(20, '\0');
     dib += WmfBuilder::words32(0xFF0000) + WmfBuilder::words32(0xFF00) + WmfBuilder::words32(0xFF);
     WmfBuilder b = smallWindow();
-    for (int i = 0; i < count; ++i) b.stretchDib(QRect(0, 0, 1000, 750), QRect(0, 0, 4096, 4096), dib);
+    for (int i = 0; i < count; ++i)
+        b.stretchDib(QRect(0, 0, 1000, 750), QRect(0, 0, 4096, 4096), dib);
     return b.bytes();
 }
 

@@ -29,7 +29,8 @@ int main(int argc, char **argv)
             continue;
         }
         QSize size = picture.pixelSize(15);
-        if (width > 0) size = QSize(width, std::max(1, width * size.height() / std::max(1, size.width())));
+        if (width > 0)
+            size = QSize(width, std::max(1, width * size.height() / std::max(1, size.width())));
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);

@@ -14,7 +14,8 @@ namespace {
 QByteArray rc4(const QByteArray &data, const QByteArray &key)
 {
     unsigned char s[256];
-    for (int i = 0; i < 256; ++i) s[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 256; ++i)
+        s[i] = static_cast<unsigned char>(i);
     for (int i = 0, j = 0; i < 256; ++i) {
         j = (j + s[i] + static_cast<unsigned char>(key[i % key.size()])) & 0xFF;
         std::swap(s[i], s[j]);
@@ -34,10 +35,10 @@ QByteArray rc4(const QByteArray &data, const QByteArray &key)
 QSizeF expectedSize(const QString &format, const QString &facts)
 {
     if (format == "wmf") {
-        static const QRegularExpression box(
-            R"(placeable bbox=\((-?\d+), (-?\d+), (-?\d+), (-?\d+)\) inch=(\d+))");
+        static const QRegularExpression box(R"(placeable bbox=\((-?\d+), (-?\d+), (-?\d+), (-?\d+)\) inch=(\d+))");
         const auto m = box.match(facts);
-        if (!m.hasMatch() || m.captured(5).toInt() == 0) return QSizeF();
+        if (!m.hasMatch() || m.captured(5).toInt() == 0)
+            return QSizeF();
         const double inch = m.captured(5).toDouble();
         return QSizeF(std::abs(m.captured(3).toDouble() - m.captured(1).toDouble()) * 2540 / inch,
                       std::abs(m.captured(4).toDouble() - m.captured(2).toDouble()) * 2540 / inch);
@@ -49,18 +50,20 @@ QSizeF expectedSize(const QString &format, const QString &facts)
     while (it.hasNext()) {
         const auto m = it.next();
         const QSizeF s(m.captured(1).toDouble(), m.captured(2).toDouble());
-        if (s.width() * s.height() > best.width() * best.height()) best = s;
+        if (s.width() * s.height() > best.width() * best.height())
+            best = s;
     }
     static const QRegularExpression exif(R"(EXIF-orientation=([5-8]))");
-    if (exif.match(facts).hasMatch()) best.transpose();
+    if (exif.match(facts).hasMatch())
+        best.transpose();
     return best.isEmpty() ? QSizeF() : best;
 }
 
 // Good files that Qt's readers decline: refused with a reason is right for them.
 const QStringList kUnreadableGood = {
-    "jpeg/good/ljt-monkey12.jpg",             // 12-bit samples
+    "jpeg/good/ljt-monkey12.jpg", // 12-bit samples
     "jpeg/good/twelvemonkeys-gradient_ls.jpg", // lossless 16-bit
-    "bmp/good/twelvemonkeys-blauesglas_16_bitmask444.bmp",  // 16-bit masks in a 56-byte header
+    "bmp/good/twelvemonkeys-blauesglas_16_bitmask444.bmp", // 16-bit masks in a 56-byte header
 };
 
 } // namespace
@@ -85,7 +88,7 @@ void TestCorpus::initTestCase()
 void TestCorpus::everyFile_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("name");      // format/category/file
+    QTest::addColumn<QString>("name"); // format/category/file
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("facts");
@@ -98,17 +101,20 @@ void TestCorpus::everyFile_data()
         QHash<QString, QString> facts;
         for (const QByteArray &line : manifest.readAll().split('\n')) {
             const QList<QByteArray> cols = line.split('\t');
-            if (cols.size() < 5) continue;
+            if (cols.size() < 5)
+                continue;
             QString file = QString::fromUtf8(cols[0]);
-            if (file.startsWith(format + '/')) file = file.mid(format.size() + 1);
+            if (file.startsWith(format + '/'))
+                file = file.mid(format.size() + 1);
             facts.insert(file, QString::fromUtf8(cols[4]));
         }
         QDirIterator it(corpus.filePath(format), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            const QString relative = corpus.relativeFilePath(path);           // wmf/good/x.wmf
-            const QString inFormat = relative.mid(format.size() + 1);        // good/x.wmf
-            if (!inFormat.contains('/')) continue;                           // MANIFEST, RECORDS
+            const QString relative = corpus.relativeFilePath(path); // wmf/good/x.wmf
+            const QString inFormat = relative.mid(format.size() + 1); // good/x.wmf
+            if (!inFormat.contains('/'))
+                continue; // MANIFEST, RECORDS
             const QString category = inFormat.section('/', 0, 0);
             QString file = path;
             if (category == "bad-encrypted") {
@@ -119,8 +125,8 @@ void TestCorpus::everyFile_data()
                 QVERIFY(out.open(QIODevice::WriteOnly));
                 out.write(rc4(in.readAll(), "CVE"));
             }
-            QTest::newRow(qPrintable(relative)) << file << relative << QString(format) << category
-                                                << facts.value(inFormat);
+            QTest::newRow(qPrintable(relative))
+                << file << relative << QString(format) << category << facts.value(inFormat);
             ++rows;
         }
     }
@@ -148,7 +154,7 @@ void TestCorpus::everyFile()
         qInfo("refused: %s: %s", qPrintable(name), qPrintable(error));
         QVERIFY2(!error.isEmpty(), "refused without a reason");
         QVERIFY2(!error.contains(QRegularExpression("[A-Za-z]{4,}")) || error.contains("WMF"),
-                 qPrintable(error));  // a Japanese sentence for the user, not a library message
+                 qPrintable(error)); // a Japanese sentence for the user, not a library message
         QVERIFY(thumb.isNull());
         QVERIFY(!thumbError.isEmpty());
         const bool mayRefuse = category != "good" || kUnreadableGood.contains(name);
@@ -173,11 +179,11 @@ void TestCorpus::everyFile()
         QCOMPARE(pixels, size);
         QCOMPARE(twips, picture.naturalTwips(15));
         const QSizeF expected = expectedSize(format, facts);
-        if (!expected.isValid()) return;  // plain metafiles: the manifest gives no size
+        if (!expected.isValid())
+            return; // plain metafiles: the manifest gives no size
         if (picture.kind() == talmo::Picture::Kind::Vector) {
             const QSizeF h = picture.naturalHimetric(15);
-            QVERIFY2(std::abs(h.width() - expected.width()) < 0.5
-                         && std::abs(h.height() - expected.height()) < 0.5,
+            QVERIFY2(std::abs(h.width() - expected.width()) < 0.5 && std::abs(h.height() - expected.height()) < 0.5,
                      qPrintable(QStringLiteral("%1x%2").arg(h.width()).arg(h.height())));
         } else {
             QCOMPARE(QSizeF(size), expected);

@@ -43,11 +43,19 @@ QByteArray encode(const QImage &image, const char *format, int quality = 90, boo
 QByteArray withOrientation(const QByteArray &jpeg, quint16 orientation)
 {
     QByteArray tiff("II*\0", 4);
-    auto u16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
-    auto u32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
-    tiff += u32(8) + u16(1);                                   // IFD0 at 8, one entry
+    auto u16 = [](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 2);
+    };
+    auto u32 = [](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 4);
+    };
+    tiff += u32(8) + u16(1); // IFD0 at 8, one entry
     tiff += u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0);
-    tiff += u32(0);                                            // no next IFD
+    tiff += u32(0); // no next IFD
     const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     QByteArray segment("\xFF\xE1", 2);
     segment += char((payload.size() + 2) >> 8);
@@ -60,7 +68,8 @@ QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
 {
     const QString path = dir.filePath(name);
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
     return path;
 }
 
@@ -75,7 +84,8 @@ QByteArray jpegClaiming(quint16 width, quint16 height)
 {
     QByteArray jpeg = encode(halves(QSize(16, 16), qRgb(0, 0, 0), qRgb(255, 255, 255)), "jpeg");
     const int sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
-    if (sof < 0) return QByteArray();
+    if (sof < 0)
+        return QByteArray();
     qToBigEndian(height, jpeg.data() + sof + 5);
     qToBigEndian(width, jpeg.data() + sof + 7);
     return jpeg;
@@ -169,8 +179,8 @@ void TestPicture::loadsByContent()
     QCOMPARE(p.pixelSize(15), size);
 
     // Text with a picture's name is refused, politely and with a reason.
-    const QString text = write(dir, "readme." + name.section('.', -1),
-                               "This is not a picture at all, just some words.\n");
+    const QString text =
+        write(dir, "readme." + name.section('.', -1), "This is not a picture at all, just some words.\n");
     QVERIFY(talmo::loadPicture(text, &error).isNull());
     QCOMPARE(error, QStringLiteral("画像として読み込めません。"));
     QVERIFY(talmo::loadPicture(dir.filePath("missing.jpg"), &error).isNull());
@@ -181,7 +191,7 @@ void TestPicture::exifOrientationTurnsTheNaturalSize_data()
 {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QSize>("turned");
-    QTest::addColumn<QPoint>("redAt");  // where the stored left half ends up (in a 20 x 40 box)
+    QTest::addColumn<QPoint>("redAt"); // where the stored left half ends up (in a 20 x 40 box)
     QTest::newRow("1 as stored") << 1 << QSize(40, 20) << QPoint(5, 10);
     QTest::newRow("3 half turn") << 3 << QSize(40, 20) << QPoint(35, 10);
     QTest::newRow("6 quarter turn clockwise") << 6 << QSize(20, 40) << QPoint(10, 5);
@@ -232,8 +242,8 @@ void TestPicture::thumbnailHasTheExactSize()
     QFETCH(QSize, full);
     QFETCH(QSize, thumb);
     QTemporaryDir dir;
-    const QString path = write(dir, "p", encode(halves(full, qRgb(255, 0, 0), qRgb(0, 0, 255)),
-                                                 format.constData(), 95));
+    const QString path =
+        write(dir, "p", encode(halves(full, qRgb(255, 0, 0), qRgb(0, 0, 255)), format.constData(), 95));
     QString error;
     const QImage image = talmo::loadThumbnail(path, thumb, &error);
     QVERIFY2(!image.isNull(), qPrintable(error));
@@ -253,11 +263,10 @@ void TestPicture::refusalsSayWhy_data()
     const QString tooLarge = talmo::msg::tooLarge();
     // 30000 x 30000 is 900 million pixels: refused from the header, before any allocation.
     QTest::newRow("jpeg claiming 30000 x 30000") << jpegClaiming(30000, 30000) << tooLarge;
-    QFile bmp(TALMO_CORPUS_DIR "/bmp/bad/bmpsuite-reallybig.bmp");  // 3000000 x 2000000
+    QFile bmp(TALMO_CORPUS_DIR "/bmp/bad/bmpsuite-reallybig.bmp"); // 3000000 x 2000000
     QVERIFY(bmp.open(QIODevice::ReadOnly));
     QTest::newRow("bmp claiming 3000000 x 2000000") << bmp.readAll() << tooLarge;
-    QTest::newRow("gif screen of 65535 x 65535")
-        << gifWithFrame(QSize(65535, 65535), QRect(0, 0, 2, 2)) << tooLarge;
+    QTest::newRow("gif screen of 65535 x 65535") << gifWithFrame(QSize(65535, 65535), QRect(0, 0, 2, 2)) << tooLarge;
     QTest::newRow("gif frame placed 60000 pixels out")
         << gifWithFrame(QSize(10, 10), QRect(60000, 60000, 2, 2)) << tooLarge;
     QTest::newRow("icon of a 2048 x 2048 png") << iconOfOnePng(3, plainPng(2048, 2048)) << tooLarge;
@@ -304,8 +313,8 @@ void TestPicture::largeJpegsDecode()
     QFETCH(bool, progressive);
     QTemporaryDir dir;
     const QSize full(6000, 4000);
-    const QString path = write(dir, "large.jpg", encode(halves(full, qRgb(255, 0, 0), qRgb(0, 0, 255)),
-                                                         "jpeg", 90, progressive));
+    const QString path =
+        write(dir, "large.jpg", encode(halves(full, qRgb(255, 0, 0), qRgb(0, 0, 255)), "jpeg", 90, progressive));
     QString error;
     const QImage thumb = talmo::loadThumbnail(path, QSize(300, 200), &error);
     QVERIFY2(!thumb.isNull(), qPrintable(error));
@@ -327,7 +336,8 @@ void TestPicture::jpegDecodedAsQtDecodesIt_data()
     const QDir good(TALMO_CORPUS_DIR "/jpeg/good");
     for (const QString &name : good.entryList(QDir::Files, QDir::Name)) {
         QImageReader probe(good.filePath(name));
-        if (probe.canRead() && probe.read().isNull()) continue;  // 12-bit and lossless: Qt declines
+        if (probe.canRead() && probe.read().isNull())
+            continue; // 12-bit and lossless: Qt declines
         QTest::newRow(qPrintable(name)) << good.filePath(name);
     }
 }
@@ -373,14 +383,16 @@ void TestPicture::everyReaderKeepsToItsBudget_data()
     noTime.deadlineMs = 0;
     littleMemory.memory = 64 * 1024;
     littleWork.work = 1000;
-    someWork.work = 50000;  // a GIF's blocks walked, not its pixels decoded
+    someWork.work = 50000; // a GIF's blocks walked, not its pixels decoded
     WmfBuilder shapes = WmfBuilder::plain().window(0, 0, 100, 100);
-    for (int i = 0; i < 200; ++i) shapes.rectangle(i % 90, i % 80, i % 90 + 10, i % 80 + 10);
+    for (int i = 0; i < 200; ++i)
+        shapes.rectangle(i % 90, i % 80, i % 90 + 10, i % 80 + 10);
     const QString large = talmo::msg::tooLarge(), complex = talmo::msg::tooComplex();
     QTest::newRow("JPEG, no time") << encode(picture, "jpeg") << noTime << complex << false;
     QTest::newRow("JPEG, little work") << encode(picture, "jpeg") << littleWork << complex << true;
     QTest::newRow("JPEG of 50,000 comments, little work") << jpegWithSegments(50000) << littleWork << complex << false;
-    QTest::newRow("progressive JPEG, little memory") << encode(picture, "jpeg", 90, true) << littleMemory << large << true;
+    QTest::newRow("progressive JPEG, little memory")
+        << encode(picture, "jpeg", 90, true) << littleMemory << large << true;
     QTest::newRow("BMP, little memory") << encode(picture, "bmp") << littleMemory << large << true;
     QTest::newRow("BMP, little work") << encode(picture, "bmp") << littleWork << large << true;
     const QByteArray gif = gifWithFrame(QSize(400, 300), QRect(0, 0, 400, 300));
@@ -398,11 +410,12 @@ void TestPicture::everyReaderKeepsToItsBudget()
     QTemporaryDir dir;
     const QString path = write(dir, "picture", bytes);
     QString error;
-    QVERIFY(!talmo::loadThumbnail(path, QSize(200, 150), &error).isNull());  // within the usual limits
+    QVERIFY(!talmo::loadThumbnail(path, QSize(200, 150), &error).isNull()); // within the usual limits
     QVERIFY(talmo::loadThumbnail(path, QSize(200, 150), &error, limits).isNull());
     QCOMPARE(error, reason);
     QCOMPARE(talmo::readPictureSize(path, 15, nullptr, nullptr, &error, limits), sizeRead);
-    if (!sizeRead) QCOMPARE(error, reason);
+    if (!sizeRead)
+        QCOMPARE(error, reason);
 }
 
 void TestPicture::gifFrameLargerThanItsScreen()
@@ -441,9 +454,10 @@ void TestPicture::iconDecodesItsLargestEntry()
 void TestPicture::bmpWrittenAndReadBack()
 {
     QTemporaryDir dir;
-    QImage image(37, 23, QImage::Format_RGB32);  // odd width: rows are padded in the file
+    QImage image(37, 23, QImage::Format_RGB32); // odd width: rows are padded in the file
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 7, y * 11, (x ^ y) * 5));
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7, y * 11, (x ^ y) * 5));
     const QString path = dir.filePath("sheet.bmp");
     QString error;
     QVERIFY2(talmo::writeBmp(image, path, &error), qPrintable(error));
@@ -453,7 +467,7 @@ void TestPicture::bmpWrittenAndReadBack()
     QCOMPARE(head.left(2), QByteArray("BM"));
     QCOMPARE(qFromLittleEndian<quint16>(head.constData() + 28), quint16(24));
     QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), image);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sheet.bmp"});  // no temp left
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sheet.bmp"}); // no temp left
 }
 
 void TestPicture::bmpWriteFailureLeavesNothing()
@@ -464,7 +478,7 @@ void TestPicture::bmpWriteFailureLeavesNothing()
     QString error;
     QVERIFY(!talmo::writeBmp(image, dir.filePath("no/such/folder/x.bmp"), &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(QDir().mkdir(dir.filePath("taken.bmp")));  // a folder where the file would go
+    QVERIFY(QDir().mkdir(dir.filePath("taken.bmp"))); // a folder where the file would go
     QVERIFY(!talmo::writeBmp(image, dir.filePath("taken.bmp"), &error));
     QVERIFY(!talmo::writeBmp(QImage(), dir.filePath("empty.bmp"), &error));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -475,7 +489,8 @@ void TestPicture::jpegConversion()
     QTemporaryDir dir;
     QImage image(320, 200, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x, y, (x * y) & 0xFF));
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x, y, (x * y) & 0xFF));
     const QString bmp = dir.filePath("gazou5.bmp");
     QVERIFY(talmo::writeBmp(image, bmp));
 
@@ -490,13 +505,14 @@ void TestPicture::jpegConversion()
         sizes[i] = QFileInfo(jpg).size();
     }
     QVERIFY2(sizes[0] < sizes[1], qPrintable(QStringLiteral("%1 vs %2").arg(sizes[0]).arg(sizes[1])));
-    QVERIFY(QFileInfo::exists(bmp));  // the caller deletes the BMP, never the conversion
+    QVERIFY(QFileInfo::exists(bmp)); // the caller deletes the BMP, never the conversion
 
     // Above 100 is taken as 100, and the result is a JPEG that other programs read.
     const QString best = dir.filePath("best.jpg");
     QCOMPARE(talmo::SavetoJPEG(bmp, best, 255, -1), qint16(0));
     const QString identify = QStandardPaths::findExecutable("identify");
-    if (identify.isEmpty()) QSKIP("ImageMagick identify is not installed");
+    if (identify.isEmpty())
+        QSKIP("ImageMagick identify is not installed");
     QProcess p;
     p.start(identify, {"-format", "%m %w %h", best});
     QVERIFY(p.waitForFinished());
@@ -514,10 +530,10 @@ void TestPicture::jpegConversionFailures()
     QVERIFY(talmo::SavetoJPEG(bmp, dir.filePath("no/such/folder/x.jpg"), 80, -1) != 0);
     QVERIFY(QDir().mkdir(dir.filePath("taken.jpg")));
     QVERIFY(talmo::SavetoJPEG(bmp, dir.filePath("taken.jpg"), 80, -1) != 0);
-    QVERIFY(talmo::SavetoJPEG(bmp, bmp, 80, -1) != 0);  // would replace its own source
+    QVERIFY(talmo::SavetoJPEG(bmp, bmp, 80, -1) != 0); // would replace its own source
     const QString notBmp = write(dir, "text.bmp", "not a picture");
     QVERIFY(talmo::SavetoJPEG(notBmp, dir.filePath("t.jpg"), 80, -1) != 0);
-    QCOMPARE(QImage(bmp).convertToFormat(QImage::Format_RGB32), image);  // the BMP stays whole
+    QCOMPARE(QImage(bmp).convertToFormat(QImage::Format_RGB32), image); // the BMP stays whole
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"text.bmp", "x.bmp"}));
 }
 

@@ -24,8 +24,10 @@ QByteArray redSquare()
 {
     return WmfBuilder::placeable(0, 0, 1000, 500, 1000)
         .window(0, 0, 1000, 500)
-        .brush(qRgb(255, 0, 0)).select(0)
-        .nullPen().select(1)
+        .brush(qRgb(255, 0, 0))
+        .select(0)
+        .nullPen()
+        .select(1)
         .rectangle(100, 100, 400, 400)
         .bytes();
 }
@@ -59,11 +61,11 @@ void TestWmf::naturalSize_data()
     QTest::addColumn<QSize>("pixels");
     QTest::newRow("placeable 1000 units per inch") << redSquare() << QSizeF(2540, 1270) << QSize(96, 48);
     QTest::newRow("placeable 1440, box off the origin")
-        << WmfBuilder::placeable(-720, 300, 720, 1020, 1440).rectangle(0, 400, 10, 410).bytes()
-        << QSizeF(2540, 1270) << QSize(96, 48);
+        << WmfBuilder::placeable(-720, 300, 720, 1020, 1440).rectangle(0, 400, 10, 410).bytes() << QSizeF(2540, 1270)
+        << QSize(96, 48);
     QTest::newRow("placeable, bottom above top")
-        << WmfBuilder::placeable(0, 0, 96, -48, 96).rectangle(0, 0, 10, -10).bytes()
-        << QSizeF(2540, 1270) << QSize(96, 48);
+        << WmfBuilder::placeable(0, 0, 96, -48, 96).rectangle(0, 0, 10, -10).bytes() << QSizeF(2540, 1270)
+        << QSize(96, 48);
     QTest::newRow("plain: window in pixels")
         << WmfBuilder::plain().anisotropic().window(0, 0, 200, 100).ellipse(0, 0, 200, 100).bytes()
         << QSizeF(200 * 2540.0 / 96, 100 * 2540.0 / 96) << QSize(200, 100);
@@ -98,32 +100,48 @@ void TestWmf::shapesLandWhereTheyShould_data()
     QTest::addColumn<QPoint>("outside");
     QTest::addColumn<QRgb>("color");
     // The red square covers x 10%..40%, y 20%..80% of the picture.
-    QTest::newRow("placeable, natural size") << redSquare() << QSize(96, 48) << QPoint(24, 24)
-                                             << QPoint(60, 24) << qRgb(255, 0, 0);
-    QTest::newRow("placeable, stretched") << redSquare() << QSize(500, 300) << QPoint(120, 150)
-                                          << QPoint(300, 150) << qRgb(255, 0, 0);
-    QTest::newRow("placeable, squeezed") << redSquare() << QSize(40, 200) << QPoint(10, 100)
-                                         << QPoint(30, 100) << qRgb(255, 0, 0);
-    const QByteArray ellipse = WmfBuilder::plain().anisotropic().window(0, 0, 200, 100)
-                                   .brush(qRgb(0, 0, 255)).select(0).ellipse(0, 0, 200, 100).bytes();
-    QTest::newRow("plain ellipse, natural") << ellipse << QSize(200, 100) << QPoint(100, 50)
-                                            << QPoint(3, 3) << qRgb(0, 0, 255);
-    QTest::newRow("plain ellipse, stretched") << ellipse << QSize(800, 150) << QPoint(400, 75)
-                                              << QPoint(10, 10) << qRgb(0, 0, 255);
+    QTest::newRow("placeable, natural size")
+        << redSquare() << QSize(96, 48) << QPoint(24, 24) << QPoint(60, 24) << qRgb(255, 0, 0);
+    QTest::newRow("placeable, stretched")
+        << redSquare() << QSize(500, 300) << QPoint(120, 150) << QPoint(300, 150) << qRgb(255, 0, 0);
+    QTest::newRow("placeable, squeezed") << redSquare() << QSize(40, 200) << QPoint(10, 100) << QPoint(30, 100)
+                                         << qRgb(255, 0, 0);
+    const QByteArray ellipse = WmfBuilder::plain()
+                                   .anisotropic()
+                                   .window(0, 0, 200, 100)
+                                   .brush(qRgb(0, 0, 255))
+                                   .select(0)
+                                   .ellipse(0, 0, 200, 100)
+                                   .bytes();
+    QTest::newRow("plain ellipse, natural")
+        << ellipse << QSize(200, 100) << QPoint(100, 50) << QPoint(3, 3) << qRgb(0, 0, 255);
+    QTest::newRow("plain ellipse, stretched")
+        << ellipse << QSize(800, 150) << QPoint(400, 75) << QPoint(10, 10) << qRgb(0, 0, 255);
     // Window origin y 100 with a negative extent: y grows upwards, so logical y 0..50 is the
     // bottom half of the picture.
-    const QByteArray flipped = WmfBuilder::plain().anisotropic()
-                                   .record(0x020B, {100, 0}).record(0x020C, {-100, 200})
-                                   .brush(qRgb(0, 160, 0)).select(0).nullPen().select(1)
-                                   .rectangle(0, 0, 200, 50).bytes();
-    QTest::newRow("window with y upwards") << flipped << QSize(200, 100) << QPoint(100, 75)
-                                           << QPoint(100, 25) << qRgb(0, 160, 0);
-    const QByteArray hatched = WmfBuilder::plain().window(0, 0, 100, 100)
-                                   .brush(qRgb(0, 0, 0), 2, 4).select(0).nullPen().select(1)
-                                   .record(0x0201, {0xFFFF, 0x00}).rectangle(0, 0, 50, 100).bytes();
-    QTest::newRow("hatch on an opaque yellow background") << hatched << QSize(100, 100)
-                                                        << QPoint(23, 21) << QPoint(80, 50)
-                                                        << qRgb(255, 255, 0);
+    const QByteArray flipped = WmfBuilder::plain()
+                                   .anisotropic()
+                                   .record(0x020B, {100, 0})
+                                   .record(0x020C, {-100, 200})
+                                   .brush(qRgb(0, 160, 0))
+                                   .select(0)
+                                   .nullPen()
+                                   .select(1)
+                                   .rectangle(0, 0, 200, 50)
+                                   .bytes();
+    QTest::newRow("window with y upwards")
+        << flipped << QSize(200, 100) << QPoint(100, 75) << QPoint(100, 25) << qRgb(0, 160, 0);
+    const QByteArray hatched = WmfBuilder::plain()
+                                   .window(0, 0, 100, 100)
+                                   .brush(qRgb(0, 0, 0), 2, 4)
+                                   .select(0)
+                                   .nullPen()
+                                   .select(1)
+                                   .record(0x0201, {0xFFFF, 0x00})
+                                   .rectangle(0, 0, 50, 100)
+                                   .bytes();
+    QTest::newRow("hatch on an opaque yellow background")
+        << hatched << QSize(100, 100) << QPoint(23, 21) << QPoint(80, 50) << qRgb(255, 255, 0);
 }
 
 void TestWmf::shapesLandWhereTheyShould()
@@ -135,9 +153,8 @@ void TestWmf::shapesLandWhereTheyShould()
     QFETCH(QRgb, color);
     const QImage image = render(bytes, size);
     QCOMPARE(image.size(), size);
-    QVERIFY2(isColor(image.pixel(inside), color),
-             qPrintable(QString::number(image.pixel(inside), 16)));
-    QCOMPARE(qAlpha(image.pixel(outside)), 0);  // nothing drawn there
+    QVERIFY2(isColor(image.pixel(inside), color), qPrintable(QString::number(image.pixel(inside), 16)));
+    QCOMPARE(qAlpha(image.pixel(outside)), 0); // nothing drawn there
 }
 
 void TestWmf::textIsDrawn_data()
@@ -145,20 +162,24 @@ void TestWmf::textIsDrawn_data()
     QTest::addColumn<int>("charset");
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("latin") << 0 << QByteArray("HHHH");
-    QTest::newRow("cp932 Japanese") << 128 << QByteArray("\x93\xFA\x96\x7B\x8C\xEA");  // 日本語
+    QTest::newRow("cp932 Japanese") << 128 << QByteArray("\x93\xFA\x96\x7B\x8C\xEA"); // 日本語
 }
 
 void TestWmf::textIsDrawn()
 {
     QFETCH(int, charset);
     QFETCH(QByteArray, text);
-    const QByteArray bytes = WmfBuilder::plain().window(0, 0, 200, 100)
-                                 .font(-40, charset, "IPAGothic").select(0)
-                                 .textColor(qRgb(0, 0, 0)).bkMode(1)
-                                 .textOut(10, 10, text).bytes();
+    const QByteArray bytes = WmfBuilder::plain()
+                                 .window(0, 0, 200, 100)
+                                 .font(-40, charset, "IPAGothic")
+                                 .select(0)
+                                 .textColor(qRgb(0, 0, 0))
+                                 .bkMode(1)
+                                 .textOut(10, 10, text)
+                                 .bytes();
     const QImage image = render(bytes, QSize(200, 100));
-    QVERIFY(darkPixels(image, QRect(10, 10, 160, 45)) > 100);  // the letters
-    QCOMPARE(darkPixels(image, QRect(0, 60, 200, 40)), 0);      // nothing below them
+    QVERIFY(darkPixels(image, QRect(10, 10, 160, 45)) > 100); // the letters
+    QCOMPARE(darkPixels(image, QRect(0, 60, 200, 40)), 0); // nothing below them
     // Stretched twice as large, the letters grow with the picture (drawn, not scaled up).
     const QImage large = render(bytes, QSize(400, 200));
     QVERIFY(darkPixels(large, QRect(20, 20, 320, 90)) > 3 * darkPixels(image, QRect(10, 10, 160, 45)));
@@ -168,12 +189,18 @@ void TestWmf::textIsDrawn()
 void TestWmf::clipAndSaveDC()
 {
     // Inside SaveDC the clip keeps the fill to the left half; after RestoreDC it covers all.
-    const QByteArray bytes = WmfBuilder::plain().window(0, 0, 100, 100)
-                                 .brush(qRgb(255, 0, 0)).select(0).nullPen().select(1)
-                                 .saveDC().intersectClip(0, 0, 50, 50)
+    const QByteArray bytes = WmfBuilder::plain()
+                                 .window(0, 0, 100, 100)
+                                 .brush(qRgb(255, 0, 0))
+                                 .select(0)
+                                 .nullPen()
+                                 .select(1)
+                                 .saveDC()
+                                 .intersectClip(0, 0, 50, 50)
                                  .rectangle(0, 0, 100, 50)
                                  .restoreDC(-1)
-                                 .rectangle(0, 60, 100, 100).bytes();
+                                 .rectangle(0, 60, 100, 100)
+                                 .bytes();
     const QImage image = render(bytes, QSize(100, 100));
     QVERIFY(isColor(image.pixel(25, 25), qRgb(255, 0, 0)));
     QCOMPARE(qAlpha(image.pixel(75, 25)), 0);
@@ -184,10 +211,11 @@ void TestWmf::frameRegionDrawsItsOutline()
 {
     // An L of two pieces framed two pixels wide: its outline, without the seam where the pieces
     // meet.
-    const QByteArray bytes = WmfBuilder::plain().window(0, 0, 100, 100)
+    const QByteArray bytes = WmfBuilder::plain()
+                                 .window(0, 0, 100, 100)
                                  .brush(qRgb(255, 0, 0))
                                  .region({QRect(10, 10, 40, 20), QRect(10, 30, 20, 40)})
-                                 .record(0x0429, {1, 0, 2, 2})  // FrameRegion
+                                 .record(0x0429, {1, 0, 2, 2}) // FrameRegion
                                  .bytes();
     const QImage image = render(bytes, QSize(100, 100));
     checkPoints(image, "40,29=ff0000 40,30=ff0000 10,20=ff0000 29,50=ff0000 20,69=ff0000 "
@@ -200,10 +228,14 @@ void TestWmf::hugeTextDrawsWhatShows()
     // to its left: only the few that show are drawn as outlines, exactly where laying out the
     // whole line puts them.
     const QByteArray text(2000, 'W');
-    const QByteArray bytes = WmfBuilder::plain().window(0, 0, 100, 50)
-                                 .font(-200, 0, "IPAGothic").select(0)
-                                 .textColor(qRgb(0, 0, 0)).bkMode(1)
-                                 .textOut(-30000, -100, text).bytes();
+    const QByteArray bytes = WmfBuilder::plain()
+                                 .window(0, 0, 100, 50)
+                                 .font(-200, 0, "IPAGothic")
+                                 .select(0)
+                                 .textColor(qRgb(0, 0, 0))
+                                 .bkMode(1)
+                                 .textOut(-30000, -100, text)
+                                 .bytes();
     const QImage drawn = render(bytes, QSize(1000, 500));
 
     QImage expected(1000, 500, QImage::Format_ARGB32_Premultiplied);
@@ -221,7 +253,8 @@ void TestWmf::hugeTextDrawsWhatShows()
     int differing = 0;
     for (int y = 0; y < 500; ++y)
         for (int x = 0; x < 1000; ++x)
-            if (std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(expected.pixel(x, y))) > 64) ++differing;
+            if (std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(expected.pixel(x, y))) > 64)
+                ++differing;
     QVERIFY2(differing < 50, qPrintable(QString::number(differing)));
 }
 
@@ -234,15 +267,17 @@ void TestWmf::hostileFilesAreRefused_data()
     QTest::newRow("record size zero") << WmfBuilder::plain().raw(0x0418, QByteArray(), 0).bytes();
     QTest::newRow("cut in the middle of a record") << good.left(good.size() - 10);
     QTest::newRow("polygon claims more points than it holds")
-        << WmfBuilder::plain().window(0, 0, 10, 10)
-               .raw(0x0324, WmfBuilder::words({5000, 1, 1, 2, 2})).bytes();
+        << WmfBuilder::plain().window(0, 0, 10, 10).raw(0x0324, WmfBuilder::words({5000, 1, 1, 2, 2})).bytes();
     QTest::newRow("polypolygon counts beyond the record")
-        << WmfBuilder::plain().window(0, 0, 10, 10)
-               .raw(0x0538, WmfBuilder::words({2, 3, 60000, 0, 0, 1, 1, 2, 2})).bytes();
+        << WmfBuilder::plain()
+               .window(0, 0, 10, 10)
+               .raw(0x0538, WmfBuilder::words({2, 3, 60000, 0, 0, 1, 1, 2, 2}))
+               .bytes();
     QTest::newRow("text longer than the record")
         << WmfBuilder::plain().window(0, 0, 10, 10).raw(0x0521, WmfBuilder::words({900, 0x4141})).bytes();
     WmfBuilder deep = WmfBuilder::plain().window(0, 0, 10, 10);
-    for (int i = 0; i < 300; ++i) deep.saveDC();
+    for (int i = 0; i < 300; ++i)
+        deep.saveDC();
     QTest::newRow("SaveDC nested too deep") << deep.bytes();
     QTest::newRow("placeable with zero units per inch")
         << WmfBuilder::placeable(0, 0, 100, 100, 0).rectangle(0, 0, 1, 1).bytes();
@@ -266,7 +301,8 @@ void TestWmf::objectTableNeverOverflows()
 {
     // Twenty objects into a table of two, selects and deletes of slots that do not exist.
     WmfBuilder b = WmfBuilder::plain().objects(2).window(0, 0, 10, 10);
-    for (int i = 0; i < 20; ++i) b.brush(qRgb(i, 0, 0));
+    for (int i = 0; i < 20; ++i)
+        b.brush(qRgb(i, 0, 0));
     b.select(1).select(7).select(65535).record(0x01F0, {40000}).rectangle(0, 0, 5, 5);
     QString error;
     auto mf = parse(b.bytes(), &error);
@@ -302,7 +338,7 @@ void TestWmf::hostileFilesAreBounded_data()
     // The files are made in the test itself, one at a time: together they would hold a
     // gigabyte under the address sanitiser.
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("drawn");  // else refused as too complex
+    QTest::addColumn<bool>("drawn"); // else refused as too complex
     QTest::newRow("62,500 ExcludeClipRect") << "excludes" << false;
     QTest::newRow("SaveDC and RestoreDC over a complex clip") << "savedc" << false;
     QTest::newRow("viewport doubled 31 times, then clipped") << "scaled" << true;
@@ -349,13 +385,16 @@ void TestWmf::hostileFilesAreBounded()
         QString thumbError;
         const QImage thumb = talmo::loadThumbnail(path, size, &thumbError);
         QCOMPARE(thumb.isNull(), !drawn);
-        if (drawn) QCOMPARE(thumb.size(), size);
-        else QCOMPARE(thumbError, talmo::msg::tooComplex());
+        if (drawn)
+            QCOMPARE(thumb.size(), size);
+        else
+            QCOMPARE(thumbError, talmo::msg::tooComplex());
     }
-    if (drawn) QCOMPARE(pixels, QSize(1000, 750));
-    else QCOMPARE(error, talmo::msg::tooComplex());
+    if (drawn)
+        QCOMPARE(pixels, QSize(1000, 750));
+    else
+        QCOMPARE(error, talmo::msg::tooComplex());
 }
-
 
 QTEST_MAIN(TestWmf)
 #include "test_wmf.moc"

@@ -26,49 +26,65 @@ private slots:
 void TestWmfRecords::recordKindsAreDrawn_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("points");  // in a 40 x 40 picture of 4 x 4 units
-    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
-               white = qRgb(255, 255, 255);
+    QTest::addColumn<QString>("points"); // in a 40 x 40 picture of 4 x 4 units
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255);
     auto grid = [] { return WmfBuilder::plain().anisotropic().window(0, 0, 4, 4); };
     const QString quarters = "10,10=%1 30,10=%2 10,30=%3 30,30=%4";
 
     QTest::newRow("Bitmap16 BitBlt, 32 bits")
-        << grid().bitBlt16(1, 1, 2, 2, WmfBuilder::bitmap16(2, 32, {bgrx(red) + bgrx(green), bgrx(blue) + bgrx(white)})).bytes()
+        << grid()
+               .bitBlt16(1, 1, 2, 2, WmfBuilder::bitmap16(2, 32, {bgrx(red) + bgrx(green), bgrx(blue) + bgrx(white)}))
+               .bytes()
         << "15,15=ff0000 25,15=00ff00 15,25=0000ff 25,25=ffffff 5,5=none 35,35=none";
     QTest::newRow("Bitmap16 StretchBlt, 1 bit in the text and background colours")
-        << grid().textColor(blue).raw(0x0201, WmfBuilder::colorRef(qRgb(255, 255, 0)))
-               .stretchBlt16(QRect(0, 0, 4, 4), 2, 2, WmfBuilder::bitmap16(2, 1, {QByteArray("\x80"), QByteArray("\x40")})).bytes()
+        << grid()
+               .textColor(blue)
+               .raw(0x0201, WmfBuilder::colorRef(qRgb(255, 255, 0)))
+               .stretchBlt16(QRect(0, 0, 4, 4), 2, 2,
+                             WmfBuilder::bitmap16(2, 1, {QByteArray("\x80"), QByteArray("\x40")}))
+               .bytes()
         << quarters.arg("ffff00", "0000ff", "0000ff", "ffff00");
     QTest::newRow("SetDIBitsToDevice, 24 bits")
-        << grid().setDibToDevice(2, 2, 2, 2, WmfBuilder::dib(2, 24, 0, {}, {bgr(red) + bgr(green), bgr(blue) + bgr(white)})).bytes()
+        << grid()
+               .setDibToDevice(2, 2, 2, 2,
+                               WmfBuilder::dib(2, 24, 0, {}, {bgr(red) + bgr(green), bgr(blue) + bgr(white)}))
+               .bytes()
         << "25,25=ff0000 35,25=00ff00 25,35=0000ff 35,35=ffffff 15,15=none";
     QTest::newRow("StretchDIBits, 8 bits with colours")
-        << grid().stretchDib(QRect(0, 0, 4, 4), QRect(0, 0, 2, 2),
-                             WmfBuilder::dib(2, 8, 3, bgrx(red) + bgrx(green) + bgrx(blue),
-                                             {QByteArray("\x00\x01", 2), QByteArray("\x02\x00", 2)})).bytes()
+        << grid()
+               .stretchDib(QRect(0, 0, 4, 4), QRect(0, 0, 2, 2),
+                           WmfBuilder::dib(2, 8, 3, bgrx(red) + bgrx(green) + bgrx(blue),
+                                           {QByteArray("\x00\x01", 2), QByteArray("\x02\x00", 2)}))
+               .bytes()
         << quarters.arg("ff0000", "00ff00", "0000ff", "ff0000");
     // Palette indices: entry 0 of the table is palette colour 2 (blue), entry 1 colour 1 (green).
     QTest::newRow("StretchDIBits, 4 bits indexing the palette")
-        << grid().palette({red, green, blue}).selectPalette(0)
-               .stretchDib(QRect(0, 0, 4, 4), QRect(0, 0, 2, 2),
-                           WmfBuilder::dib(2, 4, 2, WmfBuilder::words({2, 1}),
-                                           {QByteArray("\x01"), QByteArray("\x10")}), 1).bytes()
+        << grid()
+               .palette({red, green, blue})
+               .selectPalette(0)
+               .stretchDib(
+                   QRect(0, 0, 4, 4), QRect(0, 0, 2, 2),
+                   WmfBuilder::dib(2, 4, 2, WmfBuilder::words({2, 1}), {QByteArray("\x01"), QByteArray("\x10")}), 1)
+               .bytes()
         << quarters.arg("0000ff", "00ff00", "00ff00", "0000ff");
     QTest::newRow("StretchDIBits, 1 bit indexing the palette")
-        << grid().palette({red, green, blue}).selectPalette(0)
-               .stretchDib(QRect(0, 0, 4, 4), QRect(0, 0, 2, 2),
-                           WmfBuilder::dib(2, 1, 2, WmfBuilder::words({0, 2}),
-                                           {QByteArray("\x40"), QByteArray("\x80")}), 1).bytes()
+        << grid()
+               .palette({red, green, blue})
+               .selectPalette(0)
+               .stretchDib(
+                   QRect(0, 0, 4, 4), QRect(0, 0, 2, 2),
+                   WmfBuilder::dib(2, 1, 2, WmfBuilder::words({0, 2}), {QByteArray("\x40"), QByteArray("\x80")}), 1)
+               .bytes()
         << quarters.arg("ff0000", "0000ff", "0000ff", "ff0000");
     QTest::newRow("indices without a palette: the system colours")
-        << grid().stretchDib(QRect(0, 0, 4, 4), QRect(0, 0, 2, 2),
-                             WmfBuilder::dib(2, 1, 2, WmfBuilder::words({13, 16}),
-                                             {QByteArray("\x40"), QByteArray("\x80")}), 1).bytes()
+        << grid()
+               .stretchDib(
+                   QRect(0, 0, 4, 4), QRect(0, 0, 2, 2),
+                   WmfBuilder::dib(2, 1, 2, WmfBuilder::words({13, 16}), {QByteArray("\x40"), QByteArray("\x80")}), 1)
+               .bytes()
         << quarters.arg("ff0000", "0000ff", "0000ff", "ff0000");
 
-    auto clipped = [&] {
-        return grid().brush(red).select(0).nullPen().select(1).region({QRect(0, 0, 2, 4)});
-    };
+    auto clipped = [&] { return grid().brush(red).select(0).nullPen().select(1).region({QRect(0, 0, 2, 4)}); };
     QTest::newRow("clip region selected")
         << clipped().selectClipRegion(2).rectangle(0, 0, 4, 4).bytes() << "10,20=ff0000 30,20=none";
     QTest::newRow("clip region moved")
@@ -77,10 +93,16 @@ void TestWmfRecords::recordKindsAreDrawn_data()
     QTest::newRow("clip region given up again")
         << clipped().selectClipRegion(2).selectClipRegion(7).rectangle(0, 0, 4, 4).bytes()
         << "10,20=ff0000 30,20=ff0000";
-    QTest::newRow("FillRegion with its own brush")
-        << grid().brush(red).select(0).nullPen().select(1).brush(green)
-               .region({QRect(1, 1, 2, 2)}).fillRegion(3, 2).bytes()
-        << "20,20=00ff00 5,5=none 35,35=none";
+    QTest::newRow("FillRegion with its own brush") << grid()
+                                                          .brush(red)
+                                                          .select(0)
+                                                          .nullPen()
+                                                          .select(1)
+                                                          .brush(green)
+                                                          .region({QRect(1, 1, 2, 2)})
+                                                          .fillRegion(3, 2)
+                                                          .bytes()
+                                                   << "20,20=00ff00 5,5=none 35,35=none";
 }
 
 void TestWmfRecords::recordKindsAreDrawn()
@@ -104,7 +126,8 @@ void TestWmfRecords::symbolFontShowsItsSigns_data()
                                       << QString::fromUtf8("→←×≠∞⋅−");
     QTest::newRow("any case of the name") << QByteArray("p") << "SYMBOL" << QString::fromUtf8("π");
     QTest::newRow("MathType's dot above") << QByteArray("&") << "MT Extra" << QString::fromUtf8("˙");
-    QTest::newRow("other fonts as they are") << QByteArray("abp&") << "Times New Roman" << "abp&";
+    QTest::newRow("other fonts as they are") << QByteArray("abp&") << "Times New Roman"
+                                             << "abp&";
 }
 
 void TestWmfRecords::symbolFontShowsItsSigns()
@@ -118,11 +141,23 @@ void TestWmfRecords::symbolFontShowsItsSigns()
 void TestWmfRecords::symbolTextDrawsTheSign()
 {
     // "p" in the Symbol font is drawn as the same pi one draws with the sign itself.
-    const QImage drawn = render(WmfBuilder::plain().window(0, 0, 200, 100).font(-60, 2, "Symbol").select(0)
-                                    .textColor(qRgb(0, 0, 0)).bkMode(1).textOut(10, 10, "p").bytes(),
+    const QImage drawn = render(WmfBuilder::plain()
+                                    .window(0, 0, 200, 100)
+                                    .font(-60, 2, "Symbol")
+                                    .select(0)
+                                    .textColor(qRgb(0, 0, 0))
+                                    .bkMode(1)
+                                    .textOut(10, 10, "p")
+                                    .bytes(),
                                 QSize(200, 100));
-    const QImage latin = render(WmfBuilder::plain().window(0, 0, 200, 100).font(-60, 2, "Sans").select(0)
-                                    .textColor(qRgb(0, 0, 0)).bkMode(1).textOut(10, 10, "p").bytes(),
+    const QImage latin = render(WmfBuilder::plain()
+                                    .window(0, 0, 200, 100)
+                                    .font(-60, 2, "Sans")
+                                    .select(0)
+                                    .textColor(qRgb(0, 0, 0))
+                                    .bkMode(1)
+                                    .textOut(10, 10, "p")
+                                    .bytes(),
                                 QSize(200, 100));
     QImage pi(200, 100, QImage::Format_ARGB32_Premultiplied);
     pi.fill(Qt::transparent);
@@ -138,13 +173,14 @@ void TestWmfRecords::symbolTextDrawsTheSign()
         int n = 0;
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
-                if ((qAlpha(a.pixel(x, y)) > 128) != (qAlpha(b.pixel(x, y)) > 128)) ++n;
+                if ((qAlpha(a.pixel(x, y)) > 128) != (qAlpha(b.pixel(x, y)) > 128))
+                    ++n;
         return n;
     };
     const int ink = darkPixels(pi, pi.rect());
     QVERIFY(ink > 200);
     QVERIFY2(differing(drawn, pi) < ink / 10, qPrintable(QString::number(differing(drawn, pi))));
-    QVERIFY(differing(latin, pi) > ink / 3);  // a Latin p is a different shape
+    QVERIFY(differing(latin, pi) > ink / 3); // a Latin p is a different shape
 }
 
 void TestWmfRecords::corpusBitmapsAreDrawn()
@@ -176,7 +212,8 @@ void TestWmfRecords::corpusEquationShowsItsSymbols()
     int differing = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
-            if (std::abs(qAlpha(shown.pixel(x, y)) - qAlpha(plain.pixel(x, y))) > 128) ++differing;
+            if (std::abs(qAlpha(shown.pixel(x, y)) - qAlpha(plain.pixel(x, y))) > 128)
+                ++differing;
     QVERIFY2(differing > 300, qPrintable(QString::number(differing)));
 }
 

@@ -64,8 +64,8 @@ private slots:
 
     void othersPicturesAreNotMarked()
     {
-        for (const char *name : {"jpeg/good/mate-FreshFlower.jpg", "jpeg/good/ljt-testorig.jpg", "bmp/good/bmpsuite-rgb24.bmp",
-                                 "gif/good/imagemagick-model.gif"})
+        for (const char *name : {"jpeg/good/mate-FreshFlower.jpg", "jpeg/good/ljt-testorig.jpg",
+                                 "bmp/good/bmpsuite-rgb24.bmp", "gif/good/imagemagick-model.gif"})
             QVERIFY2(!isMarkedSheet(QDir(TALMO_CORPUS_DIR).filePath(name)), name);
         // A comment of another program's, and our words in another place than a comment.
         QTemporaryDir dir;

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
-#include <QtEndian>
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QString>
+#include <QtEndian>
 #include <initializer_list>
 #include <vector>
 
@@ -22,26 +22,33 @@ public:
         w.head_ += words({0, quint16(l), quint16(t), quint16(r), quint16(b), quint16(unitsPerInch)});
         w.head_ += words32(0);
         quint16 sum = 0;
-        for (int i = 0; i < 20; i += 2) sum ^= qFromLittleEndian<quint16>(w.head_.constData() + i);
+        for (int i = 0; i < 20; i += 2)
+            sum ^= qFromLittleEndian<quint16>(w.head_.constData() + i);
         w.head_ += words({sum});
         return w;
     }
     static WmfBuilder plain() { return WmfBuilder(); }
 
-    WmfBuilder &objects(int count) { objects_ = count; return *this; }
+    WmfBuilder &objects(int count)
+    {
+        objects_ = count;
+        return *this;
+    }
 
     // A record with 16-bit parameters, written in the order the format stores them.
     WmfBuilder &record(quint16 function, std::initializer_list<int> params)
     {
         QByteArray p;
-        for (int v : params) p += words({quint16(v)});
+        for (int v : params)
+            p += words({quint16(v)});
         return raw(function, p);
     }
     WmfBuilder &raw(quint16 function, const QByteArray &params, qint64 sizeWords = -1)
     {
         const quint32 size = sizeWords >= 0 ? quint32(sizeWords) : quint32(3 + (params.size() + 1) / 2);
         QByteArray r = words32(size) + words({function}) + params;
-        if (r.size() % 2) r += '\0';
+        if (r.size() % 2)
+            r += '\0';
         body_ += r;
         return *this;
     }
@@ -84,7 +91,8 @@ public:
     WmfBuilder &textOut(int x, int y, const QByteArray &text)
     {
         QByteArray p = words({quint16(text.size())}) + text;
-        if (p.size() % 2) p += '\0';
+        if (p.size() % 2)
+            p += '\0';
         return raw(0x0521, p + words({quint16(y), quint16(x)}));
     }
     WmfBuilder &intersectClip(int l, int t, int r, int b) { return record(0x0416, {b, r, t, l}); }
@@ -100,22 +108,27 @@ public:
     WmfBuilder &points(quint16 function, const std::vector<QPoint> &pts)
     {
         QByteArray p = words({quint16(pts.size())});
-        for (const QPoint &pt : pts) p += words({quint16(pt.x()), quint16(pt.y())});
+        for (const QPoint &pt : pts)
+            p += words({quint16(pt.x()), quint16(pt.y())});
         return raw(function, p);
     }
     WmfBuilder &polyPolygon(const std::vector<std::vector<QPoint>> &polygons)
     {
         QByteArray p = words({quint16(polygons.size())});
-        for (const auto &poly : polygons) p += words({quint16(poly.size())});
         for (const auto &poly : polygons)
-            for (const QPoint &pt : poly) p += words({quint16(pt.x()), quint16(pt.y())});
+            p += words({quint16(poly.size())});
+        for (const auto &poly : polygons)
+            for (const QPoint &pt : poly)
+                p += words({quint16(pt.x()), quint16(pt.y())});
         return raw(0x0538, p);
     }
     WmfBuilder &extTextOut(int x, int y, const QByteArray &text, const std::vector<int> &dx = {})
     {
         QByteArray p = words({quint16(y), quint16(x), quint16(text.size()), 0}) + text;
-        if (p.size() % 2) p += '\0';
-        for (int d : dx) p += words({quint16(d)});
+        if (p.size() % 2)
+            p += '\0';
+        for (int d : dx)
+            p += words({quint16(d)});
         return raw(0x0A32, p);
     }
     // A region of rectangles, each its own scan (they must not share rows), in logical units.
@@ -125,15 +138,15 @@ public:
         int maxScan = 0;
         QRect bounds;
         for (const QRect &r : rects) {
-            scans += words({2, quint16(r.top()), quint16(r.bottom() + 1), quint16(r.left()),
-                            quint16(r.right() + 1), 2});
+            scans +=
+                words({2, quint16(r.top()), quint16(r.bottom() + 1), quint16(r.left()), quint16(r.right() + 1), 2});
             maxScan = std::max(maxScan, 2);
             bounds |= r;
         }
-        QByteArray p = words({0, 6}) + words32(0x0001) + words({quint16(22 + scans.size()),
-                                                                  quint16(rects.size()), quint16(maxScan)});
-        p += words({quint16(bounds.left()), quint16(bounds.top()), quint16(bounds.right() + 1),
-                    quint16(bounds.bottom() + 1)});
+        QByteArray p = words({0, 6}) + words32(0x0001)
+                       + words({quint16(22 + scans.size()), quint16(rects.size()), quint16(maxScan)});
+        p += words(
+            {quint16(bounds.left()), quint16(bounds.top()), quint16(bounds.right() + 1), quint16(bounds.bottom() + 1)});
         return raw(0x06FF, p + scans);
     }
     WmfBuilder &selectClipRegion(int index) { return record(0x012C, {index}); }
@@ -143,7 +156,8 @@ public:
     WmfBuilder &palette(std::initializer_list<QRgb> colors)
     {
         QByteArray p = words({0x0300, quint16(colors.size())});
-        for (QRgb c : colors) p += colorRef(c);
+        for (QRgb c : colors)
+            p += colorRef(c);
         return raw(0x00F7, p);
     }
     WmfBuilder &selectPalette(int index) { return record(0x0234, {index}); }
@@ -151,8 +165,7 @@ public:
     // Bitmaps. A DIB: 40-byte header, colour table of `entries` (colours, or 16-bit palette
     // indices), then the rows bottom-up, each padded to four bytes. rows[0] is the top row, as
     // one would draw it.
-    static QByteArray dib(int width, int bpp, int entries, const QByteArray &table,
-                          const std::vector<QByteArray> &rows)
+    static QByteArray dib(int width, int bpp, int entries, const QByteArray &table, const std::vector<QByteArray> &rows)
     {
         QByteArray h = words32(40) + words32(quint32(width)) + words32(quint32(rows.size()));
         h += words({1, quint16(bpp)}) + words32(0) + words32(0) + words32(0) + words32(0);
@@ -160,7 +173,8 @@ public:
         QByteArray bits;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             QByteArray row = *it;
-            while (row.size() % 4) row += '\0';
+            while (row.size() % 4)
+                row += '\0';
             bits += row;
         }
         return h + table + bits;
@@ -176,8 +190,8 @@ public:
     // SetDIBitsToDevice: colour use, scan count, first scan, source origin, size, destination.
     WmfBuilder &setDibToDevice(int x, int y, int width, int height, const QByteArray &dib, int usage = 0)
     {
-        QByteArray p = words({quint16(usage), quint16(height), 0, 0, 0, quint16(height), quint16(width),
-                              quint16(y), quint16(x)});
+        QByteArray p =
+            words({quint16(usage), quint16(height), 0, 0, 0, quint16(height), quint16(width), quint16(y), quint16(x)});
         return raw(0x0D33, p + dib);
     }
     // A Bitmap16: type, width, height, bytes per row, planes, bits per pixel, rows from the top.
@@ -187,7 +201,8 @@ public:
         QByteArray b = words({0, quint16(width), quint16(rows.size()), quint16(widthBytes)});
         b += char(1);
         b += char(bpp);
-        for (QByteArray row : rows) b += row.leftJustified(widthBytes, '\0', true);
+        for (QByteArray row : rows)
+            b += row.leftJustified(widthBytes, '\0', true);
         return b;
     }
     // BitBlt (SRCCOPY, 1:1) and StretchBlt of a Bitmap16 of width x height.
@@ -206,7 +221,8 @@ public:
     QByteArray bytes(bool withEof = true) const
     {
         QByteArray body = body_;
-        if (withEof) body += words32(3) + words({0});
+        if (withEof)
+            body += words32(3) + words({0});
         QByteArray header = words({1, 9, 0x0300});
         header += words32(quint32((18 + body.size()) / 2));
         header += words({quint16(objects_)});

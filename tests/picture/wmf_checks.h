@@ -14,22 +14,23 @@ inline std::shared_ptr<const talmo::wmf::Metafile> parse(const QByteArray &bytes
 {
     QString reason;
     auto mf = talmo::wmf::Metafile::load(bytes, &reason);
-    if (error) *error = reason;
+    if (error)
+        *error = reason;
     return mf;
 }
 
 inline QImage render(const QByteArray &bytes, const QSize &size)
 {
     auto mf = parse(bytes);
-    if (!mf) return QImage();
+    if (!mf)
+        return QImage();
     return talmo::Picture::fromMetafile(mf).render(size);
 }
 
 inline bool isColor(QRgb pixel, QRgb want, int tolerance = 40)
 {
     return qAlpha(pixel) > 200 && std::abs(qRed(pixel) - qRed(want)) <= tolerance
-           && std::abs(qGreen(pixel) - qGreen(want)) <= tolerance
-           && std::abs(qBlue(pixel) - qBlue(want)) <= tolerance;
+           && std::abs(qGreen(pixel) - qGreen(want)) <= tolerance && std::abs(qBlue(pixel) - qBlue(want)) <= tolerance;
 }
 
 inline int darkPixels(const QImage &image, const QRect &area)
@@ -38,7 +39,8 @@ inline int darkPixels(const QImage &image, const QRect &area)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (qAlpha(p) > 128 && qGray(p) < 100) ++n;
+            if (qAlpha(p) > 128 && qGray(p) < 100)
+                ++n;
         }
     return n;
 }
@@ -60,7 +62,13 @@ inline void checkPoints(const QImage &image, const QString &expected)
     }
 }
 
-inline QByteArray bgrx(QRgb c) { return QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c)) + '\0'; }
-inline QByteArray bgr(QRgb c) { return bgrx(c).left(3); }
+inline QByteArray bgrx(QRgb c)
+{
+    return QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c)) + '\0';
+}
+inline QByteArray bgr(QRgb c)
+{
+    return bgrx(c).left(3);
+}
 
 } // namespace talmo::test

@@ -1,8 +1,8 @@
 #include "harness.h"
 
 #include "platform/fonts.h"
-#include "platform/textfile.h"
 #include "platform/style.h"
+#include "platform/textfile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -24,11 +24,11 @@ public:
         QString title;
     };
     std::vector<Message> messages;
-    std::deque<int> answers;                           // for message(); OK when empty
-    std::deque<QString> folders;                       // for browseFolder(); cancel when empty
+    std::deque<int> answers; // for message(); OK when empty
+    std::deque<QString> folders; // for browseFolder(); cancel when empty
     std::vector<QString> browseTitles;
-    std::deque<std::function<void(QWidget *)>> modal;  // acts on a modal window, then it closes
-    std::function<void()> whileShown;                  // runs while a message is up (a click meanwhile)
+    std::deque<std::function<void(QWidget *)>> modal; // acts on a modal window, then it closes
+    std::function<void()> whileShown; // runs while a message is up (a click meanwhile)
 
     int message(const QString &text, Buttons buttons, const QString &title) override;
     QString browseFolder(const QString &title) override;

@@ -87,8 +87,8 @@ private:
 
 } // namespace talmo::test
 
-#define SKIP_WITHOUT_SMALL_DISK(disk)                                                                             \
-    do {                                                                                                            \
-        if (!(disk).mounted())                                                                                      \
-            QSKIP(qPrintable((disk).whyNot()));                                                                     \
+#define SKIP_WITHOUT_SMALL_DISK(disk)                                                                                  \
+    do {                                                                                                               \
+        if (!(disk).mounted())                                                                                         \
+            QSKIP(qPrintable((disk).whyNot()));                                                                        \
     } while (false)

@@ -39,8 +39,8 @@ QByteArray makePdf(int pages)
     pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
     for (qint64 o : offsets)
         pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<<\n/Size " + QByteArray::number(objects.size() + 1) + "\n/Root 1 0 R\n>>\nstartxref\n" +
-           QByteArray::number(table) + "\n%%EOF\n";
+    pdf += "trailer\n<<\n/Size " + QByteArray::number(objects.size() + 1) + "\n/Root 1 0 R\n>>\nstartxref\n"
+           + QByteArray::number(table) + "\n%%EOF\n";
     return pdf;
 }
 } // namespace
@@ -50,10 +50,11 @@ class TestCli : public QObject {
 private slots:
     void goodArguments()
     {
-        const auto r = parseSheetArguments({"--sheet", "/p", "--output=/o/a.PDF", "--size", "2000x1500", "--mount", "1.5",
-                                            "--spacing", "even", "--heading", "number", "--title", "運動会",
-                                            "--pattern", "12", "--background", "#c0c0ff", "--frames", "off",
-                                            "--quality", "95", "--screen", "1920x1080", "--paper", "A3", "--landscape"});
+        const auto r = parseSheetArguments(
+            {"--sheet",   "/p",           "--output=/o/a.PDF", "--size",   "2000x1500",  "--mount",   "1.5",
+             "--spacing", "even",         "--heading",         "number",   "--title",    "運動会",    "--pattern",
+             "12",        "--background", "#c0c0ff",           "--frames", "off",        "--quality", "95",
+             "--screen",  "1920x1080",    "--paper",           "A3",       "--landscape"});
         QVERIFY2(r.options, qPrintable(r.error));
         const SheetOptions &o = *r.options;
         QCOMPARE(o.folder, QStringLiteral("/p"));
@@ -102,9 +103,11 @@ private slots:
         QTest::newRow("quality 0") << QStringList{"--sheet", "/p", "--quality", "0"} << "--quality";
         QTest::newRow("screen") << QStringList{"--sheet", "/p", "--screen", "10x10"} << "--screen";
         QTest::newRow("stray word") << QStringList{"--sheet", "/p", "extra"} << "extra";
-        QTest::newRow("unknown option last") << QStringList{"--sheet", "/p", "--bogus"} << "「--bogus」は分からないオプション";
+        QTest::newRow("unknown option last")
+            << QStringList{"--sheet", "/p", "--bogus"} << "「--bogus」は分からないオプション";
         QTest::newRow("unknown short option") << QStringList{"--sheet", "/p", "-x"} << "「-x」は分からないオプション";
-        QTest::newRow("switch given a value") << QStringList{"--sheet", "/p", "--landscape=yes"} << "--landscape は値をとりません";
+        QTest::newRow("switch given a value")
+            << QStringList{"--sheet", "/p", "--landscape=yes"} << "--landscape は値をとりません";
         QTest::newRow("bad value in = form") << QStringList{"--sheet=/p", "--quality=101"} << "--quality の値「101」";
         QTest::newRow("bad value given twice") << QStringList{"--sheet=/p", "--quality=0", "--quality=90"} << "「0」";
     }
@@ -112,10 +115,11 @@ private slots:
     // Every option in its "--name=value" form means what "--name value" means.
     void equalsFormIsTheSame()
     {
-        const QStringList spaced{"--sheet", "/p q", "--output", "/o/a.bmp", "--settings", "s.ini", "--files", "l.txt",
-                                 "--size", "2800x2100", "--mount", "3", "--spacing", "even", "--heading", "date",
-                                 "--title", "a=b", "--pattern", "7", "--background", "102030", "--frames", "off",
-                                 "--quality", "55", "--screen", "800x600", "--paper", "letter"};
+        const QStringList spaced{"--sheet",   "/p q",  "--output",     "/o/a.bmp",  "--settings", "s.ini",
+                                 "--files",   "l.txt", "--size",       "2800x2100", "--mount",    "3",
+                                 "--spacing", "even",  "--heading",    "date",      "--title",    "a=b",
+                                 "--pattern", "7",     "--background", "102030",    "--frames",   "off",
+                                 "--quality", "55",    "--screen",     "800x600",   "--paper",    "letter"};
         QStringList joined;
         for (int i = 0; i < spaced.size(); i += 2)
             joined << spaced[i] + u'=' + spaced[i + 1];
@@ -125,12 +129,12 @@ private slots:
         QCOMPARE(y.folder, QStringLiteral("/p q"));
         QCOMPARE(*y.title, QStringLiteral("a=b"));
         QCOMPARE(y.sizeItem, 1);
-        QCOMPARE((std::tuple(x.folder, x.output, x.settings, x.files, x.thumbWidth, x.thumbHeight, x.sizeItem, x.mountItem,
-                             x.spacing, x.heading, *x.title, x.pattern, *x.background, x.frames, x.quality, x.screen,
-                             int(x.paper))),
-                 (std::tuple(y.folder, y.output, y.settings, y.files, y.thumbWidth, y.thumbHeight, y.sizeItem, y.mountItem,
-                             y.spacing, y.heading, *y.title, y.pattern, *y.background, y.frames, y.quality, y.screen,
-                             int(y.paper))));
+        QCOMPARE((std::tuple(x.folder, x.output, x.settings, x.files, x.thumbWidth, x.thumbHeight, x.sizeItem,
+                             x.mountItem, x.spacing, x.heading, *x.title, x.pattern, *x.background, x.frames, x.quality,
+                             x.screen, int(x.paper))),
+                 (std::tuple(y.folder, y.output, y.settings, y.files, y.thumbWidth, y.thumbHeight, y.sizeItem,
+                             y.mountItem, y.spacing, y.heading, *y.title, y.pattern, *y.background, y.frames, y.quality,
+                             y.screen, int(y.paper))));
     }
 
     // Every option in the help has an example, and each example is one the parser takes.
@@ -243,7 +247,8 @@ private slots:
         std::fclose(out);
         const QString lines = QString::fromUtf8(text, qsizetype(size));
         std::free(text);
-        QCOMPARE(lines, QStringLiteral("写真 1 / 4（25%）\n写真 2 / 4（50%）\n写真 3 / 4（75%）\n写真 4 / 4（100%）\n"));
+        QCOMPARE(lines,
+                 QStringLiteral("写真 1 / 4（25%）\n写真 2 / 4（50%）\n写真 3 / 4（75%）\n写真 4 / 4（100%）\n"));
     }
 
     void pdfReadBack_data()
@@ -290,13 +295,14 @@ private slots:
                                           << std::vector<Span>{{0, 330}, {330, 650}, {650, 1000}};
         QTest::newRow("cut line on a block's top stays") << 800 << 330 << std::vector<Span>{{10, 300}, {330, 620}}
                                                          << std::vector<Span>{{0, 330}, {330, 660}, {660, 800}};
-        QTest::newRow("heading above its photo moves the cut up") << 900 << 400
-                                                                  << std::vector<Span>{{0, 300}, {360, 650}}
-                                                                  << std::vector<Span>{{0, 360}, {360, 760}, {760, 900}};
+        QTest::newRow("heading above its photo moves the cut up")
+            << 900 << 400 << std::vector<Span>{{0, 300}, {360, 650}}
+            << std::vector<Span>{{0, 360}, {360, 760}, {760, 900}};
         QTest::newRow("overlapping blocks") << 900 << 400 << std::vector<Span>{{0, 250}, {200, 450}, {500, 700}}
                                             << std::vector<Span>{{0, 400}, {400, 800}, {800, 900}};
-        QTest::newRow("a block taller than a page is cut") << 1000 << 300 << std::vector<Span>{{50, 900}}
-                                                           << std::vector<Span>{{0, 50}, {50, 350}, {350, 650}, {650, 950}, {950, 1000}};
+        QTest::newRow("a block taller than a page is cut")
+            << 1000 << 300 << std::vector<Span>{{50, 900}}
+            << std::vector<Span>{{0, 50}, {50, 350}, {350, 650}, {650, 950}, {950, 1000}};
     }
 
     void pages()

@@ -45,7 +45,9 @@ private slots:
         QTest::newRow("cp932 half-width kana") << cp932("ｼｬｼﾝ.bmp") << true << "ｼｬｼﾝ.bmp";
         QTest::newRow("neither") << QByteArray("\xFD\xFE\xFF.ico") << true << "\uFFFD\uFFFD\uFFFD.ico";
         // Not UTF-8, but valid cp932: shown as what cp932 makes of them.
-        QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF" "b") << true << "aﾀｯb";
+        QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF"
+                                                      "b")
+                                        << true << "aﾀｯb";
         QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << true << "\uFFFD\uFFFD\uFFFD";
         QTest::newRow("cut short at the end") << QByteArray("x\xE3\x81") << true << "x縺";
         QTest::newRow("cut short, not cp932 either") << QByteArray("x\xE3") << true << "x\uFFFD";
@@ -99,7 +101,7 @@ private slots:
         writeRaw(dir + "/M5.JPG", "x");
         writeRaw(dir + "/m5.Jpg", "x");
         QCOMPARE(findFileIgnoringCase(tmp.path() + "/m5.Jpg"), tmp.path() + "/m5.Jpg"); // the exact name
-        QCOMPARE(findFileIgnoringCase(tmp.path() + "/m5.jpg"), tmp.path() + "/M5.JPG");   // the first
+        QCOMPARE(findFileIgnoringCase(tmp.path() + "/m5.jpg"), tmp.path() + "/M5.JPG"); // the first
         const QString before = QDir::currentPath();
         QDir::setCurrent(tmp.path());
         QCOMPARE(findFileIgnoringCase("m5.jpg"), QStringLiteral("M5.JPG"));

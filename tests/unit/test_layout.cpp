@@ -26,8 +26,7 @@ struct SheetRun {
 
     void add(QSize natural)
     {
-        const SizeF size = thumbnailSize(kankaku, textWidth, textHeight, natural.width(),
-                                         natural.height());
+        const SizeF size = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
         const Rect previous = photos.isEmpty() ? templ : photos.last();
         last = placeThumbnail(previous, templ, size.width, kHgap, kVgap, sw, maxtop);
         photos.append({last.x, last.y, size.width, size.height});
@@ -53,7 +52,6 @@ private slots:
     void headingText();
     void patternFile_data();
     void patternFile();
-
 };
 
 void TestLayout::placement_data()
@@ -69,25 +67,21 @@ void TestLayout::placement_data()
     QTest::addColumn<float>("height");
 
     // Four 4:3 photos at 4800 x 3600: three in the first row, the fourth wraps.
-    QTest::newRow("photo 1") << 4800.0 << 3600.0 << kSw << 1 << 210.f << 720.f << false
-                             << 1815.0 << 10520.f;
-    QTest::newRow("photo 2") << 4800.0 << 3600.0 << kSw << 2 << 5130.f << 720.f << false
-                             << 4320.0 << 10520.f;
-    QTest::newRow("photo 3 ends at 14850") << 4800.0 << 3600.0 << kSw << 3 << 10050.f << 720.f
-                                           << false << 4320.0 << 10520.f;
-    QTest::newRow("photo 4 would end at 19770") << 4800.0 << 3600.0 << kSw << 4 << 210.f << 4670.f
-                                                << true << 4320.0 << 9270.f;
+    QTest::newRow("photo 1") << 4800.0 << 3600.0 << kSw << 1 << 210.f << 720.f << false << 1815.0 << 10520.f;
+    QTest::newRow("photo 2") << 4800.0 << 3600.0 << kSw << 2 << 5130.f << 720.f << false << 4320.0 << 10520.f;
+    QTest::newRow("photo 3 ends at 14850")
+        << 4800.0 << 3600.0 << kSw << 3 << 10050.f << 720.f << false << 4320.0 << 10520.f;
+    QTest::newRow("photo 4 would end at 19770")
+        << 4800.0 << 3600.0 << kSw << 4 << 210.f << 4670.f << true << 4320.0 << 9270.f;
     // Touching the mount width stays in the row; one twip less wraps.
-    QTest::newRow("right edge on sw") << 4800.0 << 3600.0 << 14850.0 << 3 << 10050.f << 720.f
-                                      << false << 4320.0 << 10520.f;
-    QTest::newRow("right edge past sw") << 4800.0 << 3600.0 << 14849.0 << 3 << 210.f << 4670.f
-                                        << true << 4320.0 << 9270.f;
+    QTest::newRow("right edge on sw") << 4800.0 << 3600.0 << 14850.0 << 3 << 10050.f << 720.f << false << 4320.0
+                                      << 10520.f;
+    QTest::newRow("right edge past sw") << 4800.0 << 3600.0 << 14849.0 << 3 << 210.f << 4670.f << true << 4320.0
+                                        << 9270.f;
     // 極小: rows of 720 x 540 end at 1260, yet the template's bottom (1815) holds the second row
     // down at 1815 + 350. 18 photos fit (the 18th ends at 15210), the 19th wraps.
-    QTest::newRow("tiny, photo 18") << 720.0 << 540.0 << kSw << 18 << 14490.f << 720.f << false
-                                    << 1815.0 << 10520.f;
-    QTest::newRow("tiny, photo 19") << 720.0 << 540.0 << kSw << 19 << 210.f << 2165.f << true
-                                    << 1815.0 << 10520.f;
+    QTest::newRow("tiny, photo 18") << 720.0 << 540.0 << kSw << 18 << 14490.f << 720.f << false << 1815.0 << 10520.f;
+    QTest::newRow("tiny, photo 19") << 720.0 << 540.0 << kSw << 19 << 210.f << 2165.f << true << 1815.0 << 10520.f;
 }
 
 void TestLayout::placement()
@@ -205,17 +199,13 @@ void TestLayout::headingText_data()
 
     QTest::newRow("none") << 0 << afternoon << qint64(1) << QString();
     QTest::newRow("file name") << 1 << afternoon << qint64(1) << QStringLiteral("<b>写真.jpg");
-    QTest::newRow("full path") << 2 << afternoon << qint64(1)
-                               << QStringLiteral("/home/写真/<b>写真.jpg");
+    QTest::newRow("full path") << 2 << afternoon << qint64(1) << QStringLiteral("/home/写真/<b>写真.jpg");
     QTest::newRow("date") << 3 << afternoon << qint64(1) << QStringLiteral("2004/05/06 12:34:56");
-    QTest::newRow("date, morning") << 3 << morning << qint64(1)
-                                   << QStringLiteral("2004/05/06 9:05:03");
-    QTest::newRow("date at midnight") << 3 << midnight << qint64(1)
-                                      << QStringLiteral("2004/05/06");
-    QTest::newRow("date one second after") << 3 << justAfterMidnight << qint64(1)
-                                           << QStringLiteral("2004/05/06 0:00:01");
-    QTest::newRow("size 123456") << 4 << afternoon << qint64(123456)
-                                 << QStringLiteral("  123.456Kb");
+    QTest::newRow("date, morning") << 3 << morning << qint64(1) << QStringLiteral("2004/05/06 9:05:03");
+    QTest::newRow("date at midnight") << 3 << midnight << qint64(1) << QStringLiteral("2004/05/06");
+    QTest::newRow("date one second after")
+        << 3 << justAfterMidnight << qint64(1) << QStringLiteral("2004/05/06 0:00:01");
+    QTest::newRow("size 123456") << 4 << afternoon << qint64(123456) << QStringLiteral("  123.456Kb");
     QTest::newRow("size 120000") << 4 << afternoon << qint64(120000) << QStringLiteral("  120Kb");
     QTest::newRow("size 0") << 4 << afternoon << qint64(0) << QStringLiteral("  0Kb");
     QTest::newRow("size 1") << 4 << afternoon << qint64(1) << QStringLiteral("  0.001Kb");
@@ -229,8 +219,8 @@ void TestLayout::headingText()
     QFETCH(int, labelno);
     QFETCH(QDateTime, modified);
     QFETCH(qint64, length);
-    QTEST(talmo::headingText(labelno, 7, QStringLiteral("<b>写真.jpg"),
-                             QStringLiteral("/home/写真/<b>写真.jpg"), modified, length),
+    QTEST(talmo::headingText(labelno, 7, QStringLiteral("<b>写真.jpg"), QStringLiteral("/home/写真/<b>写真.jpg"),
+                             modified, length),
           "text");
 }
 

@@ -12,10 +12,14 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("name");
-        QTest::newRow("camera name") << "IMG_0001.JPG" << "IMG_0001";
-        QTest::newRow("two dots") << "photo.2004.jpg" << "photo";
-        QTest::newRow("no dot") << "README" << "README";
-        QTest::newRow("leading dot") << ".hidden.bmp" << "";
+        QTest::newRow("camera name") << "IMG_0001.JPG"
+                                     << "IMG_0001";
+        QTest::newRow("two dots") << "photo.2004.jpg"
+                                  << "photo";
+        QTest::newRow("no dot") << "README"
+                                << "README";
+        QTest::newRow("leading dot") << ".hidden.bmp"
+                                     << "";
     }
     void nameBeforeFirstDot()
     {
@@ -57,18 +61,19 @@ private slots:
     void cut_data()
     {
         QTest::addColumn<QVariantList>("corners"); // cutx0, cuty0, cutx1, cuty1 (numbers or texts)
-        QTest::addColumn<QRectF>("ordered");       // empty: no cut
-        QTest::addColumn<QRect>("pixels");         // with the picture control at 960, 840
-        QTest::newRow("dragged down and right") << QVariantList{0, 0, 1500, 750} << QRectF(0, 0, 1500, 750)
-                                                << QRect(64, 56, 100, 50);
-        QTest::newRow("dragged up and left") << QVariantList{1500, 750, 0, 0} << QRectF(0, 0, 1500, 750)
-                                             << QRect(64, 56, 100, 50);
-        QTest::newRow("dragged up and right") << QVariantList{30, 900, 330, 600} << QRectF(30, 600, 300, 300)
-                                              << QRect(66, 96, 20, 20);
+        QTest::addColumn<QRectF>("ordered"); // empty: no cut
+        QTest::addColumn<QRect>("pixels"); // with the picture control at 960, 840
+        QTest::newRow("dragged down and right")
+            << QVariantList{0, 0, 1500, 750} << QRectF(0, 0, 1500, 750) << QRect(64, 56, 100, 50);
+        QTest::newRow("dragged up and left")
+            << QVariantList{1500, 750, 0, 0} << QRectF(0, 0, 1500, 750) << QRect(64, 56, 100, 50);
+        QTest::newRow("dragged up and right")
+            << QVariantList{30, 900, 330, 600} << QRectF(30, 600, 300, 300) << QRect(66, 96, 20, 20);
         // Half pixels round to even, both at the corner and in the size.
         QTest::newRow("half pixels") << QVariantList{7.5, 22.5, 37.5, 52.5} << QRectF(7.5, 22.5, 30, 30)
                                      << QRect(64, 58, 2, 2);
-        QTest::newRow("never set") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} << QRectF() << QRect();
+        QTest::newRow("never set") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} << QRectF()
+                                   << QRect();
         QTest::newRow("no width") << QVariantList{100, 0, 100, 500} << QRectF() << QRect();
         QTest::newRow("text corner") << QVariantList{"abc", 0, 100, 100} << QRectF() << QRect();
     }
@@ -99,13 +104,14 @@ private slots:
         const int none = int(SizeProblem::None);
         QTest::newRow("screen, bmp") << QSize(1024, 768) << false << qint64(-1) << none;
         QTest::newRow("longest jpeg") << QSize(1024, 65535) << true << qint64(-1) << none;
-        QTest::newRow("one row too long for jpeg") << QSize(1024, 65536) << true << qint64(-1)
-                                                   << int(SizeProblem::TooLargeForJpeg);
+        QTest::newRow("one row too long for jpeg")
+            << QSize(1024, 65536) << true << qint64(-1) << int(SizeProblem::TooLargeForJpeg);
         QTest::newRow("the same as bmp") << QSize(1024, 65536) << false << qint64(-1) << none;
         QTest::newRow("1000 photos as bmp") << QSize(1024, 88000) << false << qint64(100) << none;
-        QTest::newRow("past 4 GB as bmp") << QSize(30720, 50000) << false << qint64(-1) << int(SizeProblem::TooLargeForBmp);
-        QTest::newRow("jpeg without the memory") << QSize(1024, 60000) << true << qint64(1024) * 60000 * 3 - 1
-                                                 << int(SizeProblem::TooLargeForMemory);
+        QTest::newRow("past 4 GB as bmp")
+            << QSize(30720, 50000) << false << qint64(-1) << int(SizeProblem::TooLargeForBmp);
+        QTest::newRow("jpeg without the memory")
+            << QSize(1024, 60000) << true << qint64(1024) * 60000 * 3 - 1 << int(SizeProblem::TooLargeForMemory);
         QTest::newRow("jpeg with just the memory") << QSize(1024, 60000) << true << qint64(1024) * 60000 * 3 << none;
         QTest::newRow("nothing") << QSize(0, 768) << false << qint64(-1) << int(SizeProblem::Empty);
     }

@@ -55,10 +55,10 @@ private slots:
     void everyFailureKeepsTheOldFile_data()
     {
         QTest::addColumn<int>("bytes");
-        QTest::addColumn<int>("freeKb");          // -1: room enough
-        QTest::addColumn<QString>("failure");     // what goes wrong
-        QTest::addColumn<bool>("writeSucceeds");  // whether write() itself reports it
-        QTest::addColumn<QString>("reason");      // in the error
+        QTest::addColumn<int>("freeKb"); // -1: room enough
+        QTest::addColumn<QString>("failure"); // what goes wrong
+        QTest::addColumn<bool>("writeSucceeds"); // whether write() itself reports it
+        QTest::addColumn<QString>("reason"); // in the error
         // More than the writer holds back: the system's write fails at once.
         QTest::newRow("write fails") << 300000 << 0 << "disk" << false << "ディスクの空きが足りません";
         // Held back whole: only the final flush finds the disk full (QSaveFile's blind spot).

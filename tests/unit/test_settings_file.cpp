@@ -92,18 +92,20 @@ private slots:
         QTest::addColumn<QList<int>>("values");
         const QStringList std{"上余白；", "横間隔；", "縦間隔；", "横位置；", "高位置；"};
         const QList<int> defaults{720, 120, 350, 0, -280};
-        QTest::newRow("five lines")
-            << cp932("上余白；720\r\n横間隔；120\r\n縦間隔；350\r\n横位置；0\r\n高位置；-280\r\n") << true << std << defaults;
+        QTest::newRow("five lines") << cp932(
+            "上余白；720\r\n横間隔；120\r\n縦間隔；350\r\n横位置；0\r\n高位置；-280\r\n")
+                                    << true << std << defaults;
         QTest::newRow("one quoted line as written")
-            << cp932("\"上余白；720\",\"横間隔；120\",\"縦間隔；350\",\"横位置；0\",\"高位置；-280\"\r\n") << true << std
-            << defaults;
+            << cp932("\"上余白；720\",\"横間隔；120\",\"縦間隔；350\",\"横位置；0\",\"高位置；-280\"\r\n") << true
+            << std << defaults;
         QTest::newRow("LF line ends, blanks before items and around values")
-            << cp932("  上余白；  720 \n横間隔；120\n縦間隔；350\n横位置；0\n高位置； -280\n") << true << std << defaults;
+            << cp932("  上余白；  720 \n横間隔；120\n縦間隔；350\n横位置；0\n高位置； -280\n") << true << std
+            << defaults;
         QTest::newRow("bare numbers have empty labels")
             << QByteArray("720\r\n120\r\n350\r\n0\r\n-280\r\n") << true << QStringList{"", "", "", "", ""} << defaults;
         QTest::newRow("a quoted item may hold a comma")
-            << cp932("\"上,余白；720\",横間隔；120,縦間隔；350,横位置；0,高位置；-280")
-            << true << QStringList{"上,余白；", "横間隔；", "縦間隔；", "横位置；", "高位置；"} << defaults;
+            << cp932("\"上,余白；720\",横間隔；120,縦間隔；350,横位置；0,高位置；-280") << true
+            << QStringList{"上,余白；", "横間隔；", "縦間隔；", "横位置；", "高位置；"} << defaults;
         QTest::newRow("fractions round half to even")
             << cp932("a；12.5,b；13.5,c；350,d；0,e；-280") << true << QStringList{"a；", "b；", "c；", "d；", "e；"}
             << QList<int>{12, 14, 350, 0, -280};
@@ -111,7 +113,8 @@ private slots:
             << cp932("a；b；720,120,350,0,-280") << false << QStringList{} << QList<int>{};
         QTest::newRow("too few items") << cp932("a；720\r\nb；120\r\nc；350\r\nd；0\r\n") << false << QStringList{}
                                        << QList<int>{};
-        QTest::newRow("out of range") << cp932("a；32768,b；1,c；1,d；1,e；1") << false << QStringList{} << QList<int>{};
+        QTest::newRow("out of range") << cp932("a；32768,b；1,c；1,d；1,e；1") << false << QStringList{}
+                                      << QList<int>{};
         QTest::newRow("not a number") << cp932("a；abc,b；1,c；1,d；1,e；1") << false << QStringList{} << QList<int>{};
         QTest::newRow("empty value") << cp932("a；,b；1,c；1,d；1,e；1") << false << QStringList{} << QList<int>{};
         QTest::newRow("empty file") << QByteArray() << false << QStringList{} << QList<int>{};
@@ -137,7 +140,12 @@ private slots:
     void semicolonIsCp932Bytes()
     {
         // "；" is 0x81 0x47 in the file.
-        QByteArray bytes("\x81\x47" "720,\x81\x47" "1,\x81\x47" "2,\x81\x47" "3,\x81\x47" "4");
+        QByteArray bytes("\x81\x47"
+                         "720,\x81\x47"
+                         "1,\x81\x47"
+                         "2,\x81\x47"
+                         "3,\x81\x47"
+                         "4");
         const auto s = parseLayoutSettings(bytes);
         QVERIFY(s);
         QCOMPARE(s->labels[0], QByteArray("\x81\x47"));
@@ -154,21 +162,32 @@ private slots:
         QTest::newRow("quotes in two items")
             << cp932("上\"余白；720,横\"\"間隔；120,\"縦間隔；350\",横位置；0,高\"位置\"；-280\r\n")
             << cp932("上\"余白；");
-        QTest::newRow("bytes cp932 does not map (81 20)") << QByteArray("\x81\x20\x81\x47" "720") + rest
-                                                           << QByteArray("\x81\x20\x81\x47");
+        QTest::newRow("bytes cp932 does not map (81 20)") << QByteArray("\x81\x20\x81\x47"
+                                                                        "720")
+                                                                 + rest
+                                                          << QByteArray("\x81\x20\x81\x47");
         QTest::newRow("a UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF") + cp932("上余白；720") + rest
                                                  << QByteArray("\xEF\xBB\xBF") + cp932("上余白；");
-        QTest::newRow("a trail byte 81 before G is no semicolon")
-            << QByteArray("\x88\x81G\x81\x47" "720") + rest << QByteArray("\x88\x81G\x81\x47");
-        QTest::newRow("comma and line end inside quotes") << cp932("\"上,余\r\n白；720\"") + rest
-                                                          << cp932("上,余\r\n白；");
+        QTest::newRow("a trail byte 81 before G is no semicolon") << QByteArray("\x88\x81G\x81\x47"
+                                                                                "720")
+                                                                         + rest
+                                                                  << QByteArray("\x88\x81G\x81\x47");
+        QTest::newRow("comma and line end inside quotes")
+            << cp932("\"上,余\r\n白；720\"") + rest << cp932("上,余\r\n白；");
         QTest::newRow("leading blanks inside quotes") << cp932("\"  上余白；720\"") + rest << cp932("  上余白；");
-        QTest::newRow("a NUL and a tab") << QByteArray("a\0b\tc\x81\x47" "720", 10) + rest
+        QTest::newRow("a NUL and a tab") << QByteArray("a\0b\tc\x81\x47"
+                                                       "720",
+                                                       10)
+                                                + rest
                                          << QByteArray("a\0b\tc\x81\x47", 7);
-        QTest::newRow("half-width kana, items on lines, the last quoted")
-            << QByteArray("\xB6\xC5\x81\x47" "720\r\n\x81\x47" "1\r\n\x81\x47" "2\r\n\x81\x47" "3\r\n"
-                          "\"\x81\x47" "4\"")
-            << QByteArray("\xB6\xC5\x81\x47");
+        QTest::newRow("half-width kana, items on lines, the last quoted") << QByteArray("\xB6\xC5\x81\x47"
+                                                                                        "720\r\n\x81\x47"
+                                                                                        "1\r\n\x81\x47"
+                                                                                        "2\r\n\x81\x47"
+                                                                                        "3\r\n"
+                                                                                        "\"\x81\x47"
+                                                                                        "4\"")
+                                                                          << QByteArray("\xB6\xC5\x81\x47");
     }
     void labelsRoundTrip()
     {

@@ -6,7 +6,6 @@
 
 using namespace talmo::viewer;
 
-
 class TestViewerFit : public QObject {
     Q_OBJECT
 private slots:

@@ -10,9 +10,15 @@ constexpr qint64 kBmpHeaderBytes = 54;
 // What a BMP file can hold: its size field is 32 bits wide.
 constexpr qint64 kMaxBmpFileBytes = 0xFFFFFFFFLL;
 
-inline qint64 bmpRowBytes(int width) { return (qint64(width) * 3 + 3) / 4 * 4; }
+inline qint64 bmpRowBytes(int width)
+{
+    return (qint64(width) * 3 + 3) / 4 * 4;
+}
 
 // Bytes of a 24-bit BMP file of that size.
-inline qint64 bmpFileBytes(const QSize &pixels) { return kBmpHeaderBytes + bmpRowBytes(pixels.width()) * pixels.height(); }
+inline qint64 bmpFileBytes(const QSize &pixels)
+{
+    return kBmpHeaderBytes + bmpRowBytes(pixels.width()) * pixels.height();
+}
 
 } // namespace talmo

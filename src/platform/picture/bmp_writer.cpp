@@ -11,8 +11,14 @@
 namespace talmo {
 
 namespace {
-void put16(char *p, quint16 v) { qToLittleEndian(v, p); }
-void put32(char *p, quint32 v) { qToLittleEndian(v, p); }
+void put16(char *p, quint16 v)
+{
+    qToLittleEndian(v, p);
+}
+void put32(char *p, quint32 v)
+{
+    qToLittleEndian(v, p);
+}
 } // namespace
 
 BmpStripWriter::BmpStripWriter(const QString &path, PictureMark mark) : file_(path), mark_(mark) {}
@@ -44,12 +50,12 @@ bool BmpStripWriter::begin(const QSize &size)
     if (mark_ == PictureMark::Sheet)
         std::memcpy(h + 6, kBmpSheetMark, 4); // the two reserved words
     put32(h + 10, quint32(kBmpHeaderBytes)); // offset of the pixel rows
-    put32(h + 14, 40);                        // BITMAPINFOHEADER
+    put32(h + 14, 40); // BITMAPINFOHEADER
     put32(h + 18, quint32(size.width()));
     put32(h + 22, quint32(size.height())); // positive: rows stored bottom-up
-    put16(h + 26, 1);                      // planes
-    put16(h + 28, 24);                     // bits per pixel
-    put32(h + 30, 0);                      // no compression
+    put16(h + 26, 1); // planes
+    put16(h + 28, 24); // bits per pixel
+    put32(h + 30, 0); // no compression
     put32(h + 34, dataBytes);
     put32(h + 38, 3780); // 96 dpi in pixels per metre
     put32(h + 42, 3780);
@@ -126,8 +132,8 @@ void BmpStripWriter::cancel()
 
 bool writeBmp(const QImage &given, const QString &path, QString *error, PictureMark mark)
 {
-    const bool taken = given.format() == QImage::Format_RGB32 || given.format() == QImage::Format_ARGB32 ||
-                       given.format() == QImage::Format_RGB888 || given.format() == QImage::Format_BGR888;
+    const bool taken = given.format() == QImage::Format_RGB32 || given.format() == QImage::Format_ARGB32
+                       || given.format() == QImage::Format_RGB888 || given.format() == QImage::Format_BGR888;
     const QImage image = taken || given.isNull() ? given : given.convertToFormat(QImage::Format_RGB32);
     BmpStripWriter writer(path, mark);
     bool ok = writer.begin(image.size());

@@ -65,8 +65,7 @@ struct DecodeLimits {
 class DecodeBudget {
 public:
     // The deadline starts now.
-    explicit DecodeBudget(const DecodeLimits &limits = DecodeLimits())
-        : limits_(limits), deadline_(limits.deadlineMs)
+    explicit DecodeBudget(const DecodeLimits &limits = DecodeLimits()) : limits_(limits), deadline_(limits.deadlineMs)
     {
     }
 
@@ -75,7 +74,8 @@ public:
     // False (and refused as too large) when the declared pixels pass kMaxPicturePixels.
     bool admitSize(const QSize &declared)
     {
-        if (qint64(declared.width()) * qint64(declared.height()) <= kMaxPicturePixels) return true;
+        if (qint64(declared.width()) * qint64(declared.height()) <= kMaxPicturePixels)
+            return true;
         return refuse(msg::tooLarge());
     }
 
@@ -83,8 +83,10 @@ public:
     // size of the picture asked for, and the refusal says it is too large.
     bool spend(double units, bool sized = false)
     {
-        if (units > 0) work_ += units;
-        if (work_ > double(limits_.work)) refuse(sized ? msg::tooLarge() : msg::tooComplex());
+        if (units > 0)
+            work_ += units;
+        if (work_ > double(limits_.work))
+            refuse(sized ? msg::tooLarge() : msg::tooComplex());
         return ok() && !expired();
     }
 
@@ -92,9 +94,11 @@ public:
     // the limit. What is reserved is held until released.
     bool reserve(qint64 bytes)
     {
-        if (bytes < 0 || bytes > memoryLeft()) return refuse(msg::tooLarge());
+        if (bytes < 0 || bytes > memoryLeft())
+            return refuse(msg::tooLarge());
         held_ += bytes;
-        if (held_ > peak_) peak_ = held_;
+        if (held_ > peak_)
+            peak_ = held_;
         return ok();
     }
     void release(qint64 bytes) { held_ = std::max<qint64>(0, held_ - bytes); }
@@ -103,14 +107,16 @@ public:
     // True once the deadline has passed; the decode is then refused as too complex.
     bool expired()
     {
-        if (refusal_.isEmpty() && deadline_.hasExpired()) refuse(msg::tooComplex());
+        if (refusal_.isEmpty() && deadline_.hasExpired())
+            refuse(msg::tooComplex());
         return deadline_.hasExpired();
     }
 
     // Records a refusal of the reader's own (the first one stands); returns false.
     bool refuse(const QString &reason)
     {
-        if (refusal_.isEmpty()) refusal_ = reason;
+        if (refusal_.isEmpty())
+            refusal_ = reason;
         return false;
     }
     bool ok() const { return refusal_.isEmpty(); }
@@ -137,7 +143,8 @@ public:
     }
     ~Reservation()
     {
-        if (granted_) budget_.release(bytes_);
+        if (granted_)
+            budget_.release(bytes_);
     }
     Reservation(const Reservation &) = delete;
     Reservation &operator=(const Reservation &) = delete;

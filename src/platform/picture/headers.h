@@ -16,8 +16,8 @@ namespace talmo {
 struct GifLayout {
     QSize screen;
     QRect frame;
-    qsizetype dataBytes = 0;  // bytes of the first frame's LZW data, up to the file's end
-    bool hasData = false;     // the file goes on past the LZW code size to the first sub-block
+    qsizetype dataBytes = 0; // bytes of the first frame's LZW data, up to the file's end
+    bool hasData = false; // the file goes on past the LZW code size to the first sub-block
     QSize canvas() const { return screen.expandedTo(QSize(frame.right() + 1, frame.bottom() + 1)); }
 };
 bool readGifLayout(QByteArrayView file, GifLayout *out);

@@ -58,14 +58,14 @@ struct JpegReader::Decoder {
     Source source;
     DecodeBudget &budget;
     qint64 size;
-    bool multi = false;     // the coefficients of the whole picture are kept between scans
-    bool inHeader = false;  // reading the markers before the first scan
+    bool multi = false; // the coefficients of the whole picture are kept between scans
+    bool inHeader = false; // reading the markers before the first scan
     qint64 headerBytes = 0; // their bytes (charged as they were read)
-    bool broken = false;    // libjpeg failed before the header was read
+    bool broken = false; // libjpeg failed before the header was read
     QByteArray exif;
     QByteArray icc;
-    QString reason;         // libjpeg's refusal, when the budget has none
-    QImage image;           // a member, not a local: it must survive a longjmp
+    QString reason; // libjpeg's refusal, when the budget has none
+    QImage image; // a member, not a local: it must survive a longjmp
     std::vector<uchar> row; // CMYK rows on their way to RGB
     qint64 reserved = 0;
 
@@ -82,7 +82,7 @@ struct JpegReader::Decoder {
         source.pub.term_source = [](j_decompress_ptr) {};
         info.err = jpeg_std_error(&errors.pub);
         errors.pub.error_exit = &Decoder::errorExit;
-        errors.pub.emit_message = [](j_common_ptr, int) {};  // corrupt-data warnings: decode on
+        errors.pub.emit_message = [](j_common_ptr, int) {}; // corrupt-data warnings: decode on
         errors.pub.output_message = [](j_common_ptr) {};
         info.client_data = this;
         if (setjmp(errors.jump)) {
@@ -111,8 +111,10 @@ struct JpegReader::Decoder {
         const qint64 n = s.device->read(reinterpret_cast<char *>(s.buffer.data()), kChunkBytes);
         // The bytes of the markers are charged as they come (a decode's are charged before it
         // starts), and the deadline holds here too.
-        if (d->inHeader && n > 0) d->budget.spend(double(n) * kUnitsPerHeaderByte);
-        if (!d->budget.ok() || d->budget.expired()) stop(reinterpret_cast<j_common_ptr>(info));
+        if (d->inHeader && n > 0)
+            d->budget.spend(double(n) * kUnitsPerHeaderByte);
+        if (!d->budget.ok() || d->budget.expired())
+            stop(reinterpret_cast<j_common_ptr>(info));
         if (n <= 0) {
             // The file ends early: an end marker lets libjpeg finish with what it has, as
             // libjpeg's own readers do.
@@ -130,7 +132,8 @@ struct JpegReader::Decoder {
     static void skip(j_decompress_ptr info, long count)
     {
         Source &s = static_cast<Decoder *>(info->client_data)->source;
-        if (count <= 0) return;
+        if (count <= 0)
+            return;
         if (size_t(count) <= s.pub.bytes_in_buffer) {
             s.pub.next_input_byte += count;
             s.pub.bytes_in_buffer -= size_t(count);
@@ -138,7 +141,8 @@ struct JpegReader::Decoder {
         }
         const qint64 beyond = count - qint64(s.pub.bytes_in_buffer);
         s.pub.bytes_in_buffer = 0;
-        if (!s.device->seek(s.device->pos() + beyond)) s.device->seek(s.device->size());
+        if (!s.device->seek(s.device->pos() + beyond))
+            s.device->seek(s.device->size());
     }
 
     [[noreturn]] static void errorExit(j_common_ptr c)
@@ -146,22 +150,21 @@ struct JpegReader::Decoder {
         Decoder *d = of(c);
         const int code = c->err->msg_code;
         const bool memory = code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE;
-        if (d->reason.isEmpty()) d->reason = memory ? msg::tooLarge() : msg::notPicture();
+        if (d->reason.isEmpty())
+            d->reason = memory ? msg::tooLarge() : msg::notPicture();
         std::longjmp(d->errors.jump, 1);
     }
 
     // Stops the decode from inside libjpeg: the budget holds the reason.
-    [[noreturn]] static void stop(j_common_ptr c)
-    {
-        std::longjmp(of(c)->errors.jump, 1);
-    }
+    [[noreturn]] static void stop(j_common_ptr c) { std::longjmp(of(c)->errors.jump, 1); }
 
     // Called as libjpeg goes (every row of blocks it reads, every call for rows): keeps the
     // deadline.
     static void monitor(j_common_ptr c)
     {
         Decoder *d = of(c);
-        if (!d->budget.ok() || d->budget.expired()) stop(c);
+        if (!d->budget.ok() || d->budget.expired())
+            stop(c);
     }
 
     // The scans a file can hold: its start-of-scan markers, counted in one pass over the bytes
@@ -177,7 +180,8 @@ struct JpegReader::Decoder {
         std::vector<char> chunk(static_cast<size_t>(kChunkBytes));
         for (qint64 n; (n = device->read(chunk.data(), kChunkBytes)) > 0;) {
             for (qint64 i = 0; i < n; ++i) {
-                if (afterFF && chunk[size_t(i)] == '\xDA') ++count;
+                if (afterFF && chunk[size_t(i)] == '\xDA')
+                    ++count;
                 afterFF = chunk[size_t(i)] == '\xFF';
             }
         }
@@ -191,9 +195,11 @@ struct JpegReader::Decoder {
     {
         jpeg_source_mgr *src = info->src;
         while (count > 0) {
-            if (src->bytes_in_buffer == 0) src->fill_input_buffer(info);
+            if (src->bytes_in_buffer == 0)
+                src->fill_input_buffer(info);
             const long n = std::min<long>(count, long(src->bytes_in_buffer));
-            if (out) out->append(reinterpret_cast<const char *>(src->next_input_byte), n);
+            if (out)
+                out->append(reinterpret_cast<const char *>(src->next_input_byte), n);
             src->next_input_byte += n;
             src->bytes_in_buffer -= size_t(n);
             count -= n;
@@ -227,7 +233,8 @@ struct JpegReader::Decoder {
         Decoder *d = static_cast<Decoder *>(info->client_data);
         QByteArray exif;
         keepSegment(info, QByteArrayView("Exif\0\0", 6), d->exif.isEmpty() ? kMaxExifBytes : 0, &exif);
-        if (d->exif.isEmpty() && !exif.isEmpty()) d->exif = QByteArray("Exif\0\0", 6) + exif;
+        if (d->exif.isEmpty() && !exif.isEmpty())
+            d->exif = QByteArray("Exif\0\0", 6) + exif;
         return TRUE;
     }
 
@@ -237,7 +244,8 @@ struct JpegReader::Decoder {
         Decoder *d = static_cast<Decoder *>(info->client_data);
         QByteArray piece;
         keepSegment(info, QByteArrayView("ICC_PROFILE\0", 12), kMaxIccBytes - d->icc.size(), &piece);
-        if (piece.size() > 2) d->icc += piece.mid(2);  // after the piece's number and the count
+        if (piece.size() > 2)
+            d->icc += piece.mid(2); // after the piece's number and the count
         return TRUE;
     }
 
@@ -249,7 +257,8 @@ struct JpegReader::Decoder {
         for (int c = 0; c < info.num_components; ++c) {
             const jpeg_component_info &comp = info.comp_info[c];
             const qint64 h = comp.h_samp_factor, v = comp.v_samp_factor;
-            blocks += (qint64(comp.width_in_blocks) + h - 1) / h * h * ((qint64(comp.height_in_blocks) + v - 1) / v * v);
+            blocks +=
+                (qint64(comp.width_in_blocks) + h - 1) / h * h * ((qint64(comp.height_in_blocks) + v - 1) / v * v);
         }
         return blocks * kBlockBytes;
     }
@@ -265,16 +274,14 @@ struct JpegReader::Decoder {
     }
 };
 
-JpegReader::JpegReader(QIODevice &device, DecodeBudget &budget)
-    : d_(std::make_unique<Decoder>(device, budget))
-{
-}
+JpegReader::JpegReader(QIODevice &device, DecodeBudget &budget) : d_(std::make_unique<Decoder>(device, budget)) {}
 
 JpegReader::~JpegReader() = default;
 
 QSize JpegReader::size() const
 {
-    if (d_->info.global_state == 0 || d_->info.image_width == 0) return QSize();
+    if (d_->info.global_state == 0 || d_->info.image_width == 0)
+        return QSize();
     return QSize(int(d_->info.image_width), int(d_->info.image_height));
 }
 
@@ -283,11 +290,13 @@ bool JpegReader::readHeader(QString *error)
     Decoder &d = *d_;
     if (setjmp(d.errors.jump)) {
         d.inHeader = false;
-        if (error) *error = d.budget.ok() ? d.reason : d.budget.reason();
+        if (error)
+            *error = d.budget.ok() ? d.reason : d.budget.reason();
         return false;
     }
     if (d.broken || d.size <= 0) {
-        if (error) *error = msg::notPicture();
+        if (error)
+            *error = msg::notPicture();
         return false;
     }
     d.info.src = &d.source.pub;
@@ -296,15 +305,18 @@ bool JpegReader::readHeader(QString *error)
     d.inHeader = false;
     d.headerBytes = d.source.device->pos() - qint64(d.source.pub.bytes_in_buffer);
     if (read != JPEG_HEADER_OK) {
-        if (error) *error = msg::notPicture();
+        if (error)
+            *error = msg::notPicture();
         return false;
     }
     if (!d.budget.admitSize(size())) {
-        if (error) *error = d.budget.reason();
+        if (error)
+            *error = d.budget.reason();
         return false;
     }
     d.multi = d.info.progressive_mode || jpeg_has_multiple_scans(&d.info);
-    if (!d.exif.isEmpty()) transformation_ = exifTransformation(d.exif);
+    if (!d.exif.isEmpty())
+        transformation_ = exifTransformation(d.exif);
     return true;
 }
 
@@ -312,7 +324,8 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
 {
     Decoder &d = *d_;
     if (setjmp(d.errors.jump)) {
-        if (error) *error = d.budget.ok() ? d.reason : d.budget.reason();
+        if (error)
+            *error = d.budget.ok() ? d.reason : d.budget.reason();
         d.image = QImage();
         return QImage();
     }
@@ -321,8 +334,10 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     info.scale_denom = scale;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
-    if (cmyk) info.out_color_space = JCS_CMYK;
-    else if (!grey) info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    if (cmyk)
+        info.out_color_space = JCS_CMYK;
+    else if (!grey)
+        info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_calc_output_dimensions(&info);
     const qint64 pixelsOut = qint64(info.output_width) * info.output_height;
     const int bytesPerPixel = grey ? 1 : 4;
@@ -332,17 +347,23 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     // many scans (progressive, or one component a scan) is charged for each as if it walked the
     // largest component.
     qint64 memory = kLibraryBytes + qint64(info.output_width) * info.output_components * 16;
-    if (d.multi) memory += d.coefficientBytes();
-    if (!kept) memory += pixelsOut * bytesPerPixel;
-    if (transformation_ != QImageIOHandler::TransformationNone) memory += pixelsOut * bytesPerPixel;
+    if (d.multi)
+        memory += d.coefficientBytes();
+    if (!kept)
+        memory += pixelsOut * bytesPerPixel;
+    if (transformation_ != QImageIOHandler::TransformationNone)
+        memory += pixelsOut * bytesPerPixel;
     const bool expensiveCoding = info.progressive_mode || info.arith_code;
     double work = double(d.size - d.headerBytes) * (expensiveCoding ? kUnitsPerProgressiveByte : kUnitsPerByte);
-    work += d.blockCount() * kUnitsPerBlockInScan;  // the one scan, or the output pass
-    if (d.multi) work += double(d.scanMarkers()) * d.blockCount(true) * kUnitsPerBlockInScan;
+    work += d.blockCount() * kUnitsPerBlockInScan; // the one scan, or the output pass
+    if (d.multi)
+        work += double(d.scanMarkers()) * d.blockCount(true) * kUnitsPerBlockInScan;
     const bool granted = d.budget.reserve(memory);
-    if (granted) d.reserved += memory;
+    if (granted)
+        d.reserved += memory;
     if (!granted || !d.budget.spend(work) || !d.budget.spend(double(pixelsOut) * kUnitsPerPixelOut, true)) {
-        if (error) *error = d.budget.reason();
+        if (error)
+            *error = d.budget.reason();
         return QImage();
     }
     info.mem->max_memory_to_use = long(std::min<qint64>(memory + d.budget.memoryLeft(), LONG_MAX));
@@ -351,14 +372,17 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     d.image = QImage(int(info.output_width), int(info.output_height),
                      grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (d.image.isNull()) {
-        if (error) *error = msg::tooLarge();
+        if (error)
+            *error = msg::tooLarge();
         return QImage();
     }
-    if (cmyk) d.row.resize(size_t(info.output_width) * 4);
+    if (cmyk)
+        d.row.resize(size_t(info.output_width) * 4);
     while (info.output_scanline < info.output_height) {
         uchar *line = d.image.scanLine(int(info.output_scanline));
         JSAMPROW target = cmyk ? d.row.data() : line;
-        if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
+        if (jpeg_read_scanlines(&info, &target, 1) != 1)
+            break;
         if (cmyk) {
             // Adobe's inverted CMYK, the only kind JPEG writers use, turned to RGB as Qt does.
             QRgb *out = reinterpret_cast<QRgb *>(line);
@@ -370,7 +394,8 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
         }
     }
     jpeg_abort_decompress(&info);
-    if (!d.icc.isEmpty()) d.image.setColorSpace(QColorSpace::fromIccProfile(d.icc));
+    if (!d.icc.isEmpty())
+        d.image.setColorSpace(QColorSpace::fromIccProfile(d.icc));
     QImage out = d.image;
     d.image = QImage();
     return out;
@@ -389,10 +414,11 @@ QImageIOHandler::Transformations exifTransformation(const QByteArray &exif)
         QImageWriter(&buffer, "jpeg").write(image);
         return bytes;
     }();
-    if (tiny.size() < 2 || exif.size() > 0xFFFF - 2) return QImageIOHandler::TransformationNone;
+    if (tiny.size() < 2 || exif.size() > 0xFFFF - 2)
+        return QImageIOHandler::TransformationNone;
     const qsizetype length = exif.size() + 2;
-    QByteArray spliced = tiny.left(2) + QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF)
-                         + exif + tiny.mid(2);
+    QByteArray spliced =
+        tiny.left(2) + QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + exif + tiny.mid(2);
     QBuffer buffer(&spliced);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");

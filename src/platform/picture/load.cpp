@@ -38,10 +38,10 @@ constexpr int kMaxIconDecodes = 4;
 // other), any other reader's pixels, a GIF pixel out of the LZW decoder and one of its screen
 // filled with the background first, a pixel turned to 32 bits, and one smoothed down to a
 // thumbnail.
-constexpr double kUnitsPerBmpPixelNarrow = 0.1;  // 1 and 4 bits
+constexpr double kUnitsPerBmpPixelNarrow = 0.1; // 1 and 4 bits
 constexpr double kUnitsPerBmpPixel8 = 1.6;
-constexpr double kUnitsPerBmpPixel24 = 0.5;      // 16 and 24 bits
-constexpr double kUnitsPerPixelDecoded = 0.8;    // 32-bit BMP, icons, the rest
+constexpr double kUnitsPerBmpPixel24 = 0.5; // 16 and 24 bits
+constexpr double kUnitsPerPixelDecoded = 0.8; // 32-bit BMP, icons, the rest
 constexpr double kUnitsPerLzwPixel = 1.4;
 constexpr double kUnitsPerCanvasPixel = 0.05;
 constexpr double kUnitsPerPixelConverted = 0.3;
@@ -54,7 +54,8 @@ constexpr double kMaxLzwPixelsPerByte = 4096.0 * 8 / 12;
 
 bool fail(QString *error, const QString &reason)
 {
-    if (error) *error = reason;
+    if (error)
+        *error = reason;
     return false;
 }
 
@@ -69,16 +70,18 @@ bool is32Bit(QImage::Format format)
 
 // The metafile checked by a play of its own, or only parsed when the caller's one play is to be
 // the check (a thumbnail).
-std::shared_ptr<const wmf::Metafile> loadMetafile(QFile &file, DecodeBudget &budget, QString *error,
-                                                  bool check = true)
+std::shared_ptr<const wmf::Metafile> loadMetafile(QFile &file, DecodeBudget &budget, QString *error, bool check = true)
 {
-    if (file.size() > wmf::kMaxFileBytes) return fail(error, msg::tooLarge()), nullptr;
+    if (file.size() > wmf::kMaxFileBytes)
+        return fail(error, msg::tooLarge()), nullptr;
     const QByteArray bytes = file.readAll();
     auto mf = check ? wmf::Metafile::load(bytes, error, budget) : wmf::Metafile::parse(bytes, error, budget);
-    if (!mf) return nullptr;
+    if (!mf)
+        return nullptr;
     // The natural size at 96 dpi must be a picture we could show.
     const QSizeF px = mf->naturalHimetric() * (96.0 / 2540.0);
-    if (px.width() * px.height() > double(kMaxPicturePixels)) return fail(error, msg::tooLarge()), nullptr;
+    if (px.width() * px.height() > double(kMaxPicturePixels))
+        return fail(error, msg::tooLarge()), nullptr;
     return mf;
 }
 
@@ -92,10 +95,13 @@ QSize turned(const QSize &size, QImageIOHandler::Transformations t)
 // The stored picture turned upright, as Qt turns it.
 QImage upright(const QImage &image, QImageIOHandler::Transformations t)
 {
-    if (t == QImageIOHandler::TransformationNone || image.isNull()) return image;
-    if (t == QImageIOHandler::TransformationRotate270) return image.transformed(QTransform().rotate(270));
+    if (t == QImageIOHandler::TransformationNone || image.isNull())
+        return image;
+    if (t == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
     QImage out = image.mirrored(t & QImageIOHandler::TransformationMirror, t & QImageIOHandler::TransformationFlip);
-    if (t & QImageIOHandler::TransformationRotate90) out = out.transformed(QTransform().rotate(90));
+    if (t & QImageIOHandler::TransformationRotate90)
+        out = out.transformed(QTransform().rotate(90));
     return out;
 }
 
@@ -104,14 +110,17 @@ QImage upright(const QImage &image, QImageIOHandler::Transformations t)
 QImage readJpeg(QFile &file, DecodeBudget &budget, const QSize &want, QString *error)
 {
     JpegReader reader(file, budget);
-    if (!reader.readHeader(error)) return QImage();
+    if (!reader.readHeader(error))
+        return QImage();
     const QSize full = reader.size();
-    if (full.isEmpty()) return fail(error, msg::emptyPicture()), QImage();
+    if (full.isEmpty())
+        return fail(error, msg::emptyPicture()), QImage();
     int scale = 1;
     if (!want.isEmpty()) {
         const QSize stored = turned(want, reader.transformation());
         for (int div : {8, 4, 2}) {
-            if ((full.width() + div - 1) / div >= stored.width() && (full.height() + div - 1) / div >= stored.height()) {
+            if ((full.width() + div - 1) / div >= stored.width()
+                && (full.height() + div - 1) / div >= stored.height()) {
                 scale = div;
                 break;
             }
@@ -125,14 +134,14 @@ QImage readJpeg(QFile &file, DecodeBudget &budget, const QSize &want, QString *e
 // What a bitmap file declares, read before anything is decoded: by us where Qt does not tell it
 // (a GIF walked to its first frame, an icon's entries, a BMP's depth), by Qt's reader otherwise.
 struct Declared {
-    QFile *file = nullptr;          // what Qt's reader decodes from
-    QByteArray grownGif;            // a GIF's bytes with the screen grown to hold the first frame
+    QFile *file = nullptr; // what Qt's reader decodes from
+    QByteArray grownGif; // a GIF's bytes with the screen grown to hold the first frame
     QByteArray format;
-    QSize size;                     // as shown (a GIF's canvas); invalid: not declared
-    std::vector<IconEntry> icons;   // an icon's entries, largest first
-    GifLayout gif;                  // a GIF's screen and first frame, when read
+    QSize size; // as shown (a GIF's canvas); invalid: not declared
+    std::vector<IconEntry> icons; // an icon's entries, largest first
+    GifLayout gif; // a GIF's screen and first frame, when read
     bool gifRead = false;
-    int bitsPerPixel = 32;          // a BMP's
+    int bitsPerPixel = 32; // a BMP's
 };
 
 bool isIcon(const QByteArray &format)
@@ -142,9 +151,12 @@ bool isIcon(const QByteArray &format)
 
 bool sizeAllowed(const QSize &size, DecodeBudget &budget, QString *error)
 {
-    if (!size.isValid()) return true;  // not declared: the allocation limit still holds
-    if (size.isEmpty()) return fail(error, msg::emptyPicture());
-    if (!budget.admitSize(size)) return fail(error, budget.reason());
+    if (!size.isValid())
+        return true; // not declared: the allocation limit still holds
+    if (size.isEmpty())
+        return fail(error, msg::emptyPicture());
+    if (!budget.admitSize(size))
+        return fail(error, budget.reason());
     return true;
 }
 
@@ -164,7 +176,8 @@ bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declar
     if (format.isEmpty()) {
         // Qt declines a BMP whose header asks for more than it will allocate: say so.
         const QSize bmp = declaredBmpSize(view);
-        if (bmp.isValid() && !sizeAllowed(bmp, budget, error)) return false;
+        if (bmp.isValid() && !sizeAllowed(bmp, budget, error))
+            return false;
         return fail(error, msg::notPicture());
     }
     if (format == "gif" && readGifLayout(view, &d->gif)) {
@@ -177,7 +190,8 @@ bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declar
         }
     } else if (isIcon(format)) {
         d->icons = readIconDirectory(view, kMaxIconEntries);
-        if (d->icons.empty()) return fail(error, msg::notPicture());
+        if (d->icons.empty())
+            return fail(error, msg::notPicture());
         std::stable_sort(d->icons.begin(), d->icons.end(), [](const IconEntry &a, const IconEntry &b) {
             return qint64(a.size.width()) * a.size.height() > qint64(b.size.width()) * b.size.height();
         });
@@ -191,13 +205,16 @@ bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declar
         file.seek(0);
         if (format == "bmp") {
             const QSize declared = declaredBmpSize(view, &d->bitsPerPixel);
-            if (!d->size.isValid()) d->size = declared;
+            if (!d->size.isValid())
+                d->size = declared;
         }
     }
-    if (!sizeAllowed(d->size, budget, error)) return false;
+    if (!sizeAllowed(d->size, budget, error))
+        return false;
     // A GIF that ends before its first frame's data is one Qt's reader refuses, after filling
     // the whole screen: refused here before.
-    if (d->gifRead && !d->gif.hasData) return fail(error, msg::notPicture());
+    if (d->gifRead && !d->gif.hasData)
+        return fail(error, msg::notPicture());
     return true;
 }
 
@@ -212,16 +229,21 @@ bool chargeDecode(const Declared &d, const QSize &decoded, bool kept, DecodeBudg
     const bool bmp = d.format == "bmp";
     const bool narrow = bmp && d.bitsPerPixel <= 8;
     double work = pixels * kUnitsPerPixelDecoded;
-    if (bmp && d.bitsPerPixel <= 4) work = pixels * kUnitsPerBmpPixelNarrow;
-    else if (bmp && d.bitsPerPixel == 8) work = pixels * kUnitsPerBmpPixel8;
-    else if (bmp && d.bitsPerPixel <= 24) work = pixels * kUnitsPerBmpPixel24;
+    if (bmp && d.bitsPerPixel <= 4)
+        work = pixels * kUnitsPerBmpPixelNarrow;
+    else if (bmp && d.bitsPerPixel == 8)
+        work = pixels * kUnitsPerBmpPixel8;
+    else if (bmp && d.bitsPerPixel <= 24)
+        work = pixels * kUnitsPerBmpPixel24;
     if (d.gifRead) {
         const double frame = double(d.gif.frame.width()) * d.gif.frame.height();
         work = pixels * kUnitsPerCanvasPixel
                + std::min(frame, double(d.gif.dataBytes) * kMaxLzwPixelsPerByte) * kUnitsPerLzwPixel;
     }
-    if (narrow) work += pixels * kUnitsPerPixelConverted;
-    if (!kept) work += pixels * kUnitsPerPixelScaled;
+    if (narrow)
+        work += pixels * kUnitsPerPixelConverted;
+    if (!kept)
+        work += pixels * kUnitsPerPixelScaled;
     if (!budget.reserve(qint64(pixels * (narrow ? 5 : 4))) || !budget.spend(work, true))
         return fail(error, budget.reason());
     return true;
@@ -255,20 +277,27 @@ QImage decode(Declared &d, bool kept, DecodeBudget &budget, QString *error)
     if (isIcon(d.format)) {
         int tries = 0;
         for (const IconEntry &entry : d.icons) {
-            if (++tries > kMaxIconDecodes) break;
-            reader.setAllocationLimit(allocationLimitMb(budget));  // before the decode's own share
-            if (!chargeDecode(d, entry.size, kept, budget, error)) return QImage();
-            if (reader.jumpToImage(entry.index)) image = reader.read();
-            if (!image.isNull()) break;
+            if (++tries > kMaxIconDecodes)
+                break;
+            reader.setAllocationLimit(allocationLimitMb(budget)); // before the decode's own share
+            if (!chargeDecode(d, entry.size, kept, budget, error))
+                return QImage();
+            if (reader.jumpToImage(entry.index))
+                image = reader.read();
+            if (!image.isNull())
+                break;
         }
     } else {
-        const int limit = allocationLimitMb(budget);  // before the decode's own share
+        const int limit = allocationLimitMb(budget); // before the decode's own share
         reader.setAllocationLimit(limit);
-        if (d.size.isValid() && !chargeDecode(d, d.size, kept, budget, error)) return QImage();
+        if (d.size.isValid() && !chargeDecode(d, d.size, kept, budget, error))
+            return QImage();
         image = d.grownGif.isEmpty() ? reader.read() : readGrownGif(d, limit);
     }
-    if (image.isNull()) return fail(error, msg::notPicture()), QImage();
-    if (!d.size.isValid() && !chargeDecode(d, image.size(), kept, budget, error)) return QImage();
+    if (image.isNull())
+        return fail(error, msg::notPicture()), QImage();
+    if (!d.size.isValid() && !chargeDecode(d, image.size(), kept, budget, error))
+        return QImage();
     // Pictures are held in 32 bits, so that drawing them scaled converts nothing again.
     if (kept && !is32Bit(image.format()) && image.format() != QImage::Format_Grayscale8)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -281,33 +310,42 @@ QImage decode(Declared &d, bool kept, DecodeBudget &budget, QString *error)
 // "wmf", "jpeg", a format of Qt's readers, or empty.
 bool open(const QString &path, QFile &file, QByteArray *format, QString *error)
 {
-    if (!openForReading(file, path)) return fail(error, msg::cannotOpen());
-    if (wmf::Metafile::looksLikeWmf(file.peek(kSniffBytes))) *format = "wmf";
-    else *format = QImageReader::imageFormat(&file);
+    if (!openForReading(file, path))
+        return fail(error, msg::cannotOpen());
+    if (wmf::Metafile::looksLikeWmf(file.peek(kSniffBytes)))
+        *format = "wmf";
+    else
+        *format = QImageReader::imageFormat(&file);
     return true;
 }
 
 QImage readBitmap(QFile &file, const QByteArray &format, DecodeBudget &budget, QString *error)
 {
-    if (format == "jpeg") return readJpeg(file, budget, QSize(), error);
+    if (format == "jpeg")
+        return readJpeg(file, budget, QSize(), error);
     Declared d;
-    if (!inspect(file, format, budget, &d, error)) return QImage();
+    if (!inspect(file, format, budget, &d, error))
+        return QImage();
     return decode(d, true, budget, error);
 }
 
 QImage thumbnail(const QString &path, const QSize &size, DecodeBudget &budget, QString *error)
 {
-    if (size.isEmpty() || !budget.admitSize(size)) return fail(error, msg::tooLarge()), QImage();
+    if (size.isEmpty() || !budget.admitSize(size))
+        return fail(error, msg::tooLarge()), QImage();
     QFile file;
     QByteArray format;
-    if (!open(path, file, &format, error)) return QImage();
+    if (!open(path, file, &format, error))
+        return QImage();
     QImage image;
     if (format == "wmf") {
         // Its one play is the check: a picture that breaks a bound on the way is refused.
         const auto mf = loadMetafile(file, budget, error, false);
-        if (!mf) return QImage();
+        if (!mf)
+            return QImage();
         image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull()) return fail(error, msg::tooLarge()), QImage();
+        if (image.isNull())
+            return fail(error, msg::tooLarge()), QImage();
         image.fill(Qt::transparent);
         QPainter painter(&image);
         const bool drawn = mf->playChecking(painter, QRectF(QPointF(0, 0), QSizeF(size)), budget, error);
@@ -318,10 +356,12 @@ QImage thumbnail(const QString &path, const QSize &size, DecodeBudget &budget, Q
         image = readJpeg(file, budget, size, error);
     } else {
         Declared d;
-        if (!inspect(file, format, budget, &d, error)) return QImage();
+        if (!inspect(file, format, budget, &d, error))
+            return QImage();
         image = decode(d, false, budget, error);
     }
-    if (image.isNull() || image.size() == size) return image;
+    if (image.isNull() || image.size() == size)
+        return image;
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -333,7 +373,8 @@ T guarded(QString *error, Body &&body)
     try {
         return body();
     } catch (...) {
-        if (error) *error = msg::notPicture();
+        if (error)
+            *error = msg::notPicture();
         return T();
     }
 }
@@ -346,47 +387,57 @@ Picture loadPicture(const QString &path, QString *error, const DecodeLimits &lim
         DecodeBudget budget(limits);
         QFile file;
         QByteArray format;
-        if (!open(path, file, &format, error)) return Picture();
-        if (format == "wmf") return Picture::fromMetafile(loadMetafile(file, budget, error));
+        if (!open(path, file, &format, error))
+            return Picture();
+        if (format == "wmf")
+            return Picture::fromMetafile(loadMetafile(file, budget, error));
         return Picture::fromImage(readBitmap(file, format, budget, error));
     });
 }
 
-bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, QSizeF *twips,
-                     QString *error, const DecodeLimits &limits)
+bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, QSizeF *twips, QString *error,
+                     const DecodeLimits &limits)
 {
     return guarded<bool>(error, [&] {
         DecodeBudget budget(limits);
         QFile file;
         QByteArray format;
-        if (!open(path, file, &format, error)) return false;
+        if (!open(path, file, &format, error))
+            return false;
         QSize size;
         QSizeF natural;
         if (format == "wmf") {
             const Picture picture = Picture::fromMetafile(loadMetafile(file, budget, error));
-            if (picture.isNull()) return false;
+            if (picture.isNull())
+                return false;
             size = picture.pixelSize(twipsPerPixel);
             natural = picture.naturalTwips(twipsPerPixel);
         } else if (format == "jpeg") {
             JpegReader reader(file, budget);
-            if (!reader.readHeader(error)) return false;
+            if (!reader.readHeader(error))
+                return false;
             size = turned(reader.size(), reader.transformation());
-            if (size.isEmpty()) return fail(error, msg::emptyPicture());
+            if (size.isEmpty())
+                return fail(error, msg::emptyPicture());
             natural = QSizeF(size) * twipsPerPixel;
         } else {
             Declared d;
-            if (!inspect(file, format, budget, &d, error)) return false;
+            if (!inspect(file, format, budget, &d, error))
+                return false;
             size = d.size;
             if (isIcon(d.format) || !size.isValid()) {
                 // An icon shows the entry that decodes (they are small), so its size is that one's.
                 const QImage image = decode(d, true, budget, error);
-                if (image.isNull()) return false;
+                if (image.isNull())
+                    return false;
                 size = image.size();
             }
             natural = QSizeF(size) * twipsPerPixel;
         }
-        if (pixels) *pixels = size;
-        if (twips) *twips = natural;
+        if (pixels)
+            *pixels = size;
+        if (twips)
+            *twips = natural;
         return true;
     });
 }

@@ -20,7 +20,8 @@ Picture::Picture() = default;
 Picture Picture::fromImage(const QImage &image)
 {
     Picture p;
-    if (image.isNull()) return p;
+    if (image.isNull())
+        return p;
     p.kind_ = Kind::Bitmap;
     p.image_ = image;
     return p;
@@ -29,45 +30,60 @@ Picture Picture::fromImage(const QImage &image)
 Picture Picture::fromMetafile(std::shared_ptr<const wmf::Metafile> metafile)
 {
     Picture p;
-    if (!metafile) return p;
+    if (!metafile)
+        return p;
     p.kind_ = Kind::Vector;
     p.metafile_ = std::move(metafile);
     return p;
 }
 
-Picture::Kind Picture::kind() const { return kind_; }
-bool Picture::isNull() const { return kind_ == Kind::None; }
-const QImage &Picture::image() const { return image_; }
+Picture::Kind Picture::kind() const
+{
+    return kind_;
+}
+bool Picture::isNull() const
+{
+    return kind_ == Kind::None;
+}
+const QImage &Picture::image() const
+{
+    return image_;
+}
 
 QSizeF Picture::naturalTwips(double twipsPerPixel) const
 {
     switch (kind_) {
     case Kind::Bitmap:
         return QSizeF(image_.width() * twipsPerPixel, image_.height() * twipsPerPixel);
-    case Kind::Vector: return metafile_->naturalHimetric() * kTwipsPerHimetric;
-    case Kind::None: break;
+    case Kind::Vector:
+        return metafile_->naturalHimetric() * kTwipsPerHimetric;
+    case Kind::None:
+        break;
     }
     return QSizeF();
 }
 
 QSizeF Picture::naturalHimetric(double twipsPerPixel) const
 {
-    if (kind_ == Kind::Vector) return metafile_->naturalHimetric();
+    if (kind_ == Kind::Vector)
+        return metafile_->naturalHimetric();
     return naturalTwips(twipsPerPixel) / kTwipsPerHimetric;
 }
 
 QSize Picture::pixelSize(double twipsPerPixel) const
 {
-    if (kind_ == Kind::Bitmap) return image_.size();
-    if (kind_ == Kind::None || twipsPerPixel <= 0) return QSize();
+    if (kind_ == Kind::Bitmap)
+        return image_.size();
+    if (kind_ == Kind::None || twipsPerPixel <= 0)
+        return QSize();
     const QSizeF twips = naturalTwips(twipsPerPixel);
-    return QSize(std::max(1, clng(twips.width() / twipsPerPixel)),
-                 std::max(1, clng(twips.height() / twipsPerPixel)));
+    return QSize(std::max(1, clng(twips.width() / twipsPerPixel)), std::max(1, clng(twips.height() / twipsPerPixel)));
 }
 
 void Picture::draw(QPainter &painter, const QRectF &target) const
 {
-    if (target.isEmpty()) return;
+    if (target.isEmpty())
+        return;
     if (kind_ == Kind::Bitmap) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -83,11 +99,13 @@ QImage Picture::render(const QSize &size) const
     if (isNull() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxPicturePixels)
         return QImage();
     if (kind_ == Kind::Bitmap) {
-        if (image_.size() == size) return image_;
+        if (image_.size() == size)
+            return image_;
         return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    if (out.isNull()) return out;
+    if (out.isNull())
+        return out;
     out.fill(Qt::transparent);
     QPainter painter(&out);
     metafile_->play(painter, QRectF(QPointF(0, 0), QSizeF(size)));

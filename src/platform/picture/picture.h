@@ -15,7 +15,9 @@ class QPainter;
 
 namespace talmo {
 
-namespace wmf { class Metafile; }
+namespace wmf {
+class Metafile;
+}
 
 class Picture {
 public:
@@ -59,13 +61,12 @@ private:
 // Loads JPG, BMP, ICO (largest entry), GIF (first frame) or WMF by content. JPEGs are turned by
 // their EXIF orientation. On failure returns a null picture and sets *error to a reason (Japanese,
 // for the user).
-Picture loadPicture(const QString &path, QString *error = nullptr,
-                    const DecodeLimits &limits = DecodeLimits());
+Picture loadPicture(const QString &path, QString *error = nullptr, const DecodeLimits &limits = DecodeLimits());
 
 // Natural size in pixels read from the header only (EXIF orientation applied; a WMF's natural size
 // at the given twips per pixel). False and *error set when the file is not a picture we read.
-bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, QSizeF *twips,
-                     QString *error = nullptr, const DecodeLimits &limits = DecodeLimits());
+bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, QSizeF *twips, QString *error = nullptr,
+                     const DecodeLimits &limits = DecodeLimits());
 
 // Decodes straight to about the given pixel size (JPEG scaled in the DCT, then smoothed to the
 // exact size), orientation applied. Null image and *error set on failure.

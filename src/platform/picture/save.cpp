@@ -105,8 +105,8 @@ bool isMarkedSheet(const QString &path)
     for (qsizetype at = 2; at + 4 <= head.size() && p[at] == 0xFF;) {
         const uchar marker = p[at + 1];
         const qsizetype length = qFromBigEndian<quint16>(p + at + 2);
-        if (marker == 0xFE && length - 2 == comment && at + 4 + comment <= head.size() &&
-            std::memcmp(p + at + 4, kJpegSheetComment, std::size_t(comment)) == 0)
+        if (marker == 0xFE && length - 2 == comment && at + 4 + comment <= head.size()
+            && std::memcmp(p + at + 4, kJpegSheetComment, std::size_t(comment)) == 0)
             return true;
         if (!(marker >= 0xE0 && marker <= 0xEF) && marker != 0xFE)
             return false; // past the header segments

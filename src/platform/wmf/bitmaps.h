@@ -24,8 +24,7 @@ qint64 dibPixels(const Bytes &dib);
 // A DIB (header, colour table, bits) as an image. colorUsage 0: the table holds colours; 1: it
 // holds indices into palette. Null when the header is malformed, the bits are cut short or the
 // bitmap is larger than kMaxBitmapPixels. *bottomUp tells whether row 0 of the bits is the bottom.
-QImage decodeDib(const Bytes &dib, quint16 colorUsage, const std::vector<QRgb> &palette,
-                 bool *bottomUp = nullptr);
+QImage decodeDib(const Bytes &dib, quint16 colorUsage, const std::vector<QRgb> &palette, bool *bottomUp = nullptr);
 
 // Pixels a Bitmap16 declares.
 qint64 bitmap16Pixels(const Bytes &bitmap);

@@ -17,19 +17,19 @@ constexpr qint64 kMaxWork = 40LL * 1000 * 1000;
 
 // What each kind of work costs.
 namespace cost {
-constexpr qint64 record = 4;              // every record, drawn or not
-constexpr qint64 drawCall = 32;           // every shape, text or bitmap handed to the painter
-constexpr qint64 point = 2;               // every point read, mapped and flattened
-constexpr double pixelsPerUnit = 16;      // area filled (clipped to the picture)
+constexpr qint64 record = 4; // every record, drawn or not
+constexpr qint64 drawCall = 32; // every shape, text or bitmap handed to the painter
+constexpr qint64 point = 2; // every point read, mapped and flattened
+constexpr double pixelsPerUnit = 16; // area filled (clipped to the picture)
 constexpr double edgePixelsPerUnit = 0.25; // length of edges that cross the picture
-constexpr qint64 clipRect = 4;            // every rectangle of a clip region set or combined
-constexpr qint64 glyph = 64;              // every character laid out
-constexpr qint64 outlineGlyph = 128;      // more for one drawn as an outline (kLargestCachedGlyph)
+constexpr qint64 clipRect = 4; // every rectangle of a clip region set or combined
+constexpr qint64 glyph = 64; // every character laid out
+constexpr qint64 outlineGlyph = 128; // more for one drawn as an outline (kLargestCachedGlyph)
 constexpr double bitmapPixelsPerUnit = 4; // pixels of a bitmap decoded
-constexpr qint64 text = 400;              // every text record drawn: its layout and painter state
-constexpr qint64 font = 40000;            // every font not used before in the play: finding it
-constexpr qint64 regionOutline = 64;      // every piece of a region, when its outline is first
-                                          // worked out
+constexpr qint64 text = 400; // every text record drawn: its layout and painter state
+constexpr qint64 font = 40000; // every font not used before in the play: finding it
+constexpr qint64 regionOutline = 64; // every piece of a region, when its outline is first
+                                     // worked out
 // What a wide pen's stroke outline holds for each point of the path, in bytes: the join drawn
 // around it, growing with the pen's width in device pixels.
 constexpr qint64 joinBytes = 4096;
@@ -56,7 +56,8 @@ public:
     // False once the work asked for passes the limit; it stays spent.
     bool spend(qint64 units)
     {
-        if (units > 0) used_ = units > kMaxWork ? kMaxWork + 1 : used_ + units;
+        if (units > 0)
+            used_ = units > kMaxWork ? kMaxWork + 1 : used_ + units;
         return used_ <= kMaxWork;
     }
     bool spend(double units) { return spend(units >= double(kMaxWork) ? kMaxWork + 1 : qint64(units)); }

@@ -21,27 +21,30 @@ public:
 
     quint8 u8(qsizetype at) const
     {
-        if (!has(at, 1)) return fail();
+        if (!has(at, 1))
+            return fail();
         return p_[at];
     }
     quint16 u16(qsizetype at) const
     {
-        if (!has(at, 2)) return fail();
+        if (!has(at, 2))
+            return fail();
         return quint16(p_[at] | (p_[at + 1] << 8));
     }
     qint16 i16(qsizetype at) const { return qint16(u16(at)); }
     quint32 u32(qsizetype at) const
     {
-        if (!has(at, 4)) return fail();
-        return quint32(p_[at]) | (quint32(p_[at + 1]) << 8) | (quint32(p_[at + 2]) << 16)
-               | (quint32(p_[at + 3]) << 24);
+        if (!has(at, 4))
+            return fail();
+        return quint32(p_[at]) | (quint32(p_[at + 1]) << 8) | (quint32(p_[at + 2]) << 16) | (quint32(p_[at + 3]) << 24);
     }
     qint32 i32(qsizetype at) const { return qint32(u32(at)); }
 
     // The bytes from offset to the end (empty when offset is past it).
     Bytes from(qsizetype offset) const
     {
-        if (offset < 0 || offset > n_) return Bytes();
+        if (offset < 0 || offset > n_)
+            return Bytes();
         return Bytes(p_ + offset, n_ - offset);
     }
 

@@ -33,21 +33,37 @@ DryDevice::DryDevice(const QSize &size) : size_(size), engine_(std::make_unique<
 
 DryDevice::~DryDevice() = default;
 
-QPaintEngine *DryDevice::paintEngine() const { return engine_.get(); }
+QPaintEngine *DryDevice::paintEngine() const
+{
+    return engine_.get();
+}
 
 int DryDevice::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {
-    case PdmWidth: return size_.width();
-    case PdmHeight: return size_.height();
-    case PdmWidthMM: return size_.width() * 254 / 960;
-    case PdmHeightMM: return size_.height() * 254 / 960;
-    case PdmNumColors: return 0x7FFFFFFF;
-    case PdmDepth: return 32;
-    case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-    default: return 0;
+    case PdmWidth:
+        return size_.width();
+    case PdmHeight:
+        return size_.height();
+    case PdmWidthMM:
+        return size_.width() * 254 / 960;
+    case PdmHeightMM:
+        return size_.height() * 254 / 960;
+    case PdmNumColors:
+        return 0x7FFFFFFF;
+    case PdmDepth:
+        return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return 96;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(QPaintDevice::devicePixelRatioFScale());
+    default:
+        return 0;
     }
 }
 

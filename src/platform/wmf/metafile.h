@@ -30,9 +30,9 @@ constexpr int kMaxPlainPixels = 1024;
 
 struct Record {
     quint16 function = 0;
-    qsizetype params = 0;   // offset of the parameters in the file's bytes
-    qsizetype size = 0;     // bytes of parameters
-    quint32 sizeWords = 0;  // the record's own size field (words, with the 6-byte head)
+    qsizetype params = 0; // offset of the parameters in the file's bytes
+    qsizetype size = 0; // bytes of parameters
+    quint32 sizeWords = 0; // the record's own size field (words, with the 6-byte head)
 };
 
 class Metafile {

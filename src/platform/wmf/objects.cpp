@@ -19,8 +19,9 @@ Pen readPen(const Bytes &p)
     pen.style = style & 0x0F;
     pen.endCap = (style >> 8) & 0x0F;
     pen.join = (style >> 12) & 0x0F;
-    pen.width = p.i16(2);  // the x of a POINTS; y is unused
-    if (pen.width < 0) pen.width = -pen.width;
+    pen.width = p.i16(2); // the x of a POINTS; y is unused
+    if (pen.width < 0)
+        pen.width = -pen.width;
     pen.color = colorRef(p, 6);
     return pen;
 }
@@ -49,7 +50,8 @@ Font readFont(const Bytes &p)
     QByteArray face;
     for (qsizetype i = 18; i < 18 + 32 && p.has(i, 1); ++i) {
         const char c = char(p.u8(i));
-        if (c == 0) break;
+        if (c == 0)
+            break;
         face.append(c);
     }
     font.face = decodeText(face, font.charset).trimmed();
@@ -68,32 +70,49 @@ Palette readPalette(const Bytes &p)
 static const char *codecForCharset(int charset)
 {
     switch (charset) {
-    case 128: return "CP932";          // SHIFTJIS_CHARSET
-    case 129: return "windows-949";    // HANGUL_CHARSET
-    case 134: return "GBK";            // GB2312_CHARSET
-    case 136: return "Big5";           // CHINESEBIG5_CHARSET
-    case 161: return "windows-1253";   // GREEK_CHARSET
-    case 162: return "windows-1254";   // TURKISH_CHARSET
-    case 163: return "windows-1258";   // VIETNAMESE_CHARSET
-    case 177: return "windows-1255";   // HEBREW_CHARSET
-    case 178: return "windows-1256";   // ARABIC_CHARSET
-    case 186: return "windows-1257";   // BALTIC_CHARSET
-    case 204: return "windows-1251";   // RUSSIAN_CHARSET
-    case 222: return "windows-874";    // THAI_CHARSET
-    case 238: return "windows-1250";   // EASTEUROPE_CHARSET
-    case 0: return "windows-1252";     // ANSI_CHARSET
-    default: return nullptr;           // symbol and OEM sets: bytes as they are
+    case 128:
+        return "CP932"; // SHIFTJIS_CHARSET
+    case 129:
+        return "windows-949"; // HANGUL_CHARSET
+    case 134:
+        return "GBK"; // GB2312_CHARSET
+    case 136:
+        return "Big5"; // CHINESEBIG5_CHARSET
+    case 161:
+        return "windows-1253"; // GREEK_CHARSET
+    case 162:
+        return "windows-1254"; // TURKISH_CHARSET
+    case 163:
+        return "windows-1258"; // VIETNAMESE_CHARSET
+    case 177:
+        return "windows-1255"; // HEBREW_CHARSET
+    case 178:
+        return "windows-1256"; // ARABIC_CHARSET
+    case 186:
+        return "windows-1257"; // BALTIC_CHARSET
+    case 204:
+        return "windows-1251"; // RUSSIAN_CHARSET
+    case 222:
+        return "windows-874"; // THAI_CHARSET
+    case 238:
+        return "windows-1250"; // EASTEUROPE_CHARSET
+    case 0:
+        return "windows-1252"; // ANSI_CHARSET
+    default:
+        return nullptr; // symbol and OEM sets: bytes as they are
     }
 }
 
 QString decodeText(const QByteArray &bytes, int charset, const QString &face)
 {
-    if (isSymbolFace(face)) return symbolText(bytes, face);
+    if (isSymbolFace(face))
+        return symbolText(bytes, face);
     if (const char *name = codecForCharset(charset)) {
         QStringDecoder decoder(name);
         if (decoder.isValid()) {
             QString text = decoder.decode(bytes);
-            if (!decoder.hasError()) return text;
+            if (!decoder.hasError())
+                return text;
         }
     }
     return QString::fromLatin1(bytes);
@@ -102,9 +121,14 @@ QString decodeText(const QByteArray &bytes, int charset, const QString &face)
 int charBytes(quint8 lead, int charset)
 {
     switch (charset) {
-    case 128: return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
-    case 129: case 134: case 136: return lead >= 0x81 && lead <= 0xFE ? 2 : 1;
-    default: return 1;
+    case 128:
+        return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
+    case 129:
+    case 134:
+    case 136:
+        return lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+    default:
+        return 1;
     }
 }
 

@@ -16,24 +16,24 @@
 namespace talmo::wmf {
 
 struct Pen {
-    int style = 0;        // PS_SOLID; PS_NULL = 5
-    double width = 0;     // logical units; 0 = one device pixel
+    int style = 0; // PS_SOLID; PS_NULL = 5
+    double width = 0; // logical units; 0 = one device pixel
     QColor color = Qt::black;
-    int endCap = 0;       // 0 round, 1 square, 2 flat
-    int join = 0;         // 0 round, 1 bevel, 2 miter
+    int endCap = 0; // 0 round, 1 square, 2 flat
+    int join = 0; // 0 round, 1 bevel, 2 miter
 };
 
 struct Brush {
-    int style = 0;        // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2, BS_PATTERN 3, BS_DIBPATTERN 5
+    int style = 0; // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2, BS_PATTERN 3, BS_DIBPATTERN 5
     QColor color = Qt::white;
     int hatch = 0;
     QImage pattern;
 };
 
 struct Font {
-    int height = 0;       // logical units; negative = character height, positive = cell height
+    int height = 0; // logical units; negative = character height, positive = cell height
     int width = 0;
-    int escapement = 0;   // tenths of a degree, counterclockwise
+    int escapement = 0; // tenths of a degree, counterclockwise
     int weight = 400;
     bool italic = false, underline = false, strikeOut = false;
     int charset = 0;
@@ -45,8 +45,8 @@ struct Palette {
 };
 
 struct Region {
-    QRegion region;       // logical units
-    std::shared_ptr<const QPainterPath> outline;  // its outline, once a FrameRegion needed it
+    QRegion region; // logical units
+    std::shared_ptr<const QPainterPath> outline; // its outline, once a FrameRegion needed it
 };
 
 using Object = std::variant<std::monostate, Pen, Brush, Font, Palette, Region>;

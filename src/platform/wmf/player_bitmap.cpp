@@ -24,8 +24,8 @@ void Player::bitmap(const Record &r, const Bytes &p)
 {
     using namespace fn;
     // The BitBlt and StretchBlt forms without a bitmap have one reserved word more and no bits.
-    const bool blt = r.function == DibBitBlt || r.function == DibStretchBlt || r.function == BitBlt
-                     || r.function == StretchBlt;
+    const bool blt =
+        r.function == DibBitBlt || r.function == DibStretchBlt || r.function == BitBlt || r.function == StretchBlt;
     const bool noBitmap = blt && r.sizeWords == quint32((r.function >> 8) + 3);
     const qsizetype d = noBitmap ? 2 : 0;
     quint32 rop = p.u32(0);
@@ -39,7 +39,7 @@ void Player::bitmap(const Record &r, const Bytes &p)
         dstH = p.i16(14), dstW = p.i16(16), dstY = p.i16(18), dstX = p.i16(20);
         bitsAt = 22;
         break;
-    case SetDibToDev:  // colour use, scan count, first scan, then the rectangles 1:1
+    case SetDibToDev: // colour use, scan count, first scan, then the rectangles 1:1
         rop = kSrcCopy;
         usage = p.u16(0);
         srcY = p.i16(6), srcX = p.i16(8);
@@ -47,12 +47,13 @@ void Player::bitmap(const Record &r, const Bytes &p)
         dstY = p.i16(14), dstX = p.i16(16);
         bitsAt = 18;
         break;
-    case DibStretchBlt: case StretchBlt:
+    case DibStretchBlt:
+    case StretchBlt:
         srcH = p.i16(4), srcW = p.i16(6), srcY = p.i16(8), srcX = p.i16(10);
         dstH = p.i16(12 + d), dstW = p.i16(14 + d), dstY = p.i16(16 + d), dstX = p.i16(18 + d);
         bitsAt = 20;
         break;
-    default:  // DibBitBlt, BitBlt
+    default: // DibBitBlt, BitBlt
         srcY = p.i16(4), srcX = p.i16(6);
         dstH = srcH = p.i16(8 + d), dstW = srcW = p.i16(10 + d);
         dstY = p.i16(12 + d), dstX = p.i16(14 + d);
@@ -69,43 +70,58 @@ void Player::bitmap(const Record &r, const Bytes &p)
     const bool ddb = r.function == BitBlt || r.function == StretchBlt;
     const Bytes bits = p.from(bitsAt);
     const qint64 pixels = ddb ? bitmap16Pixels(bits) : dibPixels(bits);
-    if (pixels <= 0 || pixels > kMaxBitmapPixels) return;
-    if (!spend(double(pixels) / cost::bitmapPixelsPerUnit) || !chargePath(area, true, false)) return;
+    if (pixels <= 0 || pixels > kMaxBitmapPixels)
+        return;
+    if (!spend(double(pixels) / cost::bitmapPixelsPerUnit) || !chargePath(area, true, false))
+        return;
     // Decoding holds the bits twice on their way to the reader, the image, and the part of it
     // that is drawn.
     if (double(bits.size()) * 2 + double(pixels) * 8 > double(decode_.memoryLeft())) {
         fail(msg::tooComplex());
         return;
     }
-    if (!drawing()) return;
+    if (!drawing())
+        return;
 
     bool bottomUp = !ddb;
     const QImage image = ddb ? decodeBitmap16(bits, s_.textColor.rgb(), s_.bkColor.rgb(), palette())
                              : decodeDib(bits, usage, palette(), &bottomUp);
-    if (image.isNull()) return;
+    if (image.isNull())
+        return;
     blit(image, bottomUp, QRect(srcX, srcY, srcW, srcH), dest, rop);
 }
 
 void Player::blit(const QImage &image, bool bottomUp, QRect source, const QRectF &dest, quint32 rop)
 {
-    if (source.width() <= 0 || source.height() <= 0) source = image.rect();
+    if (source.width() <= 0 || source.height() <= 0)
+        source = image.rect();
     // A bottom-up DIB counts its source rows from the bottom.
-    else if (bottomUp) source.moveTop(image.height() - source.top() - source.height());
+    else if (bottomUp)
+        source.moveTop(image.height() - source.top() - source.height());
     source = source.intersected(image.rect());
-    if (source.isEmpty() || dest.width() == 0 || dest.height() == 0) return;
+    if (source.isEmpty() || dest.width() == 0 || dest.height() == 0)
+        return;
     QImage part = image.copy(source);
-    if (dest.width() < 0 || dest.height() < 0) part = part.mirrored(dest.width() < 0, dest.height() < 0);
+    if (dest.width() < 0 || dest.height() < 0)
+        part = part.mirrored(dest.width() < 0, dest.height() < 0);
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (rop) {
-    case 0x008800C6: mode = QPainter::CompositionMode_Multiply; break;  // SRCAND
-    case 0x00EE0086:                                                     // SRCPAINT
-        if (rasterOps_) mode = QPainter::RasterOp_SourceOrDestination;
+    case 0x008800C6:
+        mode = QPainter::CompositionMode_Multiply;
+        break; // SRCAND
+    case 0x00EE0086: // SRCPAINT
+        if (rasterOps_)
+            mode = QPainter::RasterOp_SourceOrDestination;
         break;
-    case 0x00660046:                                                     // SRCINVERT
-        if (rasterOps_) mode = QPainter::RasterOp_SourceXorDestination;
+    case 0x00660046: // SRCINVERT
+        if (rasterOps_)
+            mode = QPainter::RasterOp_SourceXorDestination;
         break;
-    case 0x00330008: part.invertPixels(); break;                         // NOTSRCCOPY
-    default: break;
+    case 0x00330008:
+        part.invertPixels();
+        break; // NOTSRCCOPY
+    default:
+        break;
     }
     painter_.setCompositionMode(mode);
     painter_.drawImage(dest.normalized(), part);

@@ -22,7 +22,8 @@ const QRect kClipLimit(-0x3FFFFFF, -0x3FFFFFF, 0x7FFFFFE, 0x7FFFFFE);
 
 void Player::setClip(const QRegion &region)
 {
-    if (!spend(double(region.rectCount()) * cost::clipRect)) return;
+    if (!spend(double(region.rectCount()) * cost::clipRect))
+        return;
     if (region.rectCount() > kMaxClipRects) {
         fail(msg::tooComplex());
         return;
@@ -37,24 +38,29 @@ void Player::setClip(const QRegion &region)
 void Player::clipRect(const Bytes &p, bool exclude)
 {
     const QRect r = deviceRect(logicalToBase().mapRect(readRect(p, 0)));
-    if (!spend(double(s_.clip.rectCount()) * cost::clipRect)) return;
+    if (!spend(double(s_.clip.rectCount()) * cost::clipRect))
+        return;
     setClip(exclude ? s_.clip.subtracted(QRegion(r)) : s_.clip.intersected(QRegion(r)));
 }
 
 const Region *Player::regionAt(int index) const
 {
-    if (index < 0 || size_t(index) >= objects_.size()) return nullptr;
+    if (index < 0 || size_t(index) >= objects_.size())
+        return nullptr;
     return std::get_if<Region>(&objects_[size_t(index)]);
 }
 
 const QPainterPath *Player::regionOutline(int index)
 {
-    if (index < 0 || size_t(index) >= objects_.size()) return nullptr;
+    if (index < 0 || size_t(index) >= objects_.size())
+        return nullptr;
     Region *region = std::get_if<Region>(&objects_[size_t(index)]);
-    if (!region) return nullptr;
+    if (!region)
+        return nullptr;
     if (!region->outline) {
         // Worked out once a region, and kept.
-        if (!spend(double(region->region.rectCount()) * cost::regionOutline)) return nullptr;
+        if (!spend(double(region->region.rectCount()) * cost::regionOutline))
+            return nullptr;
         region->outline = std::make_shared<const QPainterPath>(wmf::regionOutline(region->region));
     }
     return region->outline.get();
@@ -68,7 +74,8 @@ void Player::selectClipRegion(int index)
         setClip(initialClip_);
         return;
     }
-    if (!spend(double(region->region.rectCount()) * cost::clipRect * 4)) return;
+    if (!spend(double(region->region.rectCount()) * cost::clipRect * 4))
+        return;
     setClip(mapRegion(region->region, logicalToBase()).intersected(initialClip_));
 }
 
@@ -88,12 +95,18 @@ void Player::regionRecord(quint16 function, const Bytes &p)
         Region region;
         qint64 rects = 0;
         switch (readRegion(p, kMaxClipRects, &region.region, &rects)) {
-        case RegionRead::Ok: break;
-        case RegionRead::Broken: fail(QStringLiteral("WMFファイルの領域が壊れています。")); return;
-        case RegionRead::TooManyPieces: fail(msg::tooComplex()); return;
+        case RegionRead::Ok:
+            break;
+        case RegionRead::Broken:
+            fail(QStringLiteral("WMFファイルの領域が壊れています。"));
+            return;
+        case RegionRead::TooManyPieces:
+            fail(msg::tooComplex());
+            return;
         }
         // Merging n pieces takes about n log n steps.
-        if (!spend(double(rects) * std::log2(double(rects) + 2) * cost::clipRect)) return;
+        if (!spend(double(rects) * std::log2(double(rects) + 2) * cost::clipRect))
+            return;
         if (regionRects_ + rects > kMaxHeldRegionRects) {
             fail(msg::tooComplex());
             return;
@@ -101,15 +114,24 @@ void Player::regionRecord(quint16 function, const Bytes &p)
         createObject(std::move(region));
         break;
     }
-    case SelectClipRegion: selectClipRegion(p.u16(0)); break;
-    case OffsetClipRgn: offsetClip(p); break;
-    case FillRegion: case PaintRegion: case FrameRegion: case InvertRegion: {
+    case SelectClipRegion:
+        selectClipRegion(p.u16(0));
+        break;
+    case OffsetClipRgn:
+        offsetClip(p);
+        break;
+    case FillRegion:
+    case PaintRegion:
+    case FrameRegion:
+    case InvertRegion: {
         const Region *region = regionAt(p.u16(0));
-        if (!region || region->region.isEmpty()) break;
+        if (!region || region->region.isEmpty())
+            break;
         QPainterPath path;
         if (function == FrameRegion) {
             const QPainterPath *outline = regionOutline(p.u16(0));
-            if (!outline) break;
+            if (!outline)
+                break;
             path = *outline;
         } else {
             path.addRegion(region->region);
@@ -118,9 +140,10 @@ void Player::regionRecord(quint16 function, const Bytes &p)
         const Pen savedPen = s_.pen;
         if (function == FillRegion || function == FrameRegion) {
             const int index = p.u16(2);
-            const Brush *brush = size_t(index) < objects_.size()
-                                     ? std::get_if<Brush>(&objects_[size_t(index)]) : nullptr;
-            if (!brush) break;
+            const Brush *brush =
+                size_t(index) < objects_.size() ? std::get_if<Brush>(&objects_[size_t(index)]) : nullptr;
+            if (!brush)
+                break;
             s_.brush = *brush;
         }
         if (function == FrameRegion) {
@@ -131,7 +154,7 @@ void Player::regionRecord(quint16 function, const Bytes &p)
             strokePath(path);
         } else if (function == InvertRegion) {
             const int rop = s_.rop2;
-            s_.rop2 = 6;  // R2_NOT
+            s_.rop2 = 6; // R2_NOT
             s_.pen.style = 5;
             s_.brush = Brush();
             fillAndStroke(path);
@@ -144,7 +167,8 @@ void Player::regionRecord(quint16 function, const Bytes &p)
         s_.pen = savedPen;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

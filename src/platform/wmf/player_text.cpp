@@ -20,8 +20,7 @@ void Player::textOut(const Bytes &p)
     }
     const qsizetype after = 2 + ((count + 1) & ~1);
     const QPointF at(p.i16(after + 2), p.i16(after));
-    drawText(at, QByteArray(reinterpret_cast<const char *>(p.data()) + 2, count), {}, nullptr,
-             false, false);
+    drawText(at, QByteArray(reinterpret_cast<const char *>(p.data()) + 2, count), {}, nullptr, false, false);
 }
 
 void Player::extTextOut(const Bytes &p, qsizetype size)
@@ -45,13 +44,14 @@ void Player::extTextOut(const Bytes &p, qsizetype size)
         rect = QRectF(QPointF(p.i16(8), p.i16(10)), QPointF(p.i16(12), p.i16(14))).normalized();
     std::vector<int> dx;
     const qsizetype dxAt = textAt + ((count + 1) & ~1);
-    const bool pdy = options & 0x2000;  // ETO_PDY: x and y advances in pairs
+    const bool pdy = options & 0x2000; // ETO_PDY: x and y advances in pairs
     if (p.has(dxAt, qsizetype(count) * (pdy ? 4 : 2))) {
         dx.reserve(size_t(count));
-        for (int i = 0; i < count; ++i) dx.push_back(p.i16(dxAt + i * (pdy ? 4 : 2)));
+        for (int i = 0; i < count; ++i)
+            dx.push_back(p.i16(dxAt + i * (pdy ? 4 : 2)));
     }
-    drawText(at, QByteArray(reinterpret_cast<const char *>(p.data()) + textAt, count), dx,
-             hasRect ? &rect : nullptr, options & 0x0002, options & 0x0004);
+    drawText(at, QByteArray(reinterpret_cast<const char *>(p.data()) + textAt, count), dx, hasRect ? &rect : nullptr,
+             options & 0x0002, options & 0x0004);
 }
 
 namespace {
@@ -71,18 +71,22 @@ Stretch reaching(const QString &text, double x, const QFontMetricsF &metrics, do
     double at = x;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const double w = metrics.horizontalAdvance(text.at(i));
-        if (first < 0 && at + w + margin >= from) first = i;
+        if (first < 0 && at + w + margin >= from)
+            first = i;
         if (at - margin > to) {
             last = i;
             break;
         }
         at += w;
     }
-    if (first < 0) return {};
+    if (first < 0)
+        return {};
     first = std::max<qsizetype>(0, first - 2);
     last = std::min(text.size(), last + 2);
-    if (first > 0 && text.at(first).isLowSurrogate()) --first;
-    if (last < text.size() && text.at(last).isLowSurrogate()) ++last;
+    if (first > 0 && text.at(first).isLowSurrogate())
+        --first;
+    if (last < text.size() && text.at(last).isLowSurrogate())
+        ++last;
     return {first, last - first, first > 0 ? metrics.horizontalAdvance(text.left(first)) : 0};
 }
 
@@ -101,9 +105,11 @@ const Player::CachedFont *Player::fontFor(const FontKey &key, double referenceEm
     // size, in sixteenths of a pixel, so that every size the picture is drawn at pays alike.
     FontKey charged = key;
     charged.pixelSize = int(std::lround(std::min(referenceEm, 1e6) * 16));
-    if (chargedFonts_.insert(charged).second && !spend(cost::font)) return nullptr;
+    if (chargedFonts_.insert(charged).second && !spend(cost::font))
+        return nullptr;
     const auto found = fonts_.find(key);
-    if (found != fonts_.end()) return &found->second;
+    if (found != fonts_.end())
+        return &found->second;
     QFont font(key.face);
     font.setPixelSize(key.pixelSize);
     font.setWeight(QFont::Weight(key.weight));
@@ -119,46 +125,60 @@ double Player::visibleArea(const QRectF &box) const
     return visible.isEmpty() ? 0 : visible.width() * visible.height();
 }
 
-void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std::vector<int> &dx,
-                      const QRectF *rect, bool opaque, bool clipped)
+void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std::vector<int> &dx, const QRectF *rect,
+                      bool opaque, bool clipped)
 {
     const Font &f = s_.font;
-    if (!mappingUsable_) return;
+    if (!mappingUsable_)
+        return;
     const QTransform map = logicalToBase();
     opaque = opaque && rect;
-    if (opaque) fillRect(*rect, s_.bkColor);
-    if (bytes.isEmpty()) return;
-    if (!spend(cost::text + double(bytes.size()) * cost::glyph)) return;
+    if (opaque)
+        fillRect(*rect, s_.bkColor);
+    if (bytes.isEmpty())
+        return;
+    if (!spend(cost::text + double(bytes.size()) * cost::glyph))
+        return;
 
     const double sx = scaleX(), sy = scaleY();
     double em = std::abs(f.height) * sy;
-    if (f.height > 0) em *= 0.85;  // a cell height holds the internal leading too
-    if (f.height == 0) em = 12 * std::hypot(base_.m21(), base_.m22());
-    if (em < 0.5) return;          // too small to see
+    if (f.height > 0)
+        em *= 0.85; // a cell height holds the internal leading too
+    if (f.height == 0)
+        em = 12 * std::hypot(base_.m21(), base_.m22());
+    if (em < 0.5)
+        return; // too small to see
     const bool symbols = isSymbolFace(f.face);
-    const FontKey key{symbols ? symbolDrawingFace() : f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face,
+    const FontKey key{symbols            ? symbolDrawingFace()
+                      : f.face.isEmpty() ? QStringLiteral("Sans Serif")
+                                         : f.face,
                       std::max(1, int(std::lround(std::min(em, 4096.0)))),
-                      std::clamp(f.weight == 0 ? 400 : f.weight, 100, 900), f.italic, f.underline,
+                      std::clamp(f.weight == 0 ? 400 : f.weight, 100, 900),
+                      f.italic,
+                      f.underline,
                       f.strikeOut};
     const CachedFont *cached = fontFor(key, em * referenceScale());
-    if (!cached) return;
+    if (!cached)
+        return;
     const QFont &font = cached->font;
     const QFontMetricsF &metrics = cached->metrics;
-    const double stretch = (f.width > 0 && metrics.averageCharWidth() > 0)
-                               ? f.width * sx / metrics.averageCharWidth()
-                               : (sy > 0 ? sx / sy : 1.0);
+    const double stretch = (f.width > 0 && metrics.averageCharWidth() > 0) ? f.width * sx / metrics.averageCharWidth()
+                                                                           : (sy > 0 ? sx / sy : 1.0);
 
     // Pieces of text with their offsets along the baseline, in unstretched pixels.
-    struct Piece { QString text; double x; };
+    struct Piece {
+        QString text;
+        double x;
+    };
     std::vector<Piece> pieces;
     double width = 0;
     if (!dx.empty()) {
         double x = 0;
         for (qsizetype i = 0; i < bytes.size();) {
-            const int n = std::min<qsizetype>(charBytes(quint8(bytes[i]), f.charset),
-                                              bytes.size() - i);
+            const int n = std::min<qsizetype>(charBytes(quint8(bytes[i]), f.charset), bytes.size() - i);
             pieces.push_back({decodeText(bytes.mid(i, n), f.charset, f.face), x});
-            for (int k = 0; k < n; ++k) x += dx[size_t(i + k)] * sx / stretch;
+            for (int k = 0; k < n; ++k)
+                x += dx[size_t(i + k)] * sx / stretch;
             i += n;
         }
         width = x;
@@ -168,25 +188,30 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
         width = metrics.horizontalAdvance(text);
     }
 
-    const bool useCurrent = s_.textAlign & 0x0001;  // TA_UPDATECP
+    const bool useCurrent = s_.textAlign & 0x0001; // TA_UPDATECP
     const QPointF origin = map.map(useCurrent ? s_.position : logical);
     double x0 = 0;
     switch (s_.textAlign & 0x0006) {
-    case 0x0002: x0 = -width; break;      // TA_RIGHT
-    case 0x0006: x0 = -width / 2; break;  // TA_CENTER
-    default: break;
+    case 0x0002:
+        x0 = -width;
+        break; // TA_RIGHT
+    case 0x0006:
+        x0 = -width / 2;
+        break; // TA_CENTER
+    default:
+        break;
     }
-    double y0 = metrics.ascent();                        // TA_TOP
-    if ((s_.textAlign & 0x0018) == 0x0018) y0 = 0;       // TA_BASELINE
-    else if (s_.textAlign & 0x0008) y0 = -metrics.descent();  // TA_BOTTOM
+    double y0 = metrics.ascent(); // TA_TOP
+    if ((s_.textAlign & 0x0018) == 0x0018)
+        y0 = 0; // TA_BASELINE
+    else if (s_.textAlign & 0x0008)
+        y0 = -metrics.descent(); // TA_BOTTOM
 
     // What the text covers, in the painter's coordinates: charged, and noted when measuring.
-    const QTransform place = QTransform()
-                                 .translate(origin.x(), origin.y())
-                                 .rotate(-f.escapement / 10.0)
-                                 .scale(stretch, 1);
-    const QRectF box = place.mapRect(QRectF(std::min(x0, x0 + width), y0 - metrics.ascent(),
-                                            std::abs(width), metrics.height()));
+    const QTransform place =
+        QTransform().translate(origin.x(), origin.y()).rotate(-f.escapement / 10.0).scale(stretch, 1);
+    const QRectF box =
+        place.mapRect(QRectF(std::min(x0, x0 + width), y0 - metrics.ascent(), std::abs(width), metrics.height()));
     if (mode_ == Mode::Measure) {
         drawn_ = drawn_.isNull() ? box : drawn_.united(box);
     } else {
@@ -200,24 +225,28 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
             showing = whole > 0 ? std::ceil(double(bytes.size()) * area / whole) + 4 : 0;
         } else {
             for (const Piece &piece : pieces) {
-                const double cell = visibleArea(place.mapRect(QRectF(x0 + piece.x, y0 - metrics.ascent(),
-                                                                     metrics.height(), metrics.height())));
+                const double cell = visibleArea(
+                    place.mapRect(QRectF(x0 + piece.x, y0 - metrics.ascent(), metrics.height(), metrics.height())));
                 area += cell;
                 showing += cell > 0 ? 1 : 0;
             }
         }
         const double k = referenceScale();
-        const bool large = metrics.height() * k > kLargestCachedGlyph;  // at the reference size
+        const bool large = metrics.height() * k > kLargestCachedGlyph; // at the reference size
         const double outlines = large ? std::min(showing, double(bytes.size())) * cost::outlineGlyph : 0;
-        if (!spend(area * k * k / cost::pixelsPerUnit + outlines)) return;
+        if (!spend(area * k * k / cost::pixelsPerUnit + outlines))
+            return;
     }
     const double advance = map.m11() != 0 ? width * stretch / map.m11() : 0;
-    if (useCurrent) s_.position += QPointF(advance, 0);
-    if (!drawing()) return;
+    if (useCurrent)
+        s_.position += QPointF(advance, 0);
+    if (!drawing())
+        return;
 
     const QTransform saved = painter_.transform();
     painter_.save();
-    if (clipped && rect) painter_.setClipRect(*rect, Qt::IntersectClip);  // still logical units
+    if (clipped && rect)
+        painter_.setClipRect(*rect, Qt::IntersectClip); // still logical units
     painter_.setTransform(place * base_);
     painter_.setFont(font);
     if (s_.bkMode == 2 && !opaque)
@@ -230,14 +259,15 @@ void Player::drawText(const QPointF &logical, const QByteArray &bytes, const std
     const double shown = metrics.height() * std::max(scaleA, scaleB);
     const bool outlines = shown > kLargestCachedGlyph || scaleA > 16 * scaleB || scaleB > 16 * scaleA;
     painter_.setPen(s_.textColor);
-    const QRectF seen = place.inverted().mapRect(target_);  // the picture, in the text's coordinates
+    const QRectF seen = place.inverted().mapRect(target_); // the picture, in the text's coordinates
     for (const Piece &piece : pieces) {
         if (!outlines) {
             painter_.drawText(QPointF(x0 + piece.x, y0), piece.text);
             continue;
         }
         const Stretch part = reaching(piece.text, x0 + piece.x, metrics, seen.left(), seen.right());
-        if (part.count == 0) continue;
+        if (part.count == 0)
+            continue;
         QPainterPath path;
         path.addText(QPointF(x0 + piece.x + part.offset, y0), font, piece.text.mid(part.first, part.count));
         painter_.fillPath(path, s_.textColor);

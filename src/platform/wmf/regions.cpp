@@ -13,7 +13,8 @@ constexpr double kCoordLimit = 0x3FFFFFF;
 
 int clampedRound(double v)
 {
-    if (!(v == v)) return 0;  // NaN
+    if (!(v == v))
+        return 0; // NaN
     return int(std::lround(std::clamp(v, -kCoordLimit, kCoordLimit)));
 }
 
@@ -23,7 +24,8 @@ QRect deviceRect(const QRectF &mapped)
 {
     const int l = clampedRound(mapped.left()), t = clampedRound(mapped.top());
     const int r = clampedRound(mapped.right()), b = clampedRound(mapped.bottom());
-    if (r <= l || b <= t) return QRect();
+    if (r <= l || b <= t)
+        return QRect();
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
@@ -32,12 +34,15 @@ QRegion uniteRects(std::vector<QRect> rects)
     std::vector<QRegion> level;
     level.reserve(rects.size());
     for (const QRect &r : rects)
-        if (!r.isEmpty()) level.emplace_back(r);
+        if (!r.isEmpty())
+            level.emplace_back(r);
     while (level.size() > 1) {
         std::vector<QRegion> next;
         next.reserve(level.size() / 2 + 1);
-        for (size_t i = 0; i + 1 < level.size(); i += 2) next.push_back(level[i].united(level[i + 1]));
-        if (level.size() % 2) next.push_back(level.back());
+        for (size_t i = 0; i + 1 < level.size(); i += 2)
+            next.push_back(level[i].united(level[i + 1]));
+        if (level.size() % 2)
+            next.push_back(level.back());
         level.swap(next);
     }
     return level.empty() ? QRegion() : level.front();
@@ -45,23 +50,27 @@ QRegion uniteRects(std::vector<QRect> rects)
 
 namespace {
 
-using Spans = std::vector<std::pair<int, int>>;  // [left, right) of the pieces of one band
+using Spans = std::vector<std::pair<int, int>>; // [left, right) of the pieces of one band
 using Edge = std::pair<QPoint, QPoint>;
 
 // The stretches of the line y covered by exactly one of a and b.
 void addDifference(std::vector<Edge> &edges, int y, const Spans &a, const Spans &b)
 {
-    std::vector<std::pair<int, int>> ends;  // x, and which of a (1) or b (2) starts or stops there
-    for (const auto &[l, r] : a) ends.push_back({l, 1}), ends.push_back({r, 1});
-    for (const auto &[l, r] : b) ends.push_back({l, 2}), ends.push_back({r, 2});
+    std::vector<std::pair<int, int>> ends; // x, and which of a (1) or b (2) starts or stops there
+    for (const auto &[l, r] : a)
+        ends.push_back({l, 1}), ends.push_back({r, 1});
+    for (const auto &[l, r] : b)
+        ends.push_back({l, 2}), ends.push_back({r, 2});
     std::sort(ends.begin(), ends.end());
     int inside = 0, from = 0;
     for (const auto &[x, which] : ends) {
         const bool was = inside == 1 || inside == 2;
         inside ^= which;
         const bool is = inside == 1 || inside == 2;
-        if (!was && is) from = x;
-        if (was && !is && x > from) edges.push_back({QPoint(from, y), QPoint(x, y)});
+        if (!was && is)
+            from = x;
+        if (was && !is && x > from)
+            edges.push_back({QPoint(from, y), QPoint(x, y)});
     }
 }
 
@@ -78,7 +87,8 @@ QPainterPath joined(const std::vector<Edge> &edges)
     std::vector<bool> used(edges.size(), false);
     QPainterPath path;
     for (size_t first = 0; first < edges.size(); ++first) {
-        if (used[first]) continue;
+        if (used[first])
+            continue;
         used[first] = true;
         const QPoint start = edges[first].first;
         QPoint point = edges[first].second;
@@ -87,13 +97,15 @@ QPainterPath joined(const std::vector<Edge> &edges)
         while (point != start) {
             auto [from, to] = at.equal_range(key(point));
             auto next = std::find_if(from, to, [&](const auto &e) { return !used[e.second]; });
-            if (next == to) break;  // cannot happen on a region's boundary; ends the outline open
+            if (next == to)
+                break; // cannot happen on a region's boundary; ends the outline open
             const Edge &e = edges[next->second];
             used[next->second] = true;
             point = e.first == point ? e.second : e.first;
             path.lineTo(point);
         }
-        if (point == start) path.closeSubpath();
+        if (point == start)
+            path.closeSubpath();
     }
     return path;
 }
@@ -111,19 +123,22 @@ QPainterPath regionOutline(const QRegion &region)
             edges.push_back({QPoint(r, top), QPoint(r, bottom)});
         }
         addDifference(edges, top, aboveBottom == top ? above : Spans(), band);
-        if (aboveBottom != top) addDifference(edges, aboveBottom, above, Spans());
+        if (aboveBottom != top)
+            addDifference(edges, aboveBottom, above, Spans());
         above.swap(band);
         band.clear();
         aboveBottom = bottom;
     };
     // QRegion holds its pieces in bands of one top and bottom, left to right, top to bottom.
     for (const QRect &r : region) {
-        if (!band.empty() && r.top() != top) closeBand();
+        if (!band.empty() && r.top() != top)
+            closeBand();
         top = r.top();
         bottom = r.bottom() + 1;
         band.push_back({r.left(), r.right() + 1});
     }
-    if (!band.empty()) closeBand();
+    if (!band.empty())
+        closeBand();
     addDifference(edges, aboveBottom, above, Spans());
     return joined(edges);
 }
@@ -148,7 +163,8 @@ RegionRead readRegion(const Bytes &p, int maxRects, QRegion *out, qint64 *rects)
     }
     // nextInChain, objectType, objectCount, regionSize, scanCount, maxScan, bounds (8 bytes).
     const int scans = p.u16(10);
-    if (p.overrun()) return RegionRead::Broken;
+    if (p.overrun())
+        return RegionRead::Broken;
     std::vector<QRect> pieces;
     qsizetype at = 22;
     for (int s = 0; s < scans; ++s) {
@@ -158,8 +174,10 @@ RegionRead readRegion(const Bytes &p, int maxRects, QRegion *out, qint64 *rects)
             return RegionRead::Broken;
         for (int k = 0; k < count; k += 2) {
             const int left = p.i16(at + 6 + 2 * k), right = p.i16(at + 8 + 2 * k);
-            if (right > left && bottom > top) pieces.push_back(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
-            if (qsizetype(pieces.size()) > maxRects) return RegionRead::TooManyPieces;
+            if (right > left && bottom > top)
+                pieces.push_back(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+            if (qsizetype(pieces.size()) > maxRects)
+                return RegionRead::TooManyPieces;
         }
         at += 6 + qsizetype(count) * 2 + 2;
     }
