@@ -21,7 +21,7 @@ Rgb paletteColour(int entry);
 
 // The background the colour window's load gives swatch n (0..79): the first swatch of each row is
 // a colour of its own, the others the palette (row 1) or a ramp (rows 2 to 5).
-Rgb swatchColour(int n);
+Rgb swatchColour(int i);
 
 // Top of swatch n's row, in twips.
 double swatchRowTop(int n);

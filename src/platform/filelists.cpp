@@ -31,7 +31,7 @@ QString readableFolder(const QString &path)
 #endif
     if (QDir::isRelativePath(wanted))
         wanted = currentFolder() + QLatin1Char('/') + wanted;
-    const QString folder = QDir::cleanPath(wanted);
+    QString folder = QDir::cleanPath(wanted);
     const FileFacts facts = fileFacts(folder);
     if (!facts.isDir || !facts.readable)
         return QString();
@@ -253,7 +253,7 @@ void FileList::refresh()
     fill(folderEntries(path_, EntryKind::Files));
 }
 
-void FileList::fill(QStringList names)
+void FileList::fill(const QStringList &names)
 {
     QSet<QString> selected;
     for (const QListWidgetItem *entry : selectedItems())

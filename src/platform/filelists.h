@@ -82,7 +82,7 @@ signals:
     void pathChanged();
 
 private:
-    void fill(QStringList names);
+    void fill(const QStringList &names);
 
     QString path_;
     QString pattern_ = QStringLiteral("*.*");

@@ -322,7 +322,7 @@ QString currentFolder()
 {
 #ifdef Q_OS_UNIX
     if (char *cwd = ::getcwd(nullptr, 0)) {
-        const QString folder = fileNameFromBytes(QByteArray(cwd));
+        QString folder = fileNameFromBytes(QByteArray(cwd));
         ::free(cwd);
         return folder;
     }

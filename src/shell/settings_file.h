@@ -23,7 +23,7 @@ struct LayoutSettings {
 // The items of the file as the classic sequential reader splits them: separated by commas or
 // line ends; an item in double quotes loses its quotes and may hold commas and line ends; blanks
 // before an unquoted item are dropped.
-QList<QByteArray> splitSettingsItems(const QByteArray &fileBytes);
+QList<QByteArray> splitSettingsItems(const QByteArray &text);
 
 // One item: the label is everything up to and including the first "；" (found character by
 // character, so a trail byte 0x81 before "G" is no semicolon), the value the rest as a 16-bit

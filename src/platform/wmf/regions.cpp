@@ -29,7 +29,7 @@ QRect deviceRect(const QRectF &mapped)
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
-QRegion uniteRects(std::vector<QRect> rects)
+QRegion uniteRects(const std::vector<QRect> &rects)
 {
     std::vector<QRegion> level;
     level.reserve(rects.size());
@@ -58,9 +58,9 @@ void addDifference(std::vector<Edge> &edges, int y, const Spans &a, const Spans 
 {
     std::vector<std::pair<int, int>> ends; // x, and which of a (1) or b (2) starts or stops there
     for (const auto &[l, r] : a)
-        ends.push_back({l, 1}), ends.push_back({r, 1});
+        ends.emplace_back(l, 1), ends.emplace_back(r, 1);
     for (const auto &[l, r] : b)
-        ends.push_back({l, 2}), ends.push_back({r, 2});
+        ends.emplace_back(l, 2), ends.emplace_back(r, 2);
     std::sort(ends.begin(), ends.end());
     int inside = 0, from = 0;
     for (const auto &[x, which] : ends) {
@@ -70,7 +70,7 @@ void addDifference(std::vector<Edge> &edges, int y, const Spans &a, const Spans 
         if (!was && is)
             from = x;
         if (was && !is && x > from)
-            edges.push_back({QPoint(from, y), QPoint(x, y)});
+            edges.emplace_back(QPoint(from, y), QPoint(x, y));
     }
 }
 
@@ -119,8 +119,8 @@ QPainterPath regionOutline(const QRegion &region)
     int aboveBottom = 0, top = 0, bottom = 0;
     auto closeBand = [&] {
         for (const auto &[l, r] : band) {
-            edges.push_back({QPoint(l, top), QPoint(l, bottom)});
-            edges.push_back({QPoint(r, top), QPoint(r, bottom)});
+            edges.emplace_back(QPoint(l, top), QPoint(l, bottom));
+            edges.emplace_back(QPoint(r, top), QPoint(r, bottom));
         }
         addDifference(edges, top, aboveBottom == top ? above : Spans(), band);
         if (aboveBottom != top)
@@ -175,7 +175,7 @@ RegionRead readRegion(const Bytes &p, int maxRects, QRegion *out, qint64 *rects)
         for (int k = 0; k < count; k += 2) {
             const int left = p.i16(at + 6 + 2 * k), right = p.i16(at + 8 + 2 * k);
             if (right > left && bottom > top)
-                pieces.push_back(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+                pieces.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
             if (qsizetype(pieces.size()) > maxRects)
                 return RegionRead::TooManyPieces;
         }

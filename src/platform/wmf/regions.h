@@ -18,7 +18,7 @@ enum class RegionRead { Ok, Broken, TooManyPieces };
 RegionRead readRegion(const Bytes &params, int maxRects, QRegion *out, qint64 *rects);
 
 // The union of many rectangles, merged pairwise so that it takes n log n steps, not n squared.
-QRegion uniteRects(std::vector<QRect> rects);
+QRegion uniteRects(const std::vector<QRect> &rects);
 
 // The boundary of a region as closed outlines: each piece's left and right sides, and along each
 // band's top and bottom the stretches not shared with the band next to it, joined end to end.
