@@ -19,7 +19,7 @@ constexpr Rgb kColourWindowGrey{192, 192, 192};
 // Entry 0..15 of the 16-colour palette; black for anything else.
 Rgb paletteColour(int entry);
 
-// The background the colour window's load gives swatch n (0..79): the first swatch of each row is
+// The background the colour window's load gives swatch i (0..79): the first swatch of each row is
 // a colour of its own, the others the palette (row 1) or a ramp (rows 2 to 5).
 Rgb swatchColour(int i);
 

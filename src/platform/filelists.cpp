@@ -208,7 +208,7 @@ bool FileList::setPath(const QString &path)
     path_ = folder;
     if (changed)
         clear(); // a new folder starts with nothing selected
-    fill(std::move(names));
+    fill(names);
     if (changed)
         emit pathChanged();
     return true;

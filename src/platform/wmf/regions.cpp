@@ -149,7 +149,7 @@ QRegion mapRegion(const QRegion &region, const QTransform &map)
     rects.reserve(size_t(region.rectCount()));
     for (const QRect &r : region)
         rects.push_back(deviceRect(map.mapRect(QRectF(r))));
-    return uniteRects(std::move(rects));
+    return uniteRects(rects);
 }
 
 RegionRead readRegion(const Bytes &p, int maxRects, QRegion *out, qint64 *rects)
@@ -182,7 +182,7 @@ RegionRead readRegion(const Bytes &p, int maxRects, QRegion *out, qint64 *rects)
         at += 6 + qsizetype(count) * 2 + 2;
     }
     *rects = qint64(pieces.size());
-    *out = uniteRects(std::move(pieces));
+    *out = uniteRects(pieces);
     return RegionRead::Ok;
 }
 
