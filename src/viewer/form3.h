@@ -108,7 +108,9 @@ private:
     // The next picture after n in direction d that can be shown, decoded: Yes with *k and *out,
     // No when none is left before the end of the sheet.
     Shown findStep(int n, int d, int *k, Fetched *out);
-    Shown fetchStepped(int k, Fetched *out);
+    // Picture k decoded at the size it is shown, the window busy meanwhile; No when it has left
+    // the sheet or cannot be read.
+    Shown fetchShowable(int k, Fetched *out);
     void putStepped(int k, const Fetched &pic);
     void endOfRange(int d);
     void connectMouse();

@@ -205,7 +205,7 @@ void Form3::runSteps()
         // Past the end: the picture the steps reached goes on show, then the message.
         if (passed) {
             Fetched reached;
-            const Shown again = fetchStepped(*passed, &reached);
+            const Shown again = fetchShowable(*passed, &reached);
             if (again == Shown::Ended)
                 return;
             if (again == Shown::Yes)
@@ -228,14 +228,14 @@ Form3::Shown Form3::findStep(int n, int d, int *k, Fetched *out)
     if ((d > 0 && n + 1 > maxid) || (d < 0 && n <= 1))
         return Shown::No;
     for (*k = n + d; *k >= 1 && *k <= app().form1().maxid; *k += d) {
-        const Shown s = fetchStepped(*k, out);
+        const Shown s = fetchShowable(*k, out);
         if (s != Shown::No)
             return s;
     }
     return Shown::No;
 }
 
-Form3::Shown Form3::fetchStepped(int k, Fetched *out)
+Form3::Shown Form3::fetchShowable(int k, Fetched *out)
 {
     if (!isShowable(k))
         return Shown::No; // removed from the sheet
@@ -318,12 +318,9 @@ Form3::Shown Form3::open(int n, QString *error)
 
 Form3::Shown Form3::showSlideStart(int n, const QString &caption)
 {
-    if (!isShowable(n))
-        return Shown::No;
     QPointer<Form3> self(this);
-    const Loading loading(*this);
     Fetched pic;
-    const Shown got = fetch(n, showSizeFor(n), &pic, nullptr);
+    const Shown got = fetchShowable(n, &pic);
     if (got != Shown::Yes)
         return got;
     Form1 &f1 = app().form1();
@@ -358,12 +355,9 @@ Form3::Shown Form3::showSlideStart(int n, const QString &caption)
 
 Form3::Shown Form3::showSlide(int k)
 {
-    if (!isShowable(k))
-        return Shown::No;
     QPointer<Form3> self(this);
-    const Loading loading(*this);
     Fetched pic;
-    const Shown got = fetch(k, showSizeFor(k), &pic, nullptr);
+    const Shown got = fetchShowable(k, &pic);
     if (got != Shown::Yes)
         return got;
     Form1 &f1 = app().form1();
