@@ -66,11 +66,10 @@ cp "$regressions"/jpeg-progressive-20000x20000.jpg "$regressions"/gif-12800x1280
    "$regressions"/bmp-rle8-16384x16384.bmp "$hostile/"
 cp "$pics/p2.jpg" "$hostile/"
 start_talmo "$hostile"
-select_all_files
-build
+start_build
 answer '^メッセージ$' Return
 sheet=$(wait_window '組写真') || fail "no sheet window after the hostile build"
-sleep 1
+wait_idle
 alive "$pid" || fail "the program ended after the hostile pictures' message"
 thumb_is 14 48 40 200 40
 ok "hostile pictures refused with one message answered by a key: still running, the photo on the sheet"

@@ -27,44 +27,45 @@ shows() { # WINDOW X Y N
   colour_near "$c" "$r" "$g" "$b"
 }
 # Waits up to SECONDS for `shows` to hold.
-wait_shows() { # WINDOW X Y N SECONDS
-  local n=$(($5 * 10))
-  until shows "$1" "$2" "$3" "$4"; do
-    [ $n -gt 0 ] || return 1
-    sleep 0.1; n=$((n - 1))
-  done
-}
+wait_shows() { wait_until "$5" shows "$1" "$2" "$3" "$4"; } # WINDOW X Y N SECONDS
 
 # Photo 2 selected (a double-click on the second thumbnail), F1, then １枚拡大: mode 0, the photo
 # over the whole window.
-xdotool mousemove --window "$sheet" 482 156 click --repeat 2 --delay 80 1; sleep 0.5
-xdotool windowfocus --sync "$sheet"; xdotool key F1; sleep 0.5
-xdotool mousemove --window "$win" 355 $((menu + 112)) click 1
+xdotool mousemove --window "$sheet" 482 156 click --repeat 2 --delay 80 1
+wait_idle
+focus_window "$sheet" || fail "the sheet window does not take the keyboard"
+xdotool key F1
+wait_idle
+click_form1 5325 1687 # １枚拡大
 view=$(wait_window '１画像拡大表示') || fail "no single-image window after １枚拡大"
 wait_shows "$view" 500 400 2 20 || fail "photo 2 is not on show: $(mean_colour "$view" 500 400 10 10)"
 
 # 1. Three clicks 100 ms apart, quicker than a photo decodes: each one steps.
 xdotool mousemove --window "$view" 500 400 click --repeat 3 --delay 100 1
 wait_shows "$view" 500 400 5 30 || fail "three clicks from photo 2 did not reach photo 5: $(mean_colour "$view" 500 400 10 10)"
-sleep 1
+wait_idle
 shows "$view" 500 400 5 || fail "the steps went on past photo 5"
-xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "a message after three steps"
+visible '^メッセージ$' && fail "a message after three steps"
 ok "three quick clicks during decodes stepped from photo 2 to photo 5"
 
 # 2. A slideshow of one second a photo from photo 2, and a drag of the picture across a tick.
-xdotool windowfocus --sync "$view"; xdotool key F1; sleep 0.5
+focus_window "$view" || fail "the single view does not take the keyboard"
+xdotool key F1
+wait_idle
 # "1" alone: the combo box completes it to "10", so the completion is deleted.
-click_form1 5000 6100; xdotool key ctrl+a; xdotool type 1; xdotool key Delete; sleep 0.2
-xdotool mousemove --window "$win" 95 27 click 1; sleep 0.7
-xdotool key Down Return
+click_form1 5000 6100; xdotool key ctrl+a; xdotool type 1; xdotool key Delete
+wait_idle
+open_menu 3; menu_keys Return # "  スライドショー（1枚表示）" -> "開始（昇順）"
 wait_window 'スライドショー表示' >/dev/null || fail "no slideshow window"
 wait_shows "$view" 500 400 2 20 || fail "the slideshow did not start at photo 2"
-xdotool mousemove --window "$view" 500 400 mousedown 1; sleep 0.2
-for p in "510 405" "530 420" "560 440"; do xdotool mousemove --window "$view" $p; sleep 0.1; done
+xdotool mousemove --window "$view" 500 400 mousedown 1
+for p in "510 405" "530 420" "560 440"; do xdotool mousemove --window "$view" $p; done
 # A tick shows photo 3 under the held button.
 wait_shows "$view" 95 95 3 10 || fail "no slideshow tick during the drag"
-xdotool mousemove --window "$view" 620 480; sleep 0.2
-xdotool mouseup 1; sleep 0.5
+xdotool mousemove --window "$view" 620 480
+wait_idle
+xdotool mouseup 1
+wait_idle
 import -window root "$shots/viewer-drag-across-tick.png" 2>/dev/null || true
 # Moved by the drag's 120 x 80 pixels: the window's own grey above and left of it, the number
 # label 200 twips above its new top.
@@ -77,14 +78,17 @@ answer '^メッセージ$' Return # スライドショーの終了です。
 alive "$pid" || fail "the program ended after the slideshow"
 
 # 3. A cut inside photo 10 marked with Ctrl and the right button: its outline is drawn.
-xdotool windowfocus --sync "$view"
-xdotool keydown ctrl; xdotool mousemove --window "$view" 300 300 mousedown 3; sleep 0.2
-for p in "340 320" "380 350" "400 360"; do xdotool mousemove --window "$view" $p; sleep 0.1; done
-xdotool mouseup 3; xdotool keyup ctrl; sleep 0.5
+focus_window "$view" || fail "the single view does not take the keyboard"
+xdotool keydown ctrl; xdotool mousemove --window "$view" 300 300 mousedown 3
+for p in "340 320" "380 350" "400 360"; do xdotool mousemove --window "$view" $p; done
+wait_idle
+xdotool mouseup 3; xdotool keyup ctrl
+wait_idle
 shows "$view" 298 298 10 || fail "photo 10 is not under the cut"
 outline=$(mean_colour "$view" 300 330 1 1)
 colour_near "$outline" 90 20 160 && fail "no outline of the cut on the screen"
-xdotool key F1; sleep 0.5
+xdotool key F1
+wait_idle
 click_form1 5167 6450 # 1枚変形画像保存
 answer 'JPG形式保存について' Return
 save_as "$out" cut
@@ -97,7 +101,8 @@ range=$(convert "$out/cut.jpg" -format '%[fx:int(255*minima.r)] %[fx:int(255*max
 read -r r0 r1 g0 g1 b0 b1 <<<"$range"
 [ "$r0" -ge 84 ] && [ "$r1" -le 96 ] && [ "$g0" -ge 14 ] && [ "$g1" -le 26 ] && [ "$b0" -ge 154 ] && [ "$b1" -le 166 ] ||
   fail "the saved cut holds more than photo 10's colour: channel ranges $range"
-xdotool windowraise "$view"; sleep 0.5
+xdotool windowraise "$view"
+wait_idle
 shows "$view" 296 326 10 || fail "the cut's outline stayed on the screen: $(mean_colour "$view" 300 330 1 1)"
 alive "$pid" || fail "the program ended after the save"
 ok "the saved cut holds photo 10's pixels only, and its outline has left the single view"
