@@ -61,7 +61,6 @@ public:
         return used_ <= kMaxWork;
     }
     bool spend(double units) { return spend(units >= double(kMaxWork) ? kMaxWork + 1 : qint64(units)); }
-    bool exhausted() const { return used_ > kMaxWork; }
     qint64 used() const { return used_; }
 
 private:
