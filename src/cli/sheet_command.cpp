@@ -156,7 +156,7 @@ QString pictureAt(const QString &path, const QString &folder, const QStringList 
         return QString();
     for (const QString &name : names) {
         struct stat photo;
-        const QString photoPath = joinPath(folder, name);
+        QString photoPath = joinPath(folder, name);
         if (::stat(fileNameToBytes(photoPath).constData(), &photo) == 0 && photo.st_dev == out.st_dev
             && photo.st_ino == out.st_ino)
             return photoPath;

@@ -30,7 +30,7 @@ QString userSettingsFolder()
 QString findSettingsFile(const QStringList &folders, const QString &programDir, bool *shipped)
 {
     for (int i = 0; i < folders.size(); ++i) {
-        const QString found = findFileIgnoringCase(joinPath(folders[i], QString::fromLatin1(kSettingsFileName)));
+        QString found = findFileIgnoringCase(joinPath(folders[i], QString::fromLatin1(kSettingsFileName)));
         if (!found.isEmpty()) {
             *shipped = i > 0 && folders[i] == QDir::cleanPath(programDir);
             return found;

@@ -48,7 +48,7 @@ private:
 
 // The whole picture as a 24-bit BMP file (written bottom-up from the picture's own rows; no copy
 // of the picture is made). False and *error set on failure, the old file left as it was.
-bool writeBmp(const QImage &image, const QString &path, QString *error = nullptr, PictureMark mark = PictureMark::None);
+bool writeBmp(const QImage &given, const QString &path, QString *error = nullptr, PictureMark mark = PictureMark::None);
 
 // The picture as a JPEG file of the given quality (above 100 taken as 100), coded straight into
 // the temporary file and put in place only when what landed decodes to the picture's size.
