@@ -47,7 +47,11 @@ case "${1:-}" in
     # Started from its own folder, as a desktop launcher would: it finds bsize01.INI there.
     cd "$here/build/release/bin"
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-      exec xvfb-run -a -s "-screen 0 1024x768x24" ./talmo ${folder:+"$folder"}
+      # No display: a virtual one, and where to look at it.
+      exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+        echo "TALMO starts on the virtual display $DISPLAY (Xvfb, 1024 x 768); to see it:" >&2
+        echo "  XAUTHORITY=$XAUTHORITY import -window root -display $DISPLAY shot.png" >&2
+        exec ./talmo "$@"' talmo ${folder:+"$folder"}
     fi
     exec ./talmo ${folder:+"$folder"}
     ;;
