@@ -48,12 +48,10 @@ shows "$view" 500 400 5 || fail "the steps went on past photo 5"
 visible '^メッセージ$' && fail "a message after three steps"
 ok "three quick clicks during decodes stepped from photo 2 to photo 5"
 
-# 2. A slideshow of one second a photo from photo 2, and a drag of the picture across a tick.
+# 2. A slideshow of five seconds a photo (as the operation window starts) from photo 2, and a drag
+# of the picture across a tick.
 focus_window "$view" || fail "the single view does not take the keyboard"
 xdotool key F1
-wait_idle
-# "1" alone: the combo box completes it to "10", so the completion is deleted.
-click_form1 5000 6100; xdotool key ctrl+a; xdotool type 1; xdotool key Delete
 wait_idle
 open_menu 3; menu_keys Return # "  スライドショー（1枚表示）" -> "開始（昇順）"
 wait_window 'スライドショー表示' >/dev/null || fail "no slideshow window"
@@ -61,19 +59,23 @@ wait_shows "$view" 500 400 2 20 || fail "the slideshow did not start at photo 2"
 xdotool mousemove --window "$view" 500 400 mousedown 1
 for p in "510 405" "530 420" "560 440"; do xdotool mousemove --window "$view" $p; done
 # A tick shows photo 3 under the held button.
-wait_shows "$view" 95 95 3 10 || fail "no slideshow tick during the drag"
+wait_shows "$view" 95 95 3 15 || fail "no slideshow tick during the drag"
 xdotool mousemove --window "$view" 620 480
-wait_idle
 xdotool mouseup 1
-wait_idle
-import -window root "$shots/viewer-drag-across-tick.png" 2>/dev/null || true
 # Moved by the drag's 120 x 80 pixels: the window's own grey above and left of it, the number
-# label 200 twips above its new top.
-colour_near "$(mean_colour "$view" 30 30 40 30)" 239 239 239 ||
-  fail "the picture did not move at the drop: $(mean_colour "$view" 30 30 40 30)"
-dark=$(import -window "$view" -crop 80x14+120+66 +repage -colorspace gray -format '%[fx:int(255*minima)]' info: 2>/dev/null)
-[ -n "$dark" ] && [ "$dark" -lt 100 ] || fail "no number label above the dropped picture (darkest $dark)"
+# label 200 twips above its new top. The next tick shows photo 4 in its usual place, so this is
+# looked for until then (no wait for the program to go quiet: the slideshow keeps it busy).
+dropped() {
+  colour_near "$(mean_colour "$view" 30 30 40 30)" 239 239 239 || return 1
+  local dark
+  dark=$(import -window "$view" -crop 80x14+120+66 +repage -colorspace gray -format '%[fx:int(255*minima)]' info: 2>/dev/null)
+  [ -n "$dark" ] && [ "$dark" -lt 100 ]
+}
+wait_until 5 dropped ||
+  fail "the picture did not move at the drop, or has no number label: $(mean_colour "$view" 30 30 40 30)"
+import -window root "$shots/viewer-drag-across-tick.png" 2>/dev/null || true
 ok "a drag across a slideshow tick moved the picture at the drop; its number label shows"
+wait_until 120 visible '^メッセージ$' || fail "the slideshow did not end"
 answer '^メッセージ$' Return # スライドショーの終了です。
 alive "$pid" || fail "the program ended after the slideshow"
 
