@@ -287,6 +287,54 @@ ParseResult parseSheetArguments(const QStringList &args)
     return r;
 }
 
+namespace {
+// The ways to call the program, shared by --help and the manual page.
+QStringList synopsis()
+{
+    return {QStringLiteral("talmo [フォルダー]"),
+            QStringLiteral("talmo --sheet フォルダー [--output ファイル] [オプション]"),
+            QStringLiteral("talmo --help | --version")};
+}
+
+const QString &example()
+{
+    static const QString text =
+        QStringLiteral("talmo --sheet ~/写真/2026-10 --heading name --pattern 12 --output ~/2026-10.pdf");
+    return text;
+}
+
+// Text as roff shows it literally: backslashes escaped, every hyphen a minus (so that options
+// copied from the page still work), and no line taken for a request.
+QString roff(const QString &text)
+{
+    QString out = text;
+    out.replace(u'\\', QStringLiteral("\\e"));
+    out.replace(u'-', QStringLiteral("\\-"));
+    QStringList lines = out.split(u'\n');
+    for (QString &line : lines)
+        if (line.startsWith(u'.') || line.startsWith(u'\''))
+            line.prepend(QStringLiteral("\\&"));
+    return lines.join(u'\n');
+}
+
+// groff breaks lines only at blanks; Japanese may break between any two letters, but not before
+// a closing mark nor after an opening one. \: marks where it may.
+QString breakableJapanese(const QString &line)
+{
+    static const QString noBreakBefore = QStringLiteral("、。，．・：」』）】ーぁぃぅぇぉっゃゅょァィゥェォッャュョ");
+    static const QString noBreakAfter = QStringLiteral("「『（【");
+    QString out;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        out += c;
+        const bool wide = c.unicode() >= 0x3000 && !c.isSurrogate();
+        if (wide && i + 1 < line.size() && !noBreakAfter.contains(c) && !noBreakBefore.contains(line.at(i + 1)))
+            out += QStringLiteral("\\:");
+    }
+    return out;
+}
+} // namespace
+
 QString helpText()
 {
     QString options;
@@ -298,16 +346,74 @@ QString helpText()
         help.replace(u'\n', QStringLiteral("\n") + QString(23, u' '));
         options += QStringLiteral("  %1 %2\n").arg(left, -20).arg(help);
     }
-    return QStringLiteral("使い方: talmo --sheet フォルダー [--output ファイル] [オプション]\n"
-                          "フォルダーの画像を、ウィンドウで「一覧表示決定」を押したときと同じ組写真にして保存します。\n"
-                          "画面は使いません。\n"
-                          "\n")
-           + options
+    return QStringLiteral("使い方: ") + synopsis().join(QStringLiteral("\n") + QString(8, u' '))
            + QStringLiteral(
                "\n"
-               "例: talmo --sheet ~/写真/2026-10 --heading name --pattern 12 --output ~/2026-10.pdf\n"
+               "フォルダーを指定すると、そのフォルダーを開いてウィンドウで起動します。\n"
+               "--sheet は、フォルダーの画像を、ウィンドウで「一覧表示決定」を押したときと同じ組写真にして\n"
+               "保存します。画面は使いません。\n"
+               "\n")
+           + options + QStringLiteral("\n例: ") + example()
+           + QStringLiteral(
+               "\n"
                "\n"
                "終了コード: 0 完了、1 完了したが表示できないファイルがあった、2 引数の誤りか保存できない\n");
+}
+
+QString manualPage()
+{
+    // The name line stays as it is: it is what whatis and apropos show.
+    const QString head = QStringLiteral(".TH TALMO 1 \"\" \"TALMO " TALMO_VERSION "\" \"ユーザーコマンド\"\n"
+                                        // Lines filled but not stretched, words not hyphenated: Japanese text
+                                        // has no blanks to stretch, and options must stay whole.
+                                        ".ad l\n"
+                                        ".nh\n"
+                                        ".SH NAME\n"
+                                        "talmo \\- 写真を並べて1枚の組写真にするプログラム\n");
+    QString page = QStringLiteral(".SH SYNOPSIS\n.nf\n");
+    for (const QString &line : synopsis())
+        page += QStringLiteral("\\fB%1\\fR\n")
+                    .arg(roff(line).replace(QStringLiteral("talmo "), QStringLiteral("talmo\\fR ")));
+    page += QStringLiteral(
+        ".fi\n"
+        ".SH DESCRIPTION\n"
+        "TALMO は、フォルダーの画像を選んで組写真（台紙に並べたサムネイル、見出し、アルバム見出し、背景模様）を作り、"
+        "手で並べ替えて BMP か JPG で保存するプログラムです。画像は１枚ずつの拡大表示やスライドショーでも見られます。"
+        "フォルダーを指定すると、そのフォルダーを開いて操作ウィンドウが現れます。\n"
+        ".PP\n"
+        "\\fB\\-\\-sheet\\fR を付けると、ウィンドウを開かずに、フォルダーの画像を「一覧表示決定」と同じ組写真にして"
+        "保存します。出力の拡張子が形式を決めます: .jpg と .bmp は1枚の画像、.pdf は台紙の幅に合わせた印刷用のページ"
+        "です。ファイルはいつも一時ファイルに書いて確かめてから置き換えるので、途中で止まっても書きかけのファイルは"
+        "残りません。\n"
+        ".SH OPTIONS\n");
+    for (const OptionEntry &e : optionTable()) {
+        if (e.help.isEmpty())
+            continue;
+        page += QStringLiteral(".TP\n\\fB%1\\fR").arg(roff(QStringLiteral("--") + e.name));
+        if (!e.valueName.isEmpty())
+            page += QStringLiteral(" \\fI%1\\fR").arg(roff(e.valueName));
+        page += u'\n' + roff(e.help).replace(u'\n', QStringLiteral("\n.br\n")) + u'\n';
+    }
+    page += QStringLiteral(".SH EXIT STATUS\n"
+                           ".TP\n0\n完了。\n"
+                           ".TP\n1\n完了したが、表示できないファイルがあった（標準エラーにその名前と理由）。\n"
+                           ".TP\n2\n引数の誤りか、保存できない出力。\n"
+                           ".TP\n128 + シグナル番号\nSIGINT、SIGTERM、SIGHUP で止められた。\n"
+                           ".SH FILES\n"
+                           ".TP\n\\fIbsize01.INI\\fR\n"
+                           "レイアウト設定。起動したフォルダー、\\fI$XDG_CONFIG_HOME/talmo/\\fR（既定は "
+                           "\\fI~/.config/talmo/\\fR）、プログラムのフォルダー（同梱の既定値）の順に探します。"
+                           "「値保存」は読んだ場所に書き戻し、そこに書けないときは設定フォルダーに書きます。\n"
+                           ".TP\n\\fIm1.jpg\\fR ... \\fIm21.jpg\\fR\n"
+                           "背景模様。プログラムのフォルダーにあります。\n"
+                           ".SH EXAMPLES\n"
+                           ".nf\n")
+            + roff(example()) + QStringLiteral("\n.fi\n");
+    QStringList lines = page.split(u'\n');
+    for (QString &line : lines)
+        if (!line.startsWith(u'.'))
+            line = breakableJapanese(line);
+    return head + lines.join(u'\n');
 }
 
 QString versionText()

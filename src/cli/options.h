@@ -47,7 +47,10 @@ ParseResult parseSheetArguments(const QStringList &args);
 // Whether the arguments are for the command line (any option) rather than a folder to show.
 bool wantsSheetCommand(const QStringList &args);
 
+// What --help prints, and the manual page talmo.1 (roff) made from the same table of options and
+// the same synopsis.
 QString helpText();
+QString manualPage();
 QString versionText();
 
 } // namespace talmo::cli
