@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/filenames.h"
+#include "platform/picture/exif_date.h"
 #include "platform/picture/picture.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
@@ -294,8 +295,8 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
 void SheetBuild::addHeading(int n, const QString &name, const QString &path)
 {
     const FileFacts info = fileFacts(path);
-    const QString text =
-        headingText(f1_.labelno, n, displayFileName(name), displayFileName(path), info.modified, info.size);
+    const QString text = headingText(f1_.labelno, n, displayFileName(name), displayFileName(path), info.modified,
+                                     info.size, f1_.labelno == kHeadingTaken ? takenDate(path) : QDateTime());
     Label *heading = f2_.Labelx.load(n);
     const Twips t = twipsOf(f2_.Imagex[n]);
     moveTwips(heading, double(t.left) + g_.midasix, double(t.top) + g_.midasiy);
