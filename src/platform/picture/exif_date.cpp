@@ -55,8 +55,8 @@ QDateTime takenDate(const QString &path)
     exif_loader_get_buf(loader.get(), &block, &size);
     if (!block || size == 0)
         return QDateTime();
-    // Read as the block stands: the library's own "follow the specification" fixing would fill a
-    // missing date with today's.
+    // Read as the block stands, without the entries the library adds or mends to follow the
+    // specification: the date shown is the camera's or none.
     std::unique_ptr<ExifData, DataUnref> data(exif_data_new());
     if (!data)
         return QDateTime();
