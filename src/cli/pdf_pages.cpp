@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QThreadPool>
 #include <cmath>
 #include <cstring>
 
@@ -54,9 +55,9 @@ QPageSize pageSizeOf(Paper paper)
 // About this many pixels of the sheet are rendered at a time.
 constexpr qint64 kStripPixels = 4 * 1024 * 1024;
 
-// A photo as it prints: decoded at the pixels its place on the page has (no more than the
-// picture's own), or, when the file can no longer be read, the thumbnail the sheet shows.
-QImage printedPhoto(const QString &file, const ImageBox &box, const QSize &onPage)
+// A photo as it prints: decoded at the pixels its place on the page has, no more than the
+// picture's own. Null when the file can no longer be read.
+QImage printedPhoto(const QString &file, const QSize &onPage)
 {
     QSize want = onPage.expandedTo(QSize(1, 1));
     QSize natural;
@@ -64,10 +65,7 @@ QImage printedPhoto(const QString &file, const ImageBox &box, const QSize &onPag
     if (readPictureSize(file, twipsPerPixelX(), &natural, &twips) && natural.width() < want.width())
         want = QSize(natural.width(),
                      std::max(1, int(std::lround(double(want.height()) * natural.width() / want.width()))));
-    QImage photo = loadThumbnail(file, want);
-    if (photo.isNull() && !box.picture().isNull())
-        photo = box.picture().render(box.size());
-    return photo;
+    return loadThumbnail(file, want);
 }
 
 // A heading or the title as text, in the look of its label: its background when opaque, its
@@ -103,16 +101,35 @@ bool drawPage(QPainter &painter, Form2 &f2, const PhotoFile &photoFile, const QR
     if (back.isNull())
         return false;
     painter.drawImage(QRectF(rows), back);
+    // The page's photos are decoded side by side, then drawn in their order; together they are
+    // no larger than the page.
+    struct Photo {
+        const ImageBox *box;
+        QString file;
+        QSize onPage;
+        QImage image;
+    };
+    std::vector<Photo> photos;
     for (int n : f2.Imagex.indices()) {
         const ImageBox *box = f2.Imagex[n];
         if (n == 0 || box->isHidden() || !box->geometry().intersects(rows))
             continue;
-        const QRectF r = box->geometry();
-        const QSize onPage(int(std::lround(r.width() * scale)), int(std::lround(r.height() * scale)));
-        const QImage photo = printedPhoto(photoFile(n), *box, onPage);
-        if (!photo.isNull())
-            painter.drawImage(r, photo);
-        if (box->hasBorder()) {
+        const QSize onPage(int(std::lround(box->width() * scale)), int(std::lround(box->height() * scale)));
+        photos.push_back({box, photoFile(n), onPage, QImage()});
+    }
+    QThreadPool decoders;
+    for (Photo &photo : photos)
+        decoders.start([&photo] { photo.image = printedPhoto(photo.file, photo.onPage); });
+    decoders.waitForDone();
+    for (Photo &photo : photos) {
+        const QRectF r = photo.box->geometry();
+        // A file gone or changed since the build prints as the sheet shows it.
+        if (photo.image.isNull() && !photo.box->picture().isNull())
+            photo.image = photo.box->picture().render(photo.box->size());
+        if (!photo.image.isNull())
+            painter.drawImage(r, photo.image);
+        photo.image = QImage();
+        if (photo.box->hasBorder()) {
             painter.setPen(QPen(Qt::black, 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
