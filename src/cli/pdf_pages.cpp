@@ -4,7 +4,6 @@
 #include "cli/pdf_check.h"
 #include "output/sheet_capture.h"
 #include "platform/fonts.h"
-#include "platform/picture/picture.h"
 #include "platform/replacing_file.h"
 #include "platform/twips.h"
 #include "sheet/form2.h"
@@ -52,21 +51,14 @@ QPageSize pageSizeOf(Paper paper)
     return QPageSize(QPageSize::A4);
 }
 
+QPageLayout pageLayout(const SheetOptions &o)
+{
+    return QPageLayout(pageSizeOf(o.paper), o.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(o.marginMm, o.marginMm, o.marginMm, o.marginMm), QPageLayout::Millimeter);
+}
+
 // About this many pixels of the sheet are rendered at a time.
 constexpr qint64 kStripPixels = 4 * 1024 * 1024;
-
-// A photo as it prints: decoded at the pixels its place on the page has, no more than the
-// picture's own. Null when the file can no longer be read.
-QImage printedPhoto(const QString &file, const QSize &onPage)
-{
-    QSize want = onPage.expandedTo(QSize(1, 1));
-    QSize natural;
-    QSizeF twips;
-    if (readPictureSize(file, twipsPerPixelX(), &natural, &twips) && natural.width() < want.width())
-        want = QSize(natural.width(),
-                     std::max(1, int(std::lround(double(want.height()) * natural.width() / want.width()))));
-    return loadThumbnail(file, want);
-}
 
 // A heading or the title as text, in the look of its label: its background when opaque, its
 // frame, its font and colour. The painter draws in sheet pixels; fonts are sized in them too.
@@ -92,7 +84,7 @@ void drawLabel(QPainter &painter, const Label &label, int dpi)
 
 // The sheet rows of one page, drawn in sheet pixels (the painter scales them onto the paper):
 // the background, each photo at print resolution, the headings and the title as text.
-bool drawPage(QPainter &painter, Form2 &f2, const PhotoFile &photoFile, const QRect &rows, double scale, int dpi)
+bool drawPage(QPainter &painter, Form2 &f2, const PhotoSource &photoAt, const QRect &rows, double scale, int dpi)
 {
     QWidget *surface = sheetSurface(f2);
     // The background is a pattern or a colour: the sheet's own pixels, no finer than the page's.
@@ -105,7 +97,7 @@ bool drawPage(QPainter &painter, Form2 &f2, const PhotoFile &photoFile, const QR
     // no larger than the page.
     struct Photo {
         const ImageBox *box;
-        QString file;
+        int n;
         QSize onPage;
         QImage image;
     };
@@ -115,11 +107,11 @@ bool drawPage(QPainter &painter, Form2 &f2, const PhotoFile &photoFile, const QR
         if (n == 0 || box->isHidden() || !box->geometry().intersects(rows))
             continue;
         const QSize onPage(int(std::lround(box->width() * scale)), int(std::lround(box->height() * scale)));
-        photos.push_back({box, photoFile(n), onPage, QImage()});
+        photos.push_back({box, n, onPage, QImage()});
     }
     QThreadPool decoders;
     for (Photo &photo : photos)
-        decoders.start([&photo] { photo.image = printedPhoto(photo.file, photo.onPage); });
+        decoders.start([&photo, &photoAt] { photo.image = photoAt(photo.n, photo.onPage); });
     decoders.waitForDone();
     for (Photo &photo : photos) {
         const QRectF r = photo.box->geometry();
@@ -144,6 +136,11 @@ bool drawPage(QPainter &painter, Form2 &f2, const PhotoFile &photoFile, const QR
 }
 
 } // namespace
+
+double pageScale(const SheetOptions &o, int sheetWidth)
+{
+    return double(pageLayout(o).paintRectPixels(o.dpi).width()) / std::max(1, sheetWidth);
+}
 
 QImage shrunkRows(QWidget *surface, const QRect &rows, int factor, bool children)
 {
@@ -174,7 +171,7 @@ QImage shrunkRows(QWidget *surface, const QRect &rows, int factor, bool children
     return done ? out : QImage();
 }
 
-bool writePdf(const SheetOptions &o, Form2 &f2, const PhotoFile &photoFile, const QString &path, int *pageCount,
+bool writePdf(const SheetOptions &o, Form2 &f2, const PhotoSource &photoAt, const QString &path, int *pageCount,
               QString *error)
 {
     ReplacingFile file(path);
@@ -189,12 +186,10 @@ bool writePdf(const SheetOptions &o, Form2 &f2, const PhotoFile &photoFile, cons
         pdf.setCreator(QStringLiteral("TALMO"));
         pdf.setTitle(QFileInfo(o.folder).fileName());
         pdf.setResolution(o.dpi);
-        pdf.setPageSize(pageSizeOf(o.paper));
-        pdf.setPageOrientation(o.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        pdf.setPageMargins(QMarginsF(o.marginMm, o.marginMm, o.marginMm, o.marginMm), QPageLayout::Millimeter);
+        pdf.setPageLayout(pageLayout(o));
 
         const int footer = int(std::lround(8 / 25.4 * o.dpi)); // 8 mm for the page number
-        const double scale = double(pdf.width()) / std::max(1, surface->width());
+        const double scale = pageScale(o, surface->width());
         const int rowsPerPage = std::max(1, int((pdf.height() - footer) / scale));
         pages = pageSpans(surface->height(), rowsPerPage, photoBlocks(f2));
         QPainter painter(&pdf);
@@ -208,7 +203,7 @@ bool writePdf(const SheetOptions &o, Form2 &f2, const PhotoFile &photoFile, cons
             painter.scale(scale, scale);
             painter.translate(0, -rows.top());
             painter.setClipRect(rows);
-            const bool drawn = drawPage(painter, f2, photoFile, rows, scale, o.dpi);
+            const bool drawn = drawPage(painter, f2, photoAt, rows, scale, o.dpi);
             painter.restore();
             if (!drawn) {
                 *error = QStringLiteral("組写真の %1 ページ目を描くメモリーが足りません。").arg(i + 1);

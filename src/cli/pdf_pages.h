@@ -25,14 +25,17 @@ namespace talmo::cli {
 // Null when the memory for it can't be had.
 QImage shrunkRows(QWidget *surface, const QRect &rows, int factor, bool children = true);
 
-// The file of photo n on the sheet.
-using PhotoFile = std::function<QString(int n)>;
+// Photo n as it prints at onPage pixels.
+using PhotoSource = std::function<QImage(int n, const QSize &onPage)>;
+
+// Page pixels per sheet pixel: the sheet scaled to the width inside the page's margins.
+double pageScale(const SheetOptions &o, int sheetWidth);
 
 // Writes the PDF of the sheet to path, through a temporary file that is read back (its page
 // count through the trailer) before it replaces anything. One page is built at a time, so the
 // memory it takes is a page's, whatever the sheet's size. False with *error set (Japanese) on
 // failure, the old file left as it was.
-bool writePdf(const SheetOptions &o, Form2 &f2, const PhotoFile &photoFile, const QString &path, int *pageCount,
+bool writePdf(const SheetOptions &o, Form2 &f2, const PhotoSource &photoAt, const QString &path, int *pageCount,
               QString *error);
 
 } // namespace talmo::cli

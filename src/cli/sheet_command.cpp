@@ -3,6 +3,7 @@
 #include "cli/options.h"
 #include "cli/output_place.h"
 #include "cli/pdf_pages.h"
+#include "cli/print_photos.h"
 #include "cli/progress.h"
 #include "output/save_rules.h"
 #include "output/sheet_capture.h"
@@ -328,8 +329,14 @@ int runSheetCommand(int argc, char **argv)
                         .arg(displayFileName(o.output), displayFileName(photo)));
     Progress progress(stderr);
     f1.buildProgress = [&progress](int done, int total) { progress.update(done, total); };
+    // PDF pages take each photo from the build's own decode, at the size it prints.
+    const OutputKind kind = outputKind(o.output);
+    PrintPhotos forPages(outDir.filePath(), pageScale(o, sheetSurface(f2)->width()));
+    if (kind == OutputKind::Pdf && forPages.open())
+        f1.thumbnailDecoder = forPages.decoder();
     const int before = int(dialogs.messages.size());
     f1.buildFiles(o.folder, names);
+    f1.thumbnailDecoder = nullptr;
     progress.finish();
     // What the build said besides its list of files it could not show (a pattern it could not
     // read, the sheet's limit).
@@ -351,13 +358,13 @@ int runSheetCommand(int argc, char **argv)
         return fail(noPictures(o));
     }
 
-    const OutputKind kind = outputKind(o.output);
     QSize size = sheetSurfaceArea(f2).size();
     int pages = 0;
-    const bool written =
-        kind == OutputKind::Pdf ? writePdf(
-            o, f2, [&app](int n) { return app.module1().filelist.at(std::size_t(n)); }, o.output, &pages, &error)
-                                : writePicture(o, f2, kind, o.output, &size, &error);
+    const auto printed = [&app, &forPages](int n, const QSize &onPage) {
+        return forPages.photo(app.module1().filelist.at(std::size_t(n)), onPage);
+    };
+    const bool written = kind == OutputKind::Pdf ? writePdf(o, f2, printed, o.output, &pages, &error)
+                                                 : writePicture(o, f2, kind, o.output, &size, &error);
     if (!written)
         return fail(error);
 

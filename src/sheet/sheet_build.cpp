@@ -110,10 +110,12 @@ void SheetBuild::run(const QString &folder, const QStringList &names)
     const int kankaku = f1_.kankaku;
     const double mount = f1_.sw;
     prefetch_ = std::make_unique<ThumbnailPrefetch>(
-        paths, twipsPerPixelX(), [kankaku, textWidth, textHeight, mount](const QSizeF &natural) {
+        paths, twipsPerPixelX(),
+        [kankaku, textWidth, textHeight, mount](const QSizeF &natural) {
             const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
             return thumbnailBitmapSize(s.width, s.height, mount);
-        });
+        },
+        6, f1_.thumbnailDecoder);
 
     QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
     if (progress && names_.size() > 1) {
@@ -268,7 +270,8 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
         return false;
     const QSize pixels = thumbnailBitmapSize(size.width, size.height, f1_.sw);
     if (photo.thumbnail.size() != pixels) // the size texts changed while it was decoded
-        photo.thumbnail = loadThumbnail(path, pixels);
+        photo.thumbnail =
+            f1_.thumbnailDecoder ? f1_.thumbnailDecoder(path, pixels, nullptr) : loadThumbnail(path, pixels);
     if (!yield(4))
         return false;
     f1_.setAutoRedraw(false);

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/dynvalue.h"
 #include "platform/filelists.h"
+#include "platform/picture/picture.h"
 #include "shell/app_form.h"
 
 #include <cstdint>
@@ -153,6 +154,9 @@ public:
     // of all, and the files the last build could not show, each with its reason.
     std::function<void(int done, int total)> buildProgress;
     QStringList lastBuildSkipped;
+    // How a build decodes its thumbnails (on worker threads); empty: loadThumbnail. The command
+    // line's PDF pages decode each photo once here, at the size it prints as well.
+    ThumbnailDecoder thumbnailDecoder;
 
 private:
     void createControls();
