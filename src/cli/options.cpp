@@ -107,13 +107,24 @@ const std::vector<OptionEntry> &optionTable()
              return o.spacing < 0 ? QStringLiteral("fit か even を指定してください。") : QString();
          }},
         {QStringLiteral("heading"), QStringLiteral("KIND"),
-         QStringLiteral("見出し: none name path date size number。例: --heading name"),
+         QStringLiteral("見出し: none name path date size number taken（撮影日時。無い写真はファイルの日時に *）。\n"
+                        "例: --heading taken"),
          [](const QString &v, SheetOptions &o) {
              o.heading = indexOf({QStringLiteral("none"), QStringLiteral("name"), QStringLiteral("path"),
-                                  QStringLiteral("date"), QStringLiteral("size"), QStringLiteral("number")},
+                                  QStringLiteral("date"), QStringLiteral("size"), QStringLiteral("number"),
+                                  QStringLiteral("taken")},
                                  v);
-             return o.heading < 0 ? QStringLiteral("none、name、path、date、size、number のどれかを指定してください。")
-                                  : QString();
+             return o.heading < 0
+                        ? QStringLiteral("none、name、path、date、size、number、taken のどれかを指定してください。")
+                        : QString();
+         }},
+        {QStringLiteral("sort"), QStringLiteral("name|date|taken"),
+         QStringLiteral("写真の順: name ファイル名（既定）、date ファイルの日時、taken 撮影日時（無い写真は\n"
+                        "ファイルの日時）。古い順です。例: --sort taken"),
+         [](const QString &v, SheetOptions &o) {
+             const int k = indexOf({QStringLiteral("name"), QStringLiteral("date"), QStringLiteral("taken")}, v);
+             o.sort = k < 0 ? SortKey::Name : SortKey(k);
+             return k < 0 ? QStringLiteral("name、date、taken のどれかを指定してください。") : QString();
          }},
         {QStringLiteral("title"), QStringLiteral("TEXT"),
          QStringLiteral("アルバム見出しを表示します。例: --title \"2026 運動会\""),
@@ -171,6 +182,27 @@ const std::vector<OptionEntry> &optionTable()
          [](const QString &, SheetOptions &o) {
              o.landscape = true;
              return QString();
+         }},
+        {QStringLiteral("dpi"), QStringLiteral("N"),
+         QStringLiteral("PDF の解像度 %1..%2（既定 %3）。写真はこの細かさで印刷されます。例: --dpi 600")
+             .arg(kMinDpi)
+             .arg(kMaxDpi)
+             .arg(kDefaultDpi),
+         [](const QString &v, SheetOptions &o) {
+             const auto d = wholeNumber(v, kMinDpi, kMaxDpi);
+             o.dpi = d.value_or(kDefaultDpi);
+             return d ? QString() : QStringLiteral("%1 から %2 までの数を指定してください。").arg(kMinDpi).arg(kMaxDpi);
+         }},
+        {QStringLiteral("margin"), QStringLiteral("MM"),
+         QStringLiteral("PDF の余白（ミリメートル、0..%1、既定 %2）。例: --margin 15")
+             .arg(kMaxMarginMm)
+             .arg(kDefaultMarginMm),
+         [](const QString &v, SheetOptions &o) {
+             const auto m = parseNumber(v);
+             const bool good = m && std::isfinite(*m) && *m >= 0 && *m <= kMaxMarginMm;
+             o.marginMm = good ? *m : kDefaultMarginMm;
+             return good ? QString()
+                         : QStringLiteral("0 から %1 までのミリメートルを指定してください。").arg(kMaxMarginMm);
          }},
         {QStringLiteral("help"), QString(), QStringLiteral("この説明。例: talmo --help"), nullptr},
         {QStringLiteral("version"), QString(), QStringLiteral("版を表示します。例: talmo --version"), nullptr},

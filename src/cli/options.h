@@ -9,6 +9,13 @@
 namespace talmo::cli {
 
 enum class Paper { A4, A3, Letter };
+// The order of the photos: by name (the file list's own), by file date, or by date taken.
+enum class SortKey { Name, Date, Taken };
+
+// The PDF's resolution and margin: from a coarse proof to a fine print, and margins a page keeps
+// room inside.
+constexpr int kMinDpi = 72, kMaxDpi = 1200, kDefaultDpi = 300;
+constexpr double kMaxMarginMm = 50, kDefaultMarginMm = 10;
 
 struct SheetOptions {
     QString folder; // the pictures' folder
@@ -20,7 +27,8 @@ struct SheetOptions {
     int sizeItem = 3; // the size menu's item when the size is one of its values, else -1
     int mountItem = 0; // 画面幅と同一 .. 画面幅の３倍
     int spacing = 0; // 0 各写真幅に合わせる, 1 等間隔
-    int heading = 0; // 0 none .. 5 number
+    int heading = 0; // a heading kind: 0 none .. 5 number, 6 date taken (sheet/layout.h)
+    std::optional<SortKey> sort; // none: the folder's name order, or the order of the --files list
     std::optional<QString> title; // shown with this text when given
     int pattern = 0; // 0 模様無, 1..21 模様N
     std::optional<unsigned> background; // 0xRRGGBB
@@ -29,6 +37,8 @@ struct SheetOptions {
     QSize screen{1024, 768}; // pixels; the mount width and sheet heights follow it
     Paper paper = Paper::A4;
     bool landscape = false;
+    int dpi = kDefaultDpi; // the PDF pages' resolution
+    double marginMm = kDefaultMarginMm; // the PDF pages' margin on every side
 };
 
 enum class OutputKind { Jpeg, Bmp, Pdf, Unknown };

@@ -3,18 +3,22 @@
 #include "cli/options.h"
 #include "cli/output_place.h"
 #include "cli/pdf_pages.h"
+#include "cli/print_photos.h"
 #include "cli/progress.h"
 #include "output/save_rules.h"
 #include "output/sheet_capture.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
 #include "platform/fonts.h"
+#include "platform/picture/exif_date.h"
 #include "platform/picture/writers.h"
 #include "platform/replacing_file.h"
 #include "platform/style.h"
 #include "sheet/form2.h"
+#include "sheet/layout.h"
 #include "shell/app.h"
 #include "shell/form1.h"
+#include "shell/module1.h"
 #include "shell/paths.h"
 
 #include <QAction>
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -121,6 +126,34 @@ bool namesToBuild(const SheetOptions &o, Form1 &f1, QStringList *names, QString 
     return true;
 }
 
+// The photos in the order asked for. By a date: oldest first, the file's own date standing in for
+// a photo that has no date taken; photos of the same date keep the order they had.
+void sortNames(const SheetOptions &o, QStringList *names)
+{
+    if (!o.sort)
+        return;
+    std::vector<std::pair<QDateTime, QString>> keyed;
+    for (const QString &name : *names) {
+        const QString path = joinPath(o.folder, name);
+        QDateTime when = *o.sort == SortKey::Taken ? takenDate(path) : QDateTime();
+        if (*o.sort != SortKey::Name && !when.isValid())
+            when = fileFacts(path).modified;
+        keyed.emplace_back(when, name);
+    }
+    const bool byName = *o.sort == SortKey::Name;
+    std::stable_sort(keyed.begin(), keyed.end(), [byName](const auto &a, const auto &b) {
+        if (byName)
+            return lessByName(displayFileName(a.second), displayFileName(b.second));
+        // A file gone since it was listed has no date: it goes first, and the build names it.
+        if (a.first.isValid() != b.first.isValid())
+            return !a.first.isValid();
+        return a.first < b.first;
+    });
+    names->clear();
+    for (const auto &k : keyed)
+        *names << k.second;
+}
+
 // The window's choices, made the way the menus and controls make them.
 void applyChoices(const SheetOptions &o, Form1 &f1, Form2 &f2)
 {
@@ -133,7 +166,7 @@ void applyChoices(const SheetOptions &o, Form1 &f1, Form2 &f2)
     }
     f1.scwid11_Click(o.mountItem);
     f1.m221_Click(o.spacing);
-    f1.m11_Click(o.heading);
+    f1.m11_Click(o.heading == kHeadingTaken ? Form1::kTakenItem : o.heading);
     f1.m711_Click(o.frames ? 1 : 0);
     f1.Combo2->setEditText(o.pattern == 0 ? QStringLiteral("模様無") : QStringLiteral("模様%1").arg(o.pattern));
     if (o.background) {
@@ -288,6 +321,7 @@ int runSheetCommand(int argc, char **argv)
         return fail(error);
     if (names.isEmpty())
         return fail(noPictures(o));
+    sortNames(o, &names);
     const QString photo = pictureAt(o.output, o.folder, names);
     if (!photo.isEmpty())
         return fail(QStringLiteral(
@@ -295,8 +329,14 @@ int runSheetCommand(int argc, char **argv)
                         .arg(displayFileName(o.output), displayFileName(photo)));
     Progress progress(stderr);
     f1.buildProgress = [&progress](int done, int total) { progress.update(done, total); };
+    // PDF pages take each photo from the build's own decode, at the size it prints.
+    const OutputKind kind = outputKind(o.output);
+    PrintPhotos forPages(outDir.filePath(), pageScale(o, sheetSurface(f2)->width()));
+    if (kind == OutputKind::Pdf && forPages.open())
+        f1.thumbnailDecoder = forPages.decoder();
     const int before = int(dialogs.messages.size());
     f1.buildFiles(o.folder, names);
+    f1.thumbnailDecoder = nullptr;
     progress.finish();
     // What the build said besides its list of files it could not show (a pattern it could not
     // read, the sheet's limit).
@@ -318,10 +358,12 @@ int runSheetCommand(int argc, char **argv)
         return fail(noPictures(o));
     }
 
-    const OutputKind kind = outputKind(o.output);
     QSize size = sheetSurfaceArea(f2).size();
     int pages = 0;
-    const bool written = kind == OutputKind::Pdf ? writePdf(o, f2, o.output, &pages, &error)
+    const auto printed = [&app, &forPages](int n, const QSize &onPage) {
+        return forPages.photo(app.module1().filelist.at(std::size_t(n)), onPage);
+    };
+    const bool written = kind == OutputKind::Pdf ? writePdf(o, f2, printed, o.output, &pages, &error)
                                                  : writePicture(o, f2, kind, o.output, &size, &error);
     if (!written)
         return fail(error);

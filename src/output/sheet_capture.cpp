@@ -12,7 +12,7 @@ namespace talmo {
 namespace {
 // Paints the part of area that lies in [top, top + rows) into strip, row 0 of the strip being
 // area row top.
-void renderStrip(QWidget *source, const QRect &area, int top, QImage &strip, const QColor &fill)
+void renderStrip(QWidget *source, const QRect &area, int top, QImage &strip, const QColor &fill, bool children)
 {
     const QRect band(area.left(), area.top() + top, area.width(), strip.height());
     const QRect inside = band & source->rect();
@@ -23,7 +23,8 @@ void renderStrip(QWidget *source, const QRect &area, int top, QImage &strip, con
     // render() puts the region's top-left corner at the offset: clip the region ourselves so a
     // band starting left of or above the widget still lands at its own place.
     source->render(&strip, inside.topLeft() - band.topLeft(), QRegion(inside),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                   children ? QWidget::DrawWindowBackground | QWidget::DrawChildren
+                            : QWidget::RenderFlags(QWidget::DrawWindowBackground));
 }
 } // namespace
 
@@ -46,7 +47,7 @@ bool renderStrips(QWidget *source, const QRect &area, const StripSink &sink, con
         const int rows = std::min(rowsPerStrip, area.height() - top);
         // A view on the one buffer (the last strip may be shorter): painting a copy would detach it.
         QImage part(strip.bits(), strip.width(), rows, strip.bytesPerLine(), strip.format());
-        renderStrip(guard, area, top, part, fill);
+        renderStrip(guard, area, top, part, fill, options.children);
         if (!sink(part, top))
             return false;
         if (i + 1 < count && options.between && !options.between())
@@ -71,7 +72,7 @@ bool renderInto(QWidget *source, const QRect &area, QImage &target, const StripO
     for (int top = 0; top < area.height(); top += rowsPerStrip) {
         const int rows = std::min(rowsPerStrip, area.height() - top);
         QImage view(target.scanLine(top), target.width(), rows, target.bytesPerLine(), target.format());
-        renderStrip(guard, area, top, view, fill);
+        renderStrip(guard, area, top, view, fill, o.children);
         if (top + rows < area.height() && o.between && !o.between())
             return false;
         if (!guard)

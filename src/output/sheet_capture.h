@@ -26,6 +26,8 @@ struct StripOptions {
     QImage::Format format = QImage::Format_RGB32;
     // About this many pixels a strip (at least one row).
     qint64 pixelsPerStrip = 1024 * 1024;
+    // With the controls on the surface (photos, headings, title), or its own painting alone.
+    bool children = true;
     // Called between strips (yield to the window system there); false stops. The source widget
     // may be gone afterwards: rendering stops then too.
     std::function<bool()> between;

@@ -8,6 +8,7 @@
 #include "sheet/editing.h"
 #include "sheet/form2.h"
 #include "sheet/form6.h"
+#include "sheet/layout.h"
 #include "shell/app.h"
 #include "shell/module1.h"
 
@@ -157,7 +158,8 @@ void Form1::Command9_Click()
 void Form1::m11_Click(int index)
 {
     m11.checkOnly(index);
-    labelno = std::int16_t(index);
+    // 撮影日時 came after 全見出し非表示 in the menu, and after the other kinds in number.
+    labelno = std::int16_t(index == kTakenItem ? kHeadingTaken : index);
     if (index != 6)
         return; // only photos that later builds add get headings of the new kind
     // 全見出し非表示: hide every heading and the title; later builds add none.

@@ -67,7 +67,7 @@ QString generalDateText(const QDateTime &when)
 }
 
 QString headingText(int labelno, int n, const QString &fileName, const QString &fullPath, const QDateTime &modified,
-                    qint64 fileLength)
+                    qint64 fileLength, const QDateTime &taken)
 {
     switch (labelno) {
     case 1: // ファイル名
@@ -80,6 +80,8 @@ QString headingText(int labelno, int n, const QString &fileName, const QString &
         return QStringLiteral("  ") + shortestNumber(double(fileLength) / 1000) + QStringLiteral("Kb");
     case 5: // 表示NO
         return QStringLiteral("  N0. ") + QString::number(n);
+    case kHeadingTaken: // 撮影日時
+        return taken.isValid() ? generalDateText(taken) : generalDateText(modified) + u'*';
     default: // 見出しなし
         return QString();
     }

@@ -5,12 +5,11 @@
 // in double and stored back as float.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <utility>
 #include <vector>
-
-class QDateTime;
 
 namespace talmo {
 
@@ -52,10 +51,23 @@ Placement placeThumbnail(const Rect &previous, const Rect &templ, float newWidth
 // Height of the sheet surface after a photo with top edge newTop was added.
 float sheetHeight(float newTop, double screenHeightTwips, double textHeight);
 
+// The heading kinds a build gives its photos (labelno). The date taken came last and takes the
+// next number, so that a number kept from before keeps its meaning.
+enum HeadingKind : int {
+    kHeadingNone = 0,
+    kHeadingFileName = 1,
+    kHeadingPath = 2,
+    kHeadingFileDate = 3,
+    kHeadingFileSize = 4,
+    kHeadingNumber = 5,
+    kHeadingTaken = 6,
+};
+
 // Heading of image n for heading kind labelno (0 none: empty text, 1 file name, 2 full path,
-// 3 date and time of last change, 4 size in Kb, 5 display number).
+// 3 date and time of last change, 4 size in Kb, 5 display number, 6 date taken). The date taken
+// shows as the file's date does; a photo without one shows its file's date marked with "*".
 QString headingText(int labelno, int n, const QString &fileName, const QString &fullPath, const QDateTime &modified,
-                    qint64 fileLength);
+                    qint64 fileLength, const QDateTime &taken = QDateTime());
 
 // The date and time as Windows' Japanese general date shows it: "2004/05/06 12:34:56", the
 // time left off at exactly midnight.

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/filenames.h"
+#include "platform/picture/exif_date.h"
 #include "platform/picture/picture.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
@@ -109,10 +110,12 @@ void SheetBuild::run(const QString &folder, const QStringList &names)
     const int kankaku = f1_.kankaku;
     const double mount = f1_.sw;
     prefetch_ = std::make_unique<ThumbnailPrefetch>(
-        paths, twipsPerPixelX(), [kankaku, textWidth, textHeight, mount](const QSizeF &natural) {
+        paths, twipsPerPixelX(),
+        [kankaku, textWidth, textHeight, mount](const QSizeF &natural) {
             const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
             return thumbnailBitmapSize(s.width, s.height, mount);
-        });
+        },
+        6, f1_.thumbnailDecoder);
 
     QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
     if (progress && names_.size() > 1) {
@@ -267,7 +270,8 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
         return false;
     const QSize pixels = thumbnailBitmapSize(size.width, size.height, f1_.sw);
     if (photo.thumbnail.size() != pixels) // the size texts changed while it was decoded
-        photo.thumbnail = loadThumbnail(path, pixels);
+        photo.thumbnail =
+            f1_.thumbnailDecoder ? f1_.thumbnailDecoder(path, pixels, nullptr) : loadThumbnail(path, pixels);
     if (!yield(4))
         return false;
     f1_.setAutoRedraw(false);
@@ -294,8 +298,8 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
 void SheetBuild::addHeading(int n, const QString &name, const QString &path)
 {
     const FileFacts info = fileFacts(path);
-    const QString text =
-        headingText(f1_.labelno, n, displayFileName(name), displayFileName(path), info.modified, info.size);
+    const QString text = headingText(f1_.labelno, n, displayFileName(name), displayFileName(path), info.modified,
+                                     info.size, f1_.labelno == kHeadingTaken ? takenDate(path) : QDateTime());
     Label *heading = f2_.Labelx.load(n);
     const Twips t = twipsOf(f2_.Imagex[n]);
     moveTwips(heading, double(t.left) + g_.midasix, double(t.top) + g_.midasiy);

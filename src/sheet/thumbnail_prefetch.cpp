@@ -6,8 +6,8 @@
 namespace talmo {
 
 ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel,
-                                     std::function<QSize(const QSizeF &)> sizeFor, int ahead)
-    : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizeFor_(std::move(sizeFor)),
+                                     std::function<QSize(const QSizeF &)> sizeFor, int ahead, ThumbnailDecoder decode)
+    : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizeFor_(std::move(sizeFor)), decode_(std::move(decode)),
       ahead_(std::size_t(std::max(1, ahead))), results_(paths_.size()), done_(paths_.size(), 0)
 {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
@@ -35,7 +35,7 @@ void ThumbnailPrefetch::work(std::size_t i)
     QSize pixels;
     if (readPictureSize(paths_[i], twipsPerPixel_, &pixels, &r.naturalTwips, &r.error)) {
         const QSize target = sizeFor_(r.naturalTwips);
-        r.thumbnail = loadThumbnail(paths_[i], target, &r.error);
+        r.thumbnail = decode_ ? decode_(paths_[i], target, &r.error) : loadThumbnail(paths_[i], target, &r.error);
         r.ok = !r.thumbnail.isNull();
     }
     QMutexLocker lock(&mutex_);

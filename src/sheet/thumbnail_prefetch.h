@@ -3,6 +3,8 @@
 // list order; only the window thread touches widgets.
 #pragma once
 
+#include "platform/picture/picture.h"
+
 #include <QImage>
 #include <QMutex>
 #include <QSize>
@@ -25,8 +27,9 @@ public:
     };
     // sizeFor: the thumbnail's pixel size for a photo of the given natural size (twips); called on
     // worker threads, so it must only read values it was given.
+    // decode: in loadThumbnail's place when given.
     ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::function<QSize(const QSizeF &)> sizeFor,
-                      int ahead = 6);
+                      int ahead = 6, ThumbnailDecoder decode = {});
     ~ThumbnailPrefetch();
 
     // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.
@@ -42,6 +45,7 @@ private:
     std::vector<QString> paths_;
     double twipsPerPixel_;
     std::function<QSize(const QSizeF &)> sizeFor_;
+    ThumbnailDecoder decode_;
     std::size_t ahead_;
     std::size_t scheduled_ = 0;
     std::vector<Result> results_;

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/dynvalue.h"
 #include "platform/filelists.h"
+#include "platform/picture/picture.h"
 #include "shell/app_form.h"
 
 #include <cstdint>
@@ -83,6 +84,8 @@ public:
     ImageBox *Image1; // scratch holder of the build
 
     // Menus.
+    // m11's item 撮影日時, after 全見出し非表示 and a separator (heading kind kHeadingTaken).
+    static constexpr int kTakenItem = 7;
     MenuArray f11, clip11, m11, al11, m121, m131, m141, m21, scwid11, m221, m31, m711, m731, shows11;
     QAction *savejpg11 = nullptr, *albumsave1 = nullptr, *clip2 = nullptr, *m11x = nullptr, *m72 = nullptr,
             *deteil1 = nullptr;
@@ -151,6 +154,9 @@ public:
     // of all, and the files the last build could not show, each with its reason.
     std::function<void(int done, int total)> buildProgress;
     QStringList lastBuildSkipped;
+    // How a build decodes its thumbnails (on worker threads); empty: loadThumbnail. The command
+    // line's PDF pages decode each photo once here, at the size it prints as well.
+    ThumbnailDecoder thumbnailDecoder;
 
 private:
     void createControls();

@@ -49,6 +49,8 @@ void Form1::createMenus()
            QStringLiteral("全見出し非表示")},
           0);
     m1->addSeparator();
+    m11.add(m1, QStringLiteral("m11_%1").arg(kTakenItem), QStringLiteral("撮影日時"));
+    m1->addSeparator();
     m11x = addMenuItem(m1, "m11x", QStringLiteral("全見出し呼出"), [this] { m11x_Click(); });
     m1->addSeparator();
     QMenu *al1 = sub(m1, "al1", QStringLiteral("アルバム見出"));

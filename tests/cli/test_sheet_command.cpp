@@ -1,5 +1,6 @@
 // `talmo --sheet`, run as the real program: exit codes, messages, files written, PDF pages, what
 // a full disk, an output onto a photo and a terminating signal leave behind.
+#include "cli_run.h"
 #include "small_disk.h"
 
 #include <QDir>
@@ -14,71 +15,7 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace {
-struct Run {
-    int code = -1;
-    QString err;
-};
-
-Run runTalmo(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProgram(QStringLiteral(TALMO_BIN_DIR "/talmo"));
-    p.setArguments(args);
-    p.setProcessEnvironment(env);
-    p.start();
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
-}
-
-// Solid photos of the given colours, 640 x 480, named p01.jpg, p02.jpg ...
-void makePhotos(const QString &dir, const QList<QColor> &colours)
-{
-    QDir().mkpath(dir);
-    for (int i = 0; i < colours.size(); ++i) {
-        QImage img(640, 480, QImage::Format_RGB32);
-        img.fill(colours[i]);
-        QVERIFY(
-            img.save(QDir(dir).filePath(QStringLiteral("p%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0'))), "jpeg", 95));
-    }
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every name in a folder, hidden ones included.
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// poppler's page count of a PDF, the second reader's; -1 when it can't tell.
-int popplerPages(const QString &pdf)
-{
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!info.waitForFinished(60000) || info.exitCode() != 0)
-        return -1;
-    const auto m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-bool near(const QColor &a, const QColor &b)
-{
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40
-           && std::abs(a.blue() - b.blue()) < 40;
-}
-
-bool saturated(QRgb c)
-{
-    const int hi = std::max({qRed(c), qGreen(c), qBlue(c)}), lo = std::min({qRed(c), qGreen(c), qBlue(c)});
-    return hi - lo > 120;
-}
-} // namespace
+using namespace talmo::test;
 
 class TestSheetCommand : public QObject {
     Q_OBJECT

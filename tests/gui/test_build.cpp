@@ -1,5 +1,6 @@
 // Building the sheet from files selected in the file list, its size, mount-width and spacing
 // menus, and the background pattern.
+#include "exif_fixtures.h"
 #include "harness.h"
 
 #include "platform/twips.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -208,6 +210,46 @@ private slots:
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QCOMPARE(int(f1.maxid), 3);
         QVERIFY(!f2.Labelx[3]);
+    }
+
+    // 撮影日時, the last item of the heading menu: the camera's date where the photo has one,
+    // else the file's date marked "*"; a broken EXIF block is no date, and the build goes on.
+    void takenDateHeadings()
+    {
+        Started s;
+        ExifFixtures fx;
+        QVERIFY(makeExifFixtures(s.box.path("p"), corpus("jpeg/good/pillow-hopper.jpg"), &fx));
+        Form1 &f1 = s.f1();
+        Form2 &f2 = s.f2();
+        auto *menu = f1.findChild<QMenu *>(QStringLiteral("m1"));
+        QVERIFY(menu);
+        const QList<QAction *> items = menu->actions();
+        // After 全見出し非表示 and a separator; the items before it keep their places.
+        QCOMPARE(items.indexOf(f1.m11[6]), 6);
+        QVERIFY(items.at(7)->isSeparator());
+        QCOMPARE(items.at(8), f1.m11[Form1::kTakenItem]);
+        QCOMPARE(f1.m11[Form1::kTakenItem]->text(), QStringLiteral("撮影日時"));
+        f1.m11[Form1::kTakenItem]->trigger();
+        QCOMPARE(f1.m11.checkedIndex(), Form1::kTakenItem);
+        QCOMPARE(int(f1.labelno), 6);
+
+        selectAll(f1, s.box.path("p"));
+        const QStringList names{"taken.jpg", "no-exif.jpg", "broken-ifd.jpg", "blank-date.jpg"};
+        selectOnly(f1, names);
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QCOMPARE(int(f1.maxid), 4);
+        QStringList captions;
+        for (int n = 1; n <= 4; ++n)
+            captions << f2.Labelx[n]->caption();
+        // The file list's order: blank-date, broken-ifd, no-exif, taken.
+        const QString fileDate = QStringLiteral("2026/12/13 15:53:48*");
+        QCOMPARE(captions, QStringList({fileDate, fileDate, fileDate, QStringLiteral("2015/04/01 9:05:03")}));
+
+        // Another kind afterwards leaves these headings as they are.
+        f1.m11[3]->trigger();
+        QCOMPARE(int(f1.labelno), 3);
+        QCOMPARE(f1.m11.checkedIndex(), 3);
+        QCOMPARE(f2.Labelx[4]->caption(), QStringLiteral("2015/04/01 9:05:03"));
     }
 
     void previewQuestion()

@@ -5,6 +5,7 @@
 #include "cli/pagination.h"
 #include "cli/pdf_check.h"
 #include "cli/progress.h"
+#include "sheet/layout.h"
 
 #include <QFile>
 #include <QProcess>
@@ -82,7 +83,24 @@ private slots:
         QCOMPARE(d.options->quality, 80);
         QVERIFY(d.options->frames);
         QVERIFY(!d.options->title);
+        QVERIFY(!d.options->sort);
+        QCOMPARE(d.options->dpi, 300);
+        QCOMPARE(d.options->marginMm, 10.0);
         QVERIFY(parseSheetArguments({"--help"}).help);
+
+        // The PDF's resolution and margin at their bounds; the date taken as heading and order.
+        const auto p = parseSheetArguments(
+            {"--sheet", "/p", "--dpi", "72", "--margin", "0", "--heading", "taken", "--sort", "Taken"});
+        QVERIFY2(p.options, qPrintable(p.error));
+        QCOMPARE(p.options->dpi, 72);
+        QCOMPARE(p.options->marginMm, 0.0);
+        QCOMPARE(p.options->heading, int(talmo::kHeadingTaken));
+        QCOMPARE(*p.options->sort, SortKey::Taken);
+        const auto q = parseSheetArguments({"--sheet", "/p", "--dpi", "1200", "--margin", "12.5", "--sort", "date"});
+        QVERIFY2(q.options, qPrintable(q.error));
+        QCOMPARE(q.options->dpi, 1200);
+        QCOMPARE(q.options->marginMm, 12.5);
+        QCOMPARE(*q.options->sort, SortKey::Date);
     }
 
     void badArguments_data()
@@ -102,6 +120,16 @@ private slots:
         QTest::newRow("colour") << QStringList{"--sheet", "/p", "--background", "red"} << "--background";
         QTest::newRow("quality 0") << QStringList{"--sheet", "/p", "--quality", "0"} << "--quality";
         QTest::newRow("screen") << QStringList{"--sheet", "/p", "--screen", "10x10"} << "--screen";
+        QTest::newRow("sort") << QStringList{"--sheet", "/p", "--sort", "size"} << "name、date、taken";
+        QTest::newRow("dpi not a number") << QStringList{"--sheet", "/p", "--dpi", "fine"} << "--dpi の値「fine」";
+        QTest::newRow("dpi 0") << QStringList{"--sheet", "/p", "--dpi", "0"} << "72 から 1200";
+        QTest::newRow("dpi 71") << QStringList{"--sheet", "/p", "--dpi", "71"} << "--dpi";
+        QTest::newRow("dpi 1201") << QStringList{"--sheet", "/p", "--dpi", "1201"} << "--dpi";
+        QTest::newRow("dpi 300.5") << QStringList{"--sheet", "/p", "--dpi", "300.5"} << "--dpi";
+        QTest::newRow("margin negative") << QStringList{"--sheet", "/p", "--margin", "-1"} << "--margin の値「-1」";
+        QTest::newRow("margin 51") << QStringList{"--sheet", "/p", "--margin", "51"} << "0 から 50 まで";
+        QTest::newRow("margin not a number") << QStringList{"--sheet", "/p", "--margin", "10mm"} << "--margin";
+        QTest::newRow("margin infinite") << QStringList{"--sheet", "/p", "--margin", "1e999"} << "--margin";
         QTest::newRow("stray word") << QStringList{"--sheet", "/p", "extra"} << "extra";
         QTest::newRow("unknown option last")
             << QStringList{"--sheet", "/p", "--bogus"} << "「--bogus」は分からないオプション";

@@ -190,6 +190,7 @@ void TestLayout::headingText_data()
     QTest::addColumn<int>("labelno");
     QTest::addColumn<QDateTime>("modified");
     QTest::addColumn<qint64>("length");
+    QTest::addColumn<QDateTime>("taken");
     QTest::addColumn<QString>("text");
 
     const QDateTime afternoon(QDate(2004, 5, 6), QTime(12, 34, 56));
@@ -197,21 +198,31 @@ void TestLayout::headingText_data()
     const QDateTime midnight(QDate(2004, 5, 6), QTime(0, 0, 0));
     const QDateTime justAfterMidnight(QDate(2004, 5, 6), QTime(0, 0, 1));
 
-    QTest::newRow("none") << 0 << afternoon << qint64(1) << QString();
-    QTest::newRow("file name") << 1 << afternoon << qint64(1) << QStringLiteral("<b>写真.jpg");
-    QTest::newRow("full path") << 2 << afternoon << qint64(1) << QStringLiteral("/home/写真/<b>写真.jpg");
-    QTest::newRow("date") << 3 << afternoon << qint64(1) << QStringLiteral("2004/05/06 12:34:56");
-    QTest::newRow("date, morning") << 3 << morning << qint64(1) << QStringLiteral("2004/05/06 9:05:03");
-    QTest::newRow("date at midnight") << 3 << midnight << qint64(1) << QStringLiteral("2004/05/06");
+    QTest::newRow("none") << 0 << afternoon << qint64(1) << QDateTime() << QString();
+    QTest::newRow("file name") << 1 << afternoon << qint64(1) << QDateTime() << QStringLiteral("<b>写真.jpg");
+    QTest::newRow("full path") << 2 << afternoon << qint64(1) << QDateTime()
+                               << QStringLiteral("/home/写真/<b>写真.jpg");
+    QTest::newRow("date") << 3 << afternoon << qint64(1) << QDateTime() << QStringLiteral("2004/05/06 12:34:56");
+    QTest::newRow("date, morning") << 3 << morning << qint64(1) << QDateTime() << QStringLiteral("2004/05/06 9:05:03");
+    QTest::newRow("date at midnight") << 3 << midnight << qint64(1) << QDateTime() << QStringLiteral("2004/05/06");
     QTest::newRow("date one second after")
-        << 3 << justAfterMidnight << qint64(1) << QStringLiteral("2004/05/06 0:00:01");
-    QTest::newRow("size 123456") << 4 << afternoon << qint64(123456) << QStringLiteral("  123.456Kb");
-    QTest::newRow("size 120000") << 4 << afternoon << qint64(120000) << QStringLiteral("  120Kb");
-    QTest::newRow("size 0") << 4 << afternoon << qint64(0) << QStringLiteral("  0Kb");
-    QTest::newRow("size 1") << 4 << afternoon << qint64(1) << QStringLiteral("  0.001Kb");
-    QTest::newRow("size 15 digits") << 4 << afternoon << qint64(123456789012345678)
+        << 3 << justAfterMidnight << qint64(1) << QDateTime() << QStringLiteral("2004/05/06 0:00:01");
+    QTest::newRow("size 123456") << 4 << afternoon << qint64(123456) << QDateTime() << QStringLiteral("  123.456Kb");
+    QTest::newRow("size 120000") << 4 << afternoon << qint64(120000) << QDateTime() << QStringLiteral("  120Kb");
+    QTest::newRow("size 0") << 4 << afternoon << qint64(0) << QDateTime() << QStringLiteral("  0Kb");
+    QTest::newRow("size 1") << 4 << afternoon << qint64(1) << QDateTime() << QStringLiteral("  0.001Kb");
+    QTest::newRow("size 15 digits") << 4 << afternoon << qint64(123456789012345678) << QDateTime()
                                     << QStringLiteral("  123456789012346Kb");
-    QTest::newRow("number") << 5 << afternoon << qint64(1) << QStringLiteral("  N0. 7");
+    QTest::newRow("number") << 5 << afternoon << qint64(1) << QDateTime() << QStringLiteral("  N0. 7");
+    // The date taken, in the file date's form; without one, the file's date marked "*".
+    QTest::newRow("taken") << 6 << afternoon << qint64(1) << morning << QStringLiteral("2004/05/06 9:05:03");
+    QTest::newRow("taken at midnight") << 6 << afternoon << qint64(1) << midnight << QStringLiteral("2004/05/06");
+    QTest::newRow("not taken: file date")
+        << 6 << afternoon << qint64(1) << QDateTime() << QStringLiteral("2004/05/06 12:34:56*");
+    QTest::newRow("not taken, file date at midnight")
+        << 6 << midnight << qint64(1) << QDateTime() << QStringLiteral("2004/05/06*");
+    QTest::newRow("file date ignores taken")
+        << 3 << afternoon << qint64(1) << morning << QStringLiteral("2004/05/06 12:34:56");
 }
 
 void TestLayout::headingText()
@@ -219,8 +230,9 @@ void TestLayout::headingText()
     QFETCH(int, labelno);
     QFETCH(QDateTime, modified);
     QFETCH(qint64, length);
+    QFETCH(QDateTime, taken);
     QTEST(talmo::headingText(labelno, 7, QStringLiteral("<b>写真.jpg"), QStringLiteral("/home/写真/<b>写真.jpg"),
-                             modified, length),
+                             modified, length, taken),
           "text");
 }
 

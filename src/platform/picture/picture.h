@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -72,5 +73,9 @@ bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, Q
 // exact size), orientation applied. Null image and *error set on failure.
 QImage loadThumbnail(const QString &path, const QSize &size, QString *error = nullptr,
                      const DecodeLimits &limits = DecodeLimits());
+
+// A decode in loadThumbnail's place (same arguments, same answers), for a caller that wants more
+// of each decode than the thumbnail. Called on worker threads.
+using ThumbnailDecoder = std::function<QImage(const QString &path, const QSize &size, QString *error)>;
 
 } // namespace talmo
