@@ -148,6 +148,32 @@ private slots:
         QVERIFY(alike(shown.copy(inside), thumb.copy(inside), 0));
     }
 
+    // The background pattern is drawn at the device's pixels, not drawn at the logical ones and
+    // enlarged: on a screen at scale 2 a pixel-doubled pattern has every 2 x 2 block one colour.
+    void patternIsDrawnAtTheDevicePixels()
+    {
+        Running r;
+        const QString path = makeNoisePhoto(r.box.path(QStringLiteral("photos")), QSize(64, 48));
+        Form1 &f1 = r.app->form1();
+        f1.Combo2->setEditText(QStringLiteral("模様12"));
+        buildSheetOf(f1, QFileInfo(path).path());
+        const double ratio = screenPixelRatio();
+        if (ratio != 2)
+            QSKIP("a screen at scale 2 shows it");
+        // The first tile's top 40 rows: above the first photo.
+        const QImage shown = r.app->form2().Picture1->grab(QRect(0, 0, 104, 40)).toImage();
+        QCOMPARE(shown.size(), QSize(208, 80));
+        int blocks = 0, uniform = 0;
+        for (int y = 0; y + 1 < shown.height(); y += 2) {
+            for (int x = 0; x + 1 < shown.width(); x += 2) {
+                const QRgb c = shown.pixel(x, y);
+                uniform += shown.pixel(x + 1, y) == c && shown.pixel(x, y + 1) == c && shown.pixel(x + 1, y + 1) == c;
+                ++blocks;
+            }
+        }
+        QVERIFY2(uniform < blocks / 2, qPrintable(QStringLiteral("%1 of %2 blocks one colour").arg(uniform).arg(blocks)));
+    }
+
     void singleViewHasTheDevicePixelsAndCoversTheScreen()
     {
         Running r;
