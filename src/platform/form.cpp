@@ -238,7 +238,13 @@ void Form::resizeEvent(QResizeEvent *)
     const QRect below(0, top, width(), std::max(0, height() - top));
     if (scroll_) {
         scroll_->setGeometry(below);
-        client_->resize(designedClient_.expandedTo(scroll_->maximumViewportSize()));
+        // As designed, or larger where the window has grown past it, leaving room for the scroll
+        // bar of the other way when one is needed.
+        const QSize room = scroll_->maximumViewportSize();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const bool tall = designedClient_.height() > room.height(), wide = designedClient_.width() > room.width();
+        client_->resize(std::max(designedClient_.width(), room.width() - (tall ? bar : 0)),
+                        std::max(designedClient_.height(), room.height() - (wide ? bar : 0)));
     } else {
         client_->setGeometry(below);
     }

@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace talmo;
@@ -101,6 +102,9 @@ private slots:
             QCOMPARE(f1.frameGeometry(), designed); // room enough: where designed
         auto *scroll = f1.findChild<QScrollArea *>(QStringLiteral("clientScroll"));
         QCOMPARE(scroll != nullptr, f1.isScrolled());
+        // Too tall only: it scrolls up and down, with room beside the controls for the bar.
+        if (scroll && f1.frameGeometry().width() < area.width())
+            QVERIFY(!scroll->horizontalScrollBar()->isVisible());
 
         // Every control the user works with, scrolled into view where the window scrolls.
         const QList<QWidget *> controls = f1.client()->findChildren<QWidget *>();
@@ -110,8 +114,9 @@ private slots:
             if (w->parentWidget() != f1.client() || !w->isVisibleTo(&f1) || w->objectName() == QLatin1String("Line")
                 || !f1.client()->rect().contains(w->geometry()))
                 continue;
-            if (scroll)
-                scroll->ensureWidgetVisible(w, 0, 0);
+            if (scroll) // the whole control (ensureWidgetVisible shows a text box's cursor only)
+                scroll->ensureVisible(w->geometry().center().x(), w->geometry().center().y(), w->width() / 2 + 1,
+                                      w->height() / 2 + 1);
             const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
             const QRect inWindow(f1.mapToGlobal(QPoint(0, 0)), f1.size());
             QVERIFY2(area.contains(onScreen) && inWindow.contains(onScreen), qPrintable(w->objectName()));
