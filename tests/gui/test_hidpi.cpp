@@ -13,8 +13,8 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -65,7 +65,8 @@ bool alike(const QImage &a, const QImage &b, int tolerance)
         const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
         const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col)
-            if (std::abs(qRed(p[col]) - qRed(q[col])) > tolerance || std::abs(qGreen(p[col]) - qGreen(q[col])) > tolerance
+            if (std::abs(qRed(p[col]) - qRed(q[col])) > tolerance
+                || std::abs(qGreen(p[col]) - qGreen(q[col])) > tolerance
                 || std::abs(qBlue(p[col]) - qBlue(q[col])) > tolerance)
                 return false;
     }
@@ -176,7 +177,8 @@ private slots:
                 ++blocks;
             }
         }
-        QVERIFY2(uniform < blocks / 2, qPrintable(QStringLiteral("%1 of %2 blocks one colour").arg(uniform).arg(blocks)));
+        QVERIFY2(uniform < blocks / 2,
+                 qPrintable(QStringLiteral("%1 of %2 blocks one colour").arg(uniform).arg(blocks)));
     }
 
     void singleViewHasTheDevicePixelsAndCoversTheScreen()
@@ -196,8 +198,9 @@ private slots:
         const QSize device(int(logical.width() * ratio), int(logical.height() * ratio));
         const QImage shown = f3.Image1->grab().toImage();
         QCOMPARE(shown.size(), device);
-        const QImage expected =
-            QImage(path).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(shown.format());
+        const QImage expected = QImage(path)
+                                    .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(shown.format());
         const QRect inside = QRect(QPoint(0, 0), device).adjusted(4, 4, -4, -4);
         QVERIFY(alike(shown.copy(inside), expected.copy(inside), 0));
     }

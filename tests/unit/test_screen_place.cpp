@@ -43,8 +43,8 @@ private slots:
             << kForm2 << available(800, 600, 2) << QRect(0, 0, 400, 300);
         // A panel along the top: the area starts below it.
         QTest::newRow("below a panel") << kForm1 << QRect(0, 30, 960, 510) << QRect(10, 30, 403, 510);
-        QTest::newRow("left of the screen: moved in") << QRect(-50, 10, 100, 100) << QRect(0, 0, 800, 600)
-                                                      << QRect(0, 10, 100, 100);
+        QTest::newRow("left of the screen: moved in")
+            << QRect(-50, 10, 100, 100) << QRect(0, 0, 800, 600) << QRect(0, 10, 100, 100);
     }
     void placed()
     {
@@ -58,7 +58,8 @@ private slots:
     // size where there is room for it, and stays where it was put when it fits there.
     void everyScreenAndScale()
     {
-        const QSize screens[] = {{800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+        const QSize screens[] = {{800, 600},   {1024, 768},  {1280, 720}, {1366, 768},
+                                 {1920, 1080}, {2560, 1440}, {3840, 2160}};
         const double scales[] = {1, 1.25, 1.5, 2};
         for (const QRect &frame : {kForm1, kForm2}) {
             for (const QSize &screen : screens) {

@@ -100,7 +100,8 @@ QImage Picture::render(const QSize &size) const
         return QImage();
     if (kind_ == Kind::Bitmap) {
         // Exactly the pixels asked for, whatever screen density the bitmap was made for.
-        QImage out = image_.size() == size ? image_ : image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage out =
+            image_.size() == size ? image_ : image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         out.setDevicePixelRatio(1);
         return out;
     }
