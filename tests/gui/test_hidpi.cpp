@@ -55,6 +55,19 @@ void buildSheetOf(Form1 &f1, const QString &dir)
     QTest::mouseClick(f1.Command7, Qt::LeftButton);
 }
 
+// TALMO started, and a sheet built of one noise photo of the given size (on the pattern named).
+struct NoiseSheet : Running {
+    QString path;
+    explicit NoiseSheet(const QSize &photo, const QString &pattern = QString())
+    {
+        path = makeNoisePhoto(box.path(QStringLiteral("photos")), photo);
+        if (!pattern.isEmpty())
+            f1().Combo2->setEditText(pattern);
+        buildSheetOf(f1(), QFileInfo(path).path());
+    }
+    Form1 &f1() { return app->form1(); }
+};
+
 // Pixels alike: the same size, and no channel further apart than tolerance anywhere.
 bool alike(const QImage &a, const QImage &b, int tolerance)
 {
@@ -132,11 +145,9 @@ private slots:
 
     void thumbnailsHaveTheDevicePixels()
     {
-        Running r;
-        const QString path = makeNoisePhoto(r.box.path(QStringLiteral("photos")), QSize(1200, 900));
-        Form1 &f1 = r.app->form1();
-        buildSheetOf(f1, QFileInfo(path).path());
-        QCOMPARE(int(f1.maxid), 1);
+        NoiseSheet r(QSize(1200, 900));
+        const QString &path = r.path;
+        QCOMPARE(int(r.f1().maxid), 1);
         const double ratio = screenPixelRatio();
         const QImage thumb = r.app->form2().Imagex[1]->picture().image();
         // 4800 x 3600 twips: 320 x 240 pixels, that many times the ratio on the device.
@@ -158,14 +169,9 @@ private slots:
     // enlarged: on a screen at scale 2 a pixel-doubled pattern has every 2 x 2 block one colour.
     void patternIsDrawnAtTheDevicePixels()
     {
-        Running r;
-        const QString path = makeNoisePhoto(r.box.path(QStringLiteral("photos")), QSize(64, 48));
-        Form1 &f1 = r.app->form1();
-        f1.Combo2->setEditText(QStringLiteral("模様12"));
-        buildSheetOf(f1, QFileInfo(path).path());
-        const double ratio = screenPixelRatio();
-        if (ratio != 2)
+        if (screenPixelRatio() != 2)
             QSKIP("a screen at scale 2 shows it");
+        NoiseSheet r(QSize(64, 48), QStringLiteral("模様12"));
         // The first tile's top 40 rows: above the first photo.
         const QImage shown = r.app->form2().Picture1->grab(QRect(0, 0, 104, 40)).toImage();
         QCOMPARE(shown.size(), QSize(208, 80));
@@ -183,10 +189,8 @@ private slots:
 
     void singleViewHasTheDevicePixelsAndCoversTheScreen()
     {
-        Running r;
-        const QString path = makeNoisePhoto(r.box.path(QStringLiteral("photos")), QSize(1600, 1200));
-        Form1 &f1 = r.app->form1();
-        buildSheetOf(f1, QFileInfo(path).path());
+        NoiseSheet r(QSize(1600, 1200));
+        Form1 &f1 = r.f1();
         f1.shows11[1]->trigger(); // 最大表示
         f1.Label2->setCaption(QStringLiteral("1")); // as a double-click on the thumbnail selects it
         QTest::mouseClick(f1.Command8, Qt::LeftButton);
@@ -198,7 +202,7 @@ private slots:
         const QSize device(int(logical.width() * ratio), int(logical.height() * ratio));
         const QImage shown = f3.Image1->grab().toImage();
         QCOMPARE(shown.size(), device);
-        const QImage expected = QImage(path)
+        const QImage expected = QImage(r.path)
                                     .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                     .convertToFormat(shown.format());
         const QRect inside = QRect(QPoint(0, 0), device).adjusted(4, 4, -4, -4);
@@ -208,10 +212,7 @@ private slots:
     // Saved sheets keep the logical pixels they always had, whatever the screen's density.
     void savedSheetKeepsItsPixelSize()
     {
-        Running r;
-        const QString path = makeNoisePhoto(r.box.path(QStringLiteral("photos")), QSize(640, 480));
-        Form1 &f1 = r.app->form1();
-        buildSheetOf(f1, QFileInfo(path).path());
+        NoiseSheet r(QSize(640, 480));
         QTemporaryDir out;
         r.dialogs.folders = {out.path()};
         r.dialogs.modal = {[](QWidget *w) {
@@ -220,7 +221,7 @@ private slots:
             edit->setText(QStringLiteral("sheet"));
             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
         }};
-        f1.albumsave1->trigger();
+        r.f1().albumsave1->trigger();
         const QImage saved(QDir(out.path()).filePath(QStringLiteral("sheet.bmp")));
         // A sheet window narrower than the screen is saved as it shows, else the whole sheet.
         Form2 &f2 = r.app->form2();
