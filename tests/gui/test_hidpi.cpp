@@ -23,6 +23,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cmath>
+
 using namespace talmo;
 using namespace talmo::test;
 
@@ -199,7 +201,8 @@ private slots:
         QCOMPARE(f3.geometry(), QGuiApplication::primaryScreen()->geometry());
         const double ratio = screenPixelRatio();
         const QSize logical = f3.Image1->size();
-        const QSize device(int(logical.width() * ratio), int(logical.height() * ratio));
+        // Every device pixel the control touches (1366.5 of them across at 1.5 make 1367).
+        const QSize device(int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio)));
         const QImage shown = f3.Image1->grab().toImage();
         QCOMPARE(shown.size(), device);
         const QImage expected = QImage(r.path)
