@@ -25,6 +25,7 @@ const char kChartFile[] = "colour-chart.png";
 
 Form4::Form4(App &app) : AppForm(app, 4, QStringLiteral("Form4"))
 {
+    setKeepReachable(true);
     setCaption(QStringLiteral("背景色指定"));
     setFont(makeFont(kGothic, 9.75));
     // No minimise and no maximise button.

@@ -76,6 +76,10 @@ std::unique_ptr<QTemporaryFile> useOffscreenScreen(const QSize &screen, const QS
                                 .arg(screen.height())
                                 .toUtf8();
     *ok = true;
+    // The sheet is the pixels of that screen at scale 1, whatever scale the desktop the command
+    // is started from asks of its windows: a scale would only decode every photo larger.
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
 #ifdef Q_OS_LINUX
     const int fd = memfd_create("talmo-screen", MFD_CLOEXEC);
     if (fd >= 0 && ::write(fd, json.constData(), std::size_t(json.size())) == json.size()) {

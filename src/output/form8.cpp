@@ -29,6 +29,7 @@ QString listedFolder(const QString &savefolder)
 
 Form8::Form8(App &app) : AppForm(app, 8, QStringLiteral("Form8"))
 {
+    setKeepReachable(true);
     setCaption(QStringLiteral("保存ファイル名入力"));
     setFont(makeFont(kGothic, 9.75));
     // No minimise and no maximise button.

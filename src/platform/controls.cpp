@@ -79,7 +79,7 @@ void Drawing::addPicture(const Picture &picture, const QRectF &twips)
             --live_;
         }
     }
-    items_.push_back({picture, twips, true, QImage()});
+    items_.push_back({picture, twips, true, QImage(), QSizeF(), QImage()});
     ++live_;
     if (opaque)
         opaqueAt_[key] = items_.size() - 1;
@@ -87,23 +87,44 @@ void Drawing::addPicture(const Picture &picture, const QRectF &twips)
         compact();
 }
 
-void Drawing::addTiled(const Picture &picture, const QSizeF &stepTwips)
+QImage Drawing::makeTile(const Picture &picture, const QSizeF &stepTwips, qreal pixelRatio)
 {
     const QSize step(std::max(1, twipsToPixelsX(stepTwips.width())), std::max(1, twipsToPixelsY(stepTwips.height())));
-    QImage tile(step, QImage::Format_ARGB32_Premultiplied);
+    QImage tile(devicePixels(step, pixelRatio), QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(pixelRatio);
     tile.fill(Qt::transparent);
     {
         QPainter p(&tile);
         const QSize natural = picture.pixelSize(twipsPerPixelX());
         picture.draw(p, QRectF(0, 0, natural.width(), natural.height()));
     }
+    return tile;
+}
+
+void Drawing::addTiled(const Picture &picture, const QSizeF &stepTwips)
+{
+    const QImage tile = makeTile(picture, stepTwips, 1);
     const bool opaque = fullyOpaque(tile);
     if (opaque)
         clear(); // everything drawn so far lies under it
     Item item;
+    item.picture = picture;
+    item.step = stepTwips;
     item.tile = opaque ? tile.convertToFormat(QImage::Format_RGB32) : tile;
     items_.push_back(std::move(item));
     ++live_;
+}
+
+const QImage &Drawing::tileFor(const Item &item, qreal pixelRatio) const
+{
+    if (pixelRatio == 1)
+        return item.tile;
+    // On a high-density screen the step is drawn again at its device pixels, once per density.
+    if (item.deviceTile.devicePixelRatio() != pixelRatio || item.deviceTile.isNull()) {
+        const QImage tile = makeTile(item.picture, item.step, pixelRatio);
+        item.deviceTile = item.tile.hasAlphaChannel() ? tile : tile.convertToFormat(QImage::Format_RGB32);
+    }
+    return item.deviceTile;
 }
 
 void Drawing::compact()
@@ -114,7 +135,8 @@ void Drawing::compact()
     for (Item &item : items_) {
         if (!item.live)
             continue;
-        const bool opaque = item.picture.kind() == Picture::Kind::Bitmap && !item.picture.image().hasAlphaChannel();
+        const bool opaque = item.tile.isNull() && item.picture.kind() == Picture::Kind::Bitmap
+                            && !item.picture.image().hasAlphaChannel();
         if (opaque)
             opaqueAt_[std::make_tuple(item.twips.x(), item.twips.y(), item.twips.width(), item.twips.height())] =
                 kept.size();
@@ -131,7 +153,7 @@ void Drawing::paint(QPainter &painter, const QRect &exposed) const
         if (!item.tile.isNull()) {
             painter.save();
             painter.setBrushOrigin(0, 0);
-            painter.fillRect(exposed, QBrush(item.tile));
+            painter.fillRect(exposed, QBrush(tileFor(item, painter.device()->devicePixelRatioF())));
             painter.restore();
             continue;
         }

@@ -48,7 +48,12 @@ private:
         QRectF twips;
         bool live = true;
         QImage tile; // a tiled operation: one step of the pattern, drawn over everything
+        QSizeF step; // its step in twips
+        mutable QImage deviceTile; // the step made for a high-density screen, when one shows it
     };
+    // One step of a tiled picture at the given device pixels per pixel.
+    static QImage makeTile(const Picture &picture, const QSizeF &stepTwips, qreal pixelRatio);
+    const QImage &tileFor(const Item &item, qreal pixelRatio) const;
     void compact();
     std::vector<Item> items_;
     std::map<std::tuple<double, double, double, double>, std::size_t> opaqueAt_;

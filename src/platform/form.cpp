@@ -1,10 +1,15 @@
 #include "platform/form.h"
 
+#include "platform/screen_place.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 namespace talmo {
 
@@ -150,14 +155,72 @@ void Form::moveEvent(QMoveEvent *)
     adoptWindowGeometry();
 }
 
+void Form::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (keepReachable_)
+        placeReachable();
+}
+
+namespace {
+// The frame a window's twips ask for, in pixels.
+QRect twipsFrame(const QWidget *w)
+{
+    const Twips t = twipsOf(w);
+    return {twipsToPixelsX(t.left), twipsToPixelsY(t.top), twipsToPixelsX(t.width), twipsToPixelsY(t.height)};
+}
+} // namespace
+
+void Form::placeReachable()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    // Where the program put it, as large as it turned out (its controls may have asked for a
+    // pixel more than its twips).
+    const QRect frame(twipsFrame(this).topLeft(), frameGeometry().size());
+    QRect placed = reachablePlace(frame, s->availableGeometry());
+    if (placed == frame)
+        return;
+    if (placed.size() != frame.size()) {
+        // Room for the scroll bar that comes, so that scrolling one way does not need the other.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        QRect wanted = frame;
+        if (placed.height() < frame.height())
+            wanted.setWidth(frame.width() + bar);
+        if (placed.width() < frame.width())
+            wanted.setHeight(frame.height() + bar);
+        placed = reachablePlace(wanted, s->availableGeometry());
+    }
+    placing_ = true;
+    if (placed.size() != frame.size()) {
+        // Too large for the screen: the controls keep their places and sizes and scroll.
+        if (!scroll_) {
+            designedClient_ = client_->size();
+            scroll_ = new QScrollArea(this);
+            scroll_->setObjectName(QStringLiteral("clientScroll"));
+            scroll_->setFrameShape(QFrame::NoFrame);
+            scroll_->setWidget(client_);
+            scroll_->show();
+        }
+        const QSize inner = size() - (frame.size() - placed.size());
+        if (minimumSize() == maximumSize())
+            setFixedSize(inner);
+        else
+            resize(inner);
+        resizeEvent(nullptr);
+    }
+    move(placed.topLeft());
+    placed_ = placed;
+    placing_ = false;
+}
+
 void Form::adoptWindowGeometry()
 {
-    if (!isVisible())
+    if (!isVisible() || placing_)
         return;
-    const Twips t = twipsOf(this);
     const QRect fg = frameGeometry();
-    if (twipsToPixelsX(t.left) == fg.x() && twipsToPixelsY(t.top) == fg.y() && twipsToPixelsX(t.width) == fg.width()
-        && twipsToPixelsY(t.height) == fg.height())
+    if (fg == twipsFrame(this) || fg == placed_)
         return; // still where the program put it: keep its twips exactly
     const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
     recordTwips(this, {float(fg.x() * tx), float(fg.y() * ty), float(fg.width() * tx), float(fg.height() * ty)});
@@ -172,7 +235,19 @@ void Form::resizeEvent(QResizeEvent *)
         bar->setGeometry(0, top, width(), h);
         top += h;
     }
-    client_->setGeometry(0, top, width(), std::max(0, height() - top));
+    const QRect below(0, top, width(), std::max(0, height() - top));
+    if (scroll_) {
+        scroll_->setGeometry(below);
+        // As designed, or larger where the window has grown past it, leaving room for the scroll
+        // bar of the other way when one is needed.
+        const QSize room = scroll_->maximumViewportSize();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const bool tall = designedClient_.height() > room.height(), wide = designedClient_.width() > room.width();
+        client_->resize(std::max(designedClient_.width(), room.width() - (tall ? bar : 0)),
+                        std::max(designedClient_.height(), room.height() - (wide ? bar : 0)));
+    } else {
+        client_->setGeometry(below);
+    }
 }
 
 bool Form::eventFilter(QObject *watched, QEvent *event)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QMenuBar;
+class QScrollArea;
 
 namespace talmo {
 
@@ -56,6 +57,13 @@ public:
     // Brings the window to the front.
     void bringToFront();
 
+    // Kept reachable: each time the window is shown, a place and size that would leave part of
+    // it off the screen's available area give way to one inside it (reachablePlace); a window
+    // larger than the area keeps its controls where they are and scrolls them.
+    void setKeepReachable(bool on) { keepReachable_ = on; }
+    // Whether the controls scroll because the window could not be given its whole size.
+    bool isScrolled() const { return scroll_ != nullptr; }
+
     bool isUnloading() const { return unloading_; }
     // Set by the owner when it starts taking the window down: no handler of it runs after that.
     void markUnloading() { unloading_ = true; }
@@ -73,11 +81,13 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // A window moved or sized by the user reports its new place and size from then on.
     void adoptWindowGeometry();
+    void placeReachable();
     class ClientArea;
     int number_;
     QWidget *client_;
@@ -86,6 +96,11 @@ private:
     bool autoRedraw_ = false;
     bool unloading_ = false;
     bool keyPreview_ = false;
+    bool keepReachable_ = false;
+    bool placing_ = false;
+    QRect placed_; // the frame placeReachable gave the window, when it had to move it
+    QScrollArea *scroll_ = nullptr;
+    QSize designedClient_; // the client area's size as designed, when it scrolls
     const QEvent *lastKey_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
 };

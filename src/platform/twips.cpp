@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <cmath>
 
 namespace talmo {
 
@@ -81,6 +82,20 @@ int twipsToPixelsX(double twips)
 int twipsToPixelsY(double twips)
 {
     return clng(twips / twipsPerPixelY());
+}
+
+double screenPixelRatio()
+{
+    const QScreen *s = screen();
+    return s ? s->devicePixelRatio() : 1.0;
+}
+
+QSize devicePixels(const QSize &pixels, double pixelRatio)
+{
+    if (pixelRatio == 1)
+        return pixels;
+    return QSize(std::max(1, int(std::ceil(pixels.width() * pixelRatio))),
+                 std::max(1, int(std::ceil(pixels.height() * pixelRatio))));
 }
 
 Twips twipsOf(const QWidget *w)

@@ -18,6 +18,12 @@ double screenHeightTwips();
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);
 
+// Device pixels per pixel of the screen (2 on a screen scaled to 200 %). Positions and sizes stay
+// in (logical) pixels; bitmaps made for the screen are made this much larger so they stay sharp.
+double screenPixelRatio();
+// A size in pixels as the screen's device pixels, at the given ratio (exactly the size at 1).
+QSize devicePixels(const QSize &pixels, double pixelRatio);
+
 // Twips geometry of a control relative to its parent (a window's: its place on the screen and
 // its outer size). Reading back gives what was set.
 struct Twips {

@@ -15,6 +15,7 @@ namespace talmo {
 
 Form2::Form2(App &app) : AppForm(app, 2, QStringLiteral("Form2"))
 {
+    setKeepReachable(true);
     setCaption(QStringLiteral(" 組写真"));
     setFont(makeFont(kGothic, 9.75));
     setKeyPreview(true);

@@ -13,6 +13,7 @@ namespace talmo {
 
 Form6::Form6(App &app) : AppForm(app, 6, QStringLiteral("Form6"))
 {
+    setKeepReachable(true);
     setCaption(QStringLiteral("組写真アルバム題名入力"));
     setFont(makeFont(kPGothic, 9.75));
     // Fixed single border, no minimise and no maximise button; placed by the window system.

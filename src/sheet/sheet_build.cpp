@@ -32,16 +32,24 @@ QSize pixelSizeOf(double widthTwips, double heightTwips)
     return QSize(std::max(1, twipsToPixelsX(widthTwips)), std::max(1, twipsToPixelsY(heightTwips)));
 }
 
-// The bitmap a thumbnail keeps: its display size, but never wider than the mount width nor
-// taller than the tallest thumbnail the size texts allow. The control is still drawn at its own
-// twips size from it, so a strip-shaped picture (a 6944 x 1 GIF is 1.7 million pixels wide as a
+// The bitmap a thumbnail keeps: its display size in the screen's device pixels (twice the
+// control's pixels on a screen scaled to 200 %), but never wider than the mount width nor taller
+// than the tallest thumbnail the size texts allow. The control is still drawn at its own twips
+// size from it, so a strip-shaped picture (a 6944 x 1 GIF is 1.7 million pixels wide as a
 // thumbnail) costs no more than a screenful.
-QSize thumbnailBitmapSize(double widthTwips, double heightTwips, double mountWidthTwips)
+QSize thumbnailBitmapSize(double widthTwips, double heightTwips, double mountWidthTwips, double pixelRatio)
 {
     const QSize display = pixelSizeOf(widthTwips, heightTwips);
     const int maxWidth = std::max(1, twipsToPixelsX(mountWidthTwips));
     const int maxHeight = std::max(1, twipsToPixelsY(kMaxThumbnailSideTwips));
-    return QSize(std::min(display.width(), maxWidth), std::min(display.height(), maxHeight));
+    return devicePixels(QSize(std::min(display.width(), maxWidth), std::min(display.height(), maxHeight)), pixelRatio);
+}
+
+// A decoded thumbnail, told the screen density it was made for.
+QImage forScreen(QImage image, double pixelRatio)
+{
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
 }
 
 Rect rectOf(const QWidget *w)
@@ -109,11 +117,12 @@ void SheetBuild::run(const QString &folder, const QStringList &names)
         paths.push_back(joinPath(folder_, name));
     const int kankaku = f1_.kankaku;
     const double mount = f1_.sw;
+    const double ratio = pixelRatio_ = screenPixelRatio();
     prefetch_ = std::make_unique<ThumbnailPrefetch>(
         paths, twipsPerPixelX(),
-        [kankaku, textWidth, textHeight, mount](const QSizeF &natural) {
+        [kankaku, textWidth, textHeight, mount, ratio](const QSizeF &natural) {
             const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
-            return thumbnailBitmapSize(s.width, s.height, mount);
+            return thumbnailBitmapSize(s.width, s.height, mount, ratio);
         },
         6, f1_.thumbnailDecoder);
 
@@ -198,7 +207,9 @@ bool SheetBuild::confirm(const QString &path, const QSizeF &natural)
     const SizeF fit = previewFit(natural.height() / natural.width());
     setTwipsWidth(preview, fit.width);
     setTwipsHeight(preview, fit.height);
-    preview->setPicture(Picture::fromImage(loadThumbnail(path, pixelSizeOf(fit.width, fit.height))));
+    const double ratio = screenPixelRatio();
+    preview->setPicture(Picture::fromImage(
+        forScreen(loadThumbnail(path, devicePixels(pixelSizeOf(fit.width, fit.height), ratio)), ratio)));
     return app_.dialogs().message(QStringLiteral("この画像を一覧表示しますか。"), Dialogs::OkCancel,
                                   QStringLiteral("PREVIEW"))
            == Dialogs::Ok;
@@ -268,7 +279,7 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     thumb->clearPicture();
     if (!yield(2))
         return false;
-    const QSize pixels = thumbnailBitmapSize(size.width, size.height, f1_.sw);
+    const QSize pixels = thumbnailBitmapSize(size.width, size.height, f1_.sw, pixelRatio_);
     if (photo.thumbnail.size() != pixels) // the size texts changed while it was decoded
         photo.thumbnail =
             f1_.thumbnailDecoder ? f1_.thumbnailDecoder(path, pixels, nullptr) : loadThumbnail(path, pixels);
@@ -281,7 +292,7 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     thumb = f2_.Imagex[n];
     if (!thumb)
         return false;
-    thumb->setPicture(Picture::fromImage(photo.thumbnail));
+    thumb->setPicture(Picture::fromImage(forScreen(std::move(photo.thumbnail), pixelRatio_)));
     // Placed after the previous photo (or at the start of a new row); the sheet follows it down.
     const int previous = n - 1;
     const Rect prev = rectOf(f2_.Imagex[previous] ? f2_.Imagex[previous] : f2_.Imagex[0]);

@@ -44,6 +44,7 @@ private:
     QStringList names_; // the selected entries, in list order
     QString folder_; // their folder, as the build found it
     std::unique_ptr<ThumbnailPrefetch> prefetch_;
+    double pixelRatio_ = 1; // device pixels per pixel of the screen the sheet is shown on
     QStringList failed_; // files that could not be shown, with the reason
     bool stopped_ = false;
     bool ended_ = false;

@@ -74,6 +74,7 @@ void makeLine(QWidget *parent, double x1, double y1, double x2, double y2)
 
 Form1::Form1(App &app) : AppForm(app, 1, QStringLiteral("Form1"))
 {
+    setKeepReachable(true);
     setCaption(QStringLiteral("操作メニュ           TALMO     "));
     setFont(makeFont(kGothic, 9.75));
     setBackColor(kLavender);

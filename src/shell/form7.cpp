@@ -68,6 +68,7 @@ QGroupBox *makeFrame(QWidget *parent, const char *name, const QString &caption, 
 
 Form7::Form7(App &app) : AppForm(app, 7, QStringLiteral("Form7"))
 {
+    setKeepReachable(true);
     setCaption(QStringLiteral("詳細設定"));
     setFont(makeFont(kGothic, 9.75));
     // Fixed single border, no minimise and no maximise button; placed by the window system.

@@ -46,9 +46,12 @@ double valueOf(const DynValue &v)
     return d;
 }
 
+// The device pixels a picture fitted to that size covers on the screen: the copy scaled for it
+// is made at them, so that a high-density screen shows it as sharp as it can.
 QSize pixelSize(const viewer::Size &twips)
 {
-    return QSize(std::max(1, twipsToPixelsX(twips.width)), std::max(1, twipsToPixelsY(twips.height)));
+    return devicePixels(QSize(std::max(1, twipsToPixelsX(twips.width)), std::max(1, twipsToPixelsY(twips.height))),
+                        screenPixelRatio());
 }
 } // namespace
 

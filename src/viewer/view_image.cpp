@@ -28,10 +28,13 @@ void ViewImage::setStretch(bool on)
 const QImage &ViewImage::copyForSize() const
 {
     const QImage &full = picture().image();
-    if (copy_.size() != size() || copyOf_ != full.cacheKey()) {
-        copy_ = full.size() == size() ? full : full.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted = devicePixels(size(), ratio);
+    if (copy_.size() != wanted || copyOf_ != full.cacheKey()) {
+        copy_ = full.size() == wanted ? full : full.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         copyOf_ = full.cacheKey();
     }
+    copy_.setDevicePixelRatio(ratio);
     return copy_;
 }
 
@@ -43,11 +46,13 @@ void ViewImage::paintEvent(QPaintEvent *e)
         return;
     }
     QPainter p(this);
-    // Stretched: the copy of the control's size; natural size: the picture, cut off by the control.
+    // Stretched: the copy made for the control's size on this screen; natural size: the picture,
+    // cut off by the control.
     const QImage &img = stretch() ? copyForSize() : pic.image();
-    const QRect r = e->rect() & img.rect();
+    const qreal ratio = img.devicePixelRatio();
+    const QRect r = e->rect() & QRect(QPoint(0, 0), img.deviceIndependentSize().toSize());
     if (!r.isEmpty())
-        p.drawImage(r.topLeft(), img, r);
+        p.drawImage(QRectF(r), img, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     if (hasBorder()) {
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::NoBrush);

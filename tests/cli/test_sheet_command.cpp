@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -249,6 +250,25 @@ private slots:
         QVERIFY2(r.err.startsWith(
                      QStringLiteral("写真 1 / 4（25%）\n写真 2 / 4（50%）\n写真 3 / 4（75%）\n写真 4 / 4（100%）\n")),
                  qPrintable(r.err));
+    }
+
+    // The desktop's scale does not reach the command line: the same sheet, pixel for pixel, when
+    // it is started from a desktop at 200 %.
+    void desktopScaleLeavesTheSheetAlone()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("p"));
+        QImage detail(800, 600, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < detail.height(); ++y)
+            for (int x = 0; x < detail.width(); ++x)
+                detail.setPixel(x, y, random.generate() | 0xff000000u);
+        QVERIFY(detail.save(dir.filePath("p/noise.bmp")));
+        QCOMPARE(runTalmo({"--sheet", dir.filePath("p"), "--output", dir.filePath("a.bmp")}).code, 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        QCOMPARE(runTalmo({"--sheet", dir.filePath("p"), "--output", dir.filePath("b.bmp")}, env).code, 0);
+        QCOMPARE(QImage(dir.filePath("b.bmp")), QImage(dir.filePath("a.bmp")));
     }
 
     // A terminating signal in the middle of the work: the process ends with 128 + the signal,

@@ -53,8 +53,8 @@ const QImage &Picture::image() const
 QSizeF Picture::naturalTwips(double twipsPerPixel) const
 {
     switch (kind_) {
-    case Kind::Bitmap:
-        return QSizeF(image_.width() * twipsPerPixel, image_.height() * twipsPerPixel);
+    case Kind::Bitmap: // a bitmap made for a high-density screen counts in that screen's pixels
+        return image_.deviceIndependentSize() * twipsPerPixel;
     case Kind::Vector:
         return metafile_->naturalHimetric() * kTwipsPerHimetric;
     case Kind::None:
@@ -73,7 +73,7 @@ QSizeF Picture::naturalHimetric(double twipsPerPixel) const
 QSize Picture::pixelSize(double twipsPerPixel) const
 {
     if (kind_ == Kind::Bitmap)
-        return image_.size();
+        return image_.devicePixelRatio() == 1 ? image_.size() : image_.deviceIndependentSize().toSize();
     if (kind_ == Kind::None || twipsPerPixel <= 0)
         return QSize();
     const QSizeF twips = naturalTwips(twipsPerPixel);
@@ -99,9 +99,11 @@ QImage Picture::render(const QSize &size) const
     if (isNull() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxPicturePixels)
         return QImage();
     if (kind_ == Kind::Bitmap) {
-        if (image_.size() == size)
-            return image_;
-        return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Exactly the pixels asked for, whatever screen density the bitmap was made for.
+        QImage out =
+            image_.size() == size ? image_ : image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        out.setDevicePixelRatio(1);
+        return out;
     }
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())
