@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev
           qt6-translations-l10n
           fonts-ipafont-gothic fonts-ipafont-mincho fonts-mplus fonts-reggae fonts-kouzan-mouhitsu
           fonts-motoya-l-maruberi libx11-dev xvfb xauth xdotool x11-apps imagemagick
-          libjpeg-turbo-progs libvips-tools libimage-exiftool-perl poppler-utils libjpeg62-turbo-dev time
+          libjpeg-turbo-progs libvips-tools libimage-exiftool-perl poppler-utils libjpeg62-turbo-dev zlib1g-dev time
           openbox)
 
 install_missing() {

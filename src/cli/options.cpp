@@ -172,6 +172,13 @@ const std::vector<OptionEntry> &optionTable()
              o.landscape = true;
              return QString();
          }},
+        {QStringLiteral("no-cache"), QString(),
+         QStringLiteral("サムネイルのキャッシュ（~/.cache/talmo）を使わず、写真を毎回読み込みます。\n"
+                        "例: --no-cache"),
+         [](const QString &, SheetOptions &o) {
+             o.cache = false;
+             return QString();
+         }},
         {QStringLiteral("help"), QString(), QStringLiteral("この説明。例: talmo --help"), nullptr},
         {QStringLiteral("version"), QString(), QStringLiteral("版を表示します。例: talmo --version"), nullptr},
     };

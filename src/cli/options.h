@@ -29,6 +29,7 @@ struct SheetOptions {
     QSize screen{1024, 768}; // pixels; the mount width and sheet heights follow it
     Paper paper = Paper::A4;
     bool landscape = false;
+    bool cache = true; // thumbnails read from and kept in the user's thumbnail cache
 };
 
 enum class OutputKind { Jpeg, Bmp, Pdf, Unknown };

@@ -295,6 +295,7 @@ int runSheetCommand(int argc, char **argv)
                         .arg(displayFileName(o.output), displayFileName(photo)));
     Progress progress(stderr);
     f1.buildProgress = [&progress](int done, int total) { progress.update(done, total); };
+    f1.thumbnailCache = o.cache;
     const int before = int(dialogs.messages.size());
     f1.buildFiles(o.folder, names);
     progress.finish();

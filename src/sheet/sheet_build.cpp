@@ -4,6 +4,7 @@
 #include "platform/events.h"
 #include "platform/filenames.h"
 #include "platform/picture/picture.h"
+#include "platform/picture/thumbnail_cache.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
 #include "sheet/form9.h"
@@ -108,11 +109,15 @@ void SheetBuild::run(const QString &folder, const QStringList &names)
         paths.push_back(joinPath(folder_, name));
     const int kankaku = f1_.kankaku;
     const double mount = f1_.sw;
+    if (f1_.thumbnailCache)
+        cache_ = std::make_unique<ThumbnailCache>();
     prefetch_ = std::make_unique<ThumbnailPrefetch>(
-        paths, twipsPerPixelX(), [kankaku, textWidth, textHeight, mount](const QSizeF &natural) {
+        paths, twipsPerPixelX(),
+        [kankaku, textWidth, textHeight, mount](const QSizeF &natural) {
             const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
             return thumbnailBitmapSize(s.width, s.height, mount);
-        });
+        },
+        cache_.get());
 
     QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
     if (progress && names_.size() > 1) {

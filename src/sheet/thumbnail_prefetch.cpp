@@ -2,12 +2,13 @@
 
 #include "platform/events.h"
 #include "platform/picture/picture.h"
+#include "platform/picture/thumbnail_cache.h"
 
 namespace talmo {
 
 ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel,
-                                     std::function<QSize(const QSizeF &)> sizeFor, int ahead)
-    : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizeFor_(std::move(sizeFor)),
+                                     std::function<QSize(const QSizeF &)> sizeFor, ThumbnailCache *cache, int ahead)
+    : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizeFor_(std::move(sizeFor)), cache_(cache),
       ahead_(std::size_t(std::max(1, ahead))), results_(paths_.size()), done_(paths_.size(), 0)
 {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
@@ -35,7 +36,8 @@ void ThumbnailPrefetch::work(std::size_t i)
     QSize pixels;
     if (readPictureSize(paths_[i], twipsPerPixel_, &pixels, &r.naturalTwips, &r.error)) {
         const QSize target = sizeFor_(r.naturalTwips);
-        r.thumbnail = loadThumbnail(paths_[i], target, &r.error);
+        r.thumbnail =
+            cache_ ? cache_->thumbnail(paths_[i], target, &r.error) : loadThumbnail(paths_[i], target, &r.error);
         r.ok = !r.thumbnail.isNull();
     }
     QMutexLocker lock(&mutex_);

@@ -15,6 +15,8 @@
 
 namespace talmo {
 
+class ThumbnailCache;
+
 class ThumbnailPrefetch {
 public:
     struct Result {
@@ -24,9 +26,10 @@ public:
         QImage thumbnail; // decoded at the pixel size sizeFor gave for the natural size
     };
     // sizeFor: the thumbnail's pixel size for a photo of the given natural size (twips); called on
-    // worker threads, so it must only read values it was given.
+    // worker threads, so it must only read values it was given. cache: where thumbnails decoded
+    // before are read and new ones kept (none: every photo is decoded); it must outlive this.
     ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::function<QSize(const QSizeF &)> sizeFor,
-                      int ahead = 6);
+                      ThumbnailCache *cache = nullptr, int ahead = 6);
     ~ThumbnailPrefetch();
 
     // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.
@@ -42,6 +45,7 @@ private:
     std::vector<QString> paths_;
     double twipsPerPixel_;
     std::function<QSize(const QSizeF &)> sizeFor_;
+    ThumbnailCache *cache_;
     std::size_t ahead_;
     std::size_t scheduled_ = 0;
     std::vector<Result> results_;

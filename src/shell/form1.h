@@ -151,6 +151,8 @@ public:
     // of all, and the files the last build could not show, each with its reason.
     std::function<void(int done, int total)> buildProgress;
     QStringList lastBuildSkipped;
+    // Whether builds read and keep thumbnails in the user's thumbnail cache (--no-cache: not).
+    bool thumbnailCache = true;
 
 private:
     void createControls();
