@@ -57,7 +57,8 @@ bench() { # DIR COUNT TALMO_SIZE_TWIPS THUMB_W THUMB_H ACROSS
   local -a names
   mapfile -t names < <(cd "$dir" && ls *.jpg)
   rm -f "$work"/talmo "$work"/floor "$work"/vips "$work"/montage
-  talmo_run() { "$bin/talmo" --sheet "$dir" --size "$size" --output "$work/talmo.jpg"; }
+  # Every photo decoded, as on a first build: the thumbnail cache has a benchmark of its own (cache.sh).
+  talmo_run() { "$bin/talmo" --sheet "$dir" --size "$size" --output "$work/talmo.jpg" --no-cache; }
   # The sheet's pixel size, from TALMO's own output.
   talmo_run 2>/dev/null
   local wh
