@@ -9,9 +9,11 @@
 #   warm      talmo --sheet again with the same options: every thumbnail read from the cache
 #   changed   talmo --sheet with another heading and mount width: the thumbnails keep their size,
 #             so they too come from the cache
+#   win-cold, win-warm   the same build in the window (bench_window_build, offscreen), with an
+#             empty cache and then with the one it filled
 #
 #   bench/sheet/cache.sh BUILD_BIN_DIR [PHOTO_DIR] [ROUNDS=3] [COUNTS="100 1000"]
-# BUILD_BIN_DIR: a Release build's bin folder (talmo, sheet_floor and the data files). PHOTO_DIR
+# BUILD_BIN_DIR: a Release build's bin folder (talmo, sheet_floor, bench_window_build, data files). PHOTO_DIR
 # holds p100 (made by run.sh) and gets p1000, links to those photos.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,9 +49,13 @@ bench() { # COUNT TALMO_SIZE_TWIPS
   fi
   local -a names
   mapfile -t names < <(cd "$dir" && ls *.jpg)
-  rm -f "$work"/floor "$work"/no-cache "$work"/cold "$work"/warm "$work"/changed
+  local runs="floor no-cache cold warm changed win-cold win-warm"
+  for t in $runs; do rm -f "$work/$t"; done
   local cache=$work/cache
   talmo_run() { XDG_CACHE_HOME=$cache "$bin/talmo" --sheet "$dir" --size "$size" --output "$work/talmo.jpg" "$@"; }
+  window_run() { XDG_CACHE_HOME=$cache "$bin/bench_window_build" "$dir" "$@" >>"$work/window.log"; }
+  local small=
+  [ "$size" = 4800x3600 ] || small=small
   talmo_run --no-cache 2>/dev/null
   local wh
   wh=$(identify -format '%w %h' "$work/talmo.jpg")
@@ -57,7 +63,7 @@ bench() { # COUNT TALMO_SIZE_TWIPS
   floor_run() { (cd "$dir" && "$bin/sheet_floor" "$W" "$H" 80 "${names[@]}"); }
   cat "$dir"/*.jpg >/dev/null # the file cache holds the photos for every run alike
   local defs
-  defs="$(declare -f talmo_run floor_run); $(declare -p dir size work bin cache W H names)"
+  defs="$(declare -f talmo_run floor_run window_run); $(declare -p dir size work bin cache W H names small)"
   for r in $(seq "$rounds"); do
     measure floor bash -c "$defs; floor_run"
     measure no-cache bash -c "$defs; talmo_run --no-cache"
@@ -65,18 +71,24 @@ bench() { # COUNT TALMO_SIZE_TWIPS
     measure cold bash -c "$defs; talmo_run"
     measure warm bash -c "$defs; talmo_run"
     measure changed bash -c "$defs; talmo_run --heading date --mount 1.5"
+    rm -rf "$cache"
+    measure win-cold bash -c "$defs; window_run $small"
+    measure win-warm bash -c "$defs; window_run $small"
   done
   local entries
   entries=$(du -sm "$cache/talmo/thumbnails" | cut -f1)
   echo "== $count photos, --size $size, sheet $W x $H, cache ${entries} MB, medians of $rounds"
   printf '%-10s %9s %9s %9s\n' run 'wall s' 'cpu s' 'peak MB'
-  for t in floor no-cache cold warm changed; do
+  for t in $runs; do
     printf '%-10s %9s %9s %9s\n' "$t" "$(median "$work/$t" 1)" "$(median "$work/$t" 2)" "$(median "$work/$t" 3)"
   done
   awk -v f="$(median "$work/floor" 1)" -v n="$(median "$work/no-cache" 1)" -v c="$(median "$work/cold" 1)" \
       -v w="$(median "$work/warm" 1)" -v x="$(median "$work/changed" 1)" 'BEGIN {
     printf "cold / floor %.2f (goal <= 1.10)   cold / no-cache %.2f\n", c / f, c / n
     printf "floor / warm %.1f (goal >= 5)   floor / changed %.1f (goal >= 10)\n", f / w, f / x }'
+  echo "the window's own build times (cold, warm, alternating):"
+  sed 's/^/  /' "$work/window.log"
+  rm -f "$work/window.log"
 }
 
 for count in $counts; do

@@ -22,11 +22,13 @@ class ThumbnailCache {
 public:
     static constexpr qint64 kDefaultLimitBytes = qint64(1) << 30;
 
-    // folder: where the entries live (made when the first entry is written); limitBytes: the most
+    // folder: where the entries live (made when the first entry is written; empty: every
+    // thumbnail is decoded, none kept); limitBytes: the most
     // the entries may take together before the least recently used are removed.
     explicit ThumbnailCache(QString folder = defaultFolder(), qint64 limitBytes = kDefaultLimitBytes);
 
-    // $XDG_CACHE_HOME/talmo/thumbnails, by default ~/.cache/talmo/thumbnails.
+    // $XDG_CACHE_HOME/talmo/thumbnails, by default ~/.cache/talmo/thumbnails; empty (no cache)
+    // when the user has no cache folder.
     static QString defaultFolder();
 
     // The thumbnail of path at size, as loadThumbnail decodes it: read from the cache when this
