@@ -56,9 +56,9 @@ bench() { # COUNT TALMO_SIZE_TWIPS
   window_run() { XDG_CACHE_HOME=$cache "$bin/bench_window_build" "$dir" "$@" >>"$work/window.log"; }
   local small=
   [ "$size" = 4800x3600 ] || small=small
-  talmo_run --no-cache 2>/dev/null
+  # The sheet's pixel size, from TALMO's own summary ("（1024 x 9045 ピクセル）").
   local wh
-  wh=$(identify -format '%w %h' "$work/talmo.jpg")
+  wh=$(talmo_run --no-cache 2>&1 >/dev/null | sed -n 's/.*（\([0-9]*\) x \([0-9]*\) ピクセル）.*/\1 \2/p')
   W=${wh% *} H=${wh#* }
   floor_run() { (cd "$dir" && "$bin/sheet_floor" "$W" "$H" 80 "${names[@]}"); }
   cat "$dir"/*.jpg >/dev/null # the file cache holds the photos for every run alike

@@ -9,7 +9,8 @@ namespace talmo {
 ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel,
                                      std::function<QSize(const QSizeF &)> sizeFor, ThumbnailCache *cache, int ahead)
     : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizeFor_(std::move(sizeFor)), cache_(cache),
-      ahead_(std::size_t(std::max(1, ahead))), results_(paths_.size()), done_(paths_.size(), 0)
+      ahead_(std::size_t(ahead > 0 ? ahead : std::max(6, 3 * QThread::idealThreadCount()))), results_(paths_.size()),
+      done_(paths_.size(), 0)
 {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     schedule(ahead_);

@@ -28,8 +28,10 @@ public:
     // sizeFor: the thumbnail's pixel size for a photo of the given natural size (twips); called on
     // worker threads, so it must only read values it was given. cache: where thumbnails decoded
     // before are read and new ones kept (none: every photo is decoded); it must outlive this.
+    // ahead: how many photos past the one being placed are decoded meanwhile; 0: three for each
+    // core, at least six, so that every core has work waiting.
     ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::function<QSize(const QSizeF &)> sizeFor,
-                      ThumbnailCache *cache = nullptr, int ahead = 6);
+                      ThumbnailCache *cache = nullptr, int ahead = 0);
     ~ThumbnailPrefetch();
 
     // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.
