@@ -2,6 +2,7 @@
 // a full disk, an output onto a photo and a terminating signal leave behind.
 #include "small_disk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -326,6 +327,12 @@ private slots:
         for (const QString &name : {"pillow-hopper_orientation_6.jpg", "mate-LadyBird.jpg", "ljt-testorig.jpg",
                                     "pillow-hopper_gray.jpg", "twelvemonkeys-cmyk-sample.jpg"})
             QVERIFY(QFile::copy(corpus.filePath(name), QDir(photos).filePath(name)));
+        // Photos a minute old: the cache keeps nothing of a file changed a moment ago.
+        const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);
+        for (const QString &name : entries(photos)) {
+            QFile f(QDir(photos).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(minuteAgo, QFileDevice::FileModificationTime));
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
         const QString thumbnails = dir.filePath("cache/talmo/thumbnails");

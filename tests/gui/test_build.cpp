@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -431,8 +432,14 @@ private slots:
         const QString photos = dir.filePath("photos");
         QDir().mkpath(photos);
         for (const QString &f : {"jpeg/good/pillow-hopper_orientation_6.jpg", "gif/good/pillow-hopper.gif",
-                                 "ico/good/pillow-hopper.ico", "wmf/good/libwmf-2doorvan.wmf"})
-            QVERIFY(QFile::copy(corpus(f), QDir(photos).filePath(QFileInfo(f).fileName())));
+                                 "ico/good/pillow-hopper.ico", "wmf/good/libwmf-2doorvan.wmf"}) {
+            // A minute old: the cache keeps nothing of a file changed a moment ago.
+            const QString copy = QDir(photos).filePath(QFileInfo(f).fileName());
+            QVERIFY(QFile::copy(corpus(f), copy));
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
         const QString thumbnails = dir.filePath("cache/talmo/thumbnails");
         QImage sheets[2];
         QStringList kept[2];

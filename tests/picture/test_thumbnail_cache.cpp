@@ -16,15 +16,6 @@ using talmo::ThumbnailCache;
 
 const QSize kThumb(16, 12);
 
-// A real BMP of one colour: two of them have the same length, so a file can be replaced by
-// another of the same size and time.
-void writeBmp(const QString &path, QColor colour)
-{
-    QImage image(32, 24, QImage::Format_RGB32);
-    image.fill(colour);
-    QVERIFY(image.save(path, "BMP"));
-}
-
 timespec mtimeOf(const QString &path)
 {
     struct stat st {};
@@ -36,6 +27,18 @@ void setMtime(const QString &path, timespec when)
 {
     const timespec times[2] = {when, when};
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// A real BMP of one colour: two of them have the same length, so a file can be replaced by
+// another of the same size and time. Dated a minute ago unless fresh: the cache keeps no
+// thumbnail of a file changed a moment ago.
+void writeBmp(const QString &path, QColor colour, bool fresh = false)
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path, "BMP"));
+    if (!fresh)
+        setMtime(path, {mtimeOf(path).tv_sec - 60, 123456789});
 }
 
 QStringList entries(const QString &folder)
@@ -218,6 +221,24 @@ private slots:
         QVERIFY(QFile::exists(entryOf["c.bmp"]));
         QCOMPARE(entries(cacheFolder).size(), 4); // a, c, d and the notes
         QVERIFY(QFile::exists(cacheFolder + "/notes.txt"));
+    }
+
+    // A file rewritten in place within one tick of the file system's clock keeps its inode, size
+    // and time: a thumbnail of a file that new is never kept, so the rewrite is seen.
+    void aFileJustWrittenIsNotKept()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath("photo.bmp");
+        writeBmp(photo, Qt::red, true);
+        ThumbnailCache cache(dir.filePath("cache"));
+        QCOMPARE(cache.thumbnail(photo, kThumb).pixelColor(0, 0), QColor(Qt::red));
+        const timespec written = mtimeOf(photo);
+        const QString blue = dir.filePath("blue.bmp");
+        writeBmp(blue, Qt::blue);
+        overwrite(photo, readAll(blue));
+        setMtime(photo, written);
+        QCOMPARE(cache.thumbnail(photo, kThumb).pixelColor(0, 0), QColor(Qt::blue));
+        QVERIFY(entries(dir.filePath("cache")).isEmpty());
     }
 
     // A cache that can't be written (a file where its folder should be) still gives thumbnails.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
@@ -27,6 +28,10 @@ constexpr quint32 kDecoderVersion = 1;
 constexpr char kMagic[8] = {'T', 'A', 'L', 'M', 'O', 'T', 'N', '1'};
 const QString kSuffix = QStringLiteral(".thumb");
 const QString kTemporaryPrefix = QStringLiteral(".writing-");
+// A file changed this recently may be changed again within the same tick of the file system's
+// clock, keeping its size and time: its thumbnail is not kept until the file has been left alone
+// this long (a photo copied in a moment ago is decoded again by a build in the next seconds).
+constexpr qint64 kSettledSeconds = 2;
 // A temporary file this old belongs to a process that ended before renaming it.
 constexpr qint64 kStaleTemporarySeconds = 3600;
 
@@ -45,6 +50,13 @@ struct Header {
 bool identify(const QByteArray &path, struct stat *st)
 {
     return ::stat(path.constData(), st) == 0 && S_ISREG(st->st_mode);
+}
+
+bool settled(const struct stat &st)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_mtim.tv_sec > kSettledSeconds;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -102,7 +114,8 @@ QImage ThumbnailCache::thumbnail(const QString &path, const QSize &size, QString
     image = loadThumbnail(path, size, error, limits);
     // Kept only when the file did not change while it was decoded.
     struct stat after {};
-    if (!image.isNull() && image.colorCount() == 0 && identify(name, &after) && sameFile(before, after))
+    if (!image.isNull() && image.colorCount() == 0 && settled(before) && identify(name, &after)
+        && sameFile(before, after))
         write(entry, key, image);
     return image;
 }
