@@ -324,8 +324,9 @@ private slots:
         const QString photos = dir.filePath("p");
         makePhotos(photos, {Qt::red, Qt::green, Qt::blue});
         const QDir corpus(QStringLiteral(TALMO_CORPUS_DIR "/jpeg/good"));
-        for (const QString &name : {"pillow-hopper_orientation_6.jpg", "mate-LadyBird.jpg", "ljt-testorig.jpg",
-                                    "pillow-hopper_gray.jpg", "twelvemonkeys-cmyk-sample.jpg"})
+        for (const QString &name :
+             QStringList{"pillow-hopper_orientation_6.jpg", "mate-LadyBird.jpg", "ljt-testorig.jpg",
+                         "pillow-hopper_gray.jpg", "twelvemonkeys-cmyk-sample.jpg"})
             QVERIFY(QFile::copy(corpus.filePath(name), QDir(photos).filePath(name)));
         // Photos a minute old: the cache keeps nothing of a file changed a moment ago.
         const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);

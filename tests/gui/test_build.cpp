@@ -431,8 +431,8 @@ private slots:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
         const QString photos = dir.filePath("photos");
         QDir().mkpath(photos);
-        for (const QString &f : {"jpeg/good/pillow-hopper_orientation_6.jpg", "gif/good/pillow-hopper.gif",
-                                 "ico/good/pillow-hopper.ico", "wmf/good/libwmf-2doorvan.wmf"}) {
+        for (const QString &f : QStringList{"jpeg/good/pillow-hopper_orientation_6.jpg", "gif/good/pillow-hopper.gif",
+                                            "ico/good/pillow-hopper.ico", "wmf/good/libwmf-2doorvan.wmf"}) {
             // A minute old: the cache keeps nothing of a file changed a moment ago.
             const QString copy = QDir(photos).filePath(QFileInfo(f).fileName());
             QVERIFY(QFile::copy(corpus(f), copy));
