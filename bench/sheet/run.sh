@@ -41,23 +41,15 @@ cat > "$work/policy/policy.xml" <<'POLICY'
 </policymap>
 POLICY
 
-# One measured run: appends "wall cpu peak_MB" to the tool's figures file.
-measure() { # NAME COMMAND...
-  local name=$1; shift
-  /usr/bin/time -f '%e %U %S %M' -o "$work/t" "$@" >/dev/null 2>"$work/err" ||
-    { echo "failed: $name" >&2; tail -5 "$work/err" >&2; exit 1; }
-  awk '{ printf "%.3f %.3f %.1f\n", $1, $2 + $3, $4 / 1024 }' "$work/t" >>"$work/$name"
-}
-median() { # FILE COLUMN
-  cut -d' ' -f"$2" "$1" | sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
-}
+source "$here/measure.sh"
 
 bench() { # DIR COUNT TALMO_SIZE_TWIPS THUMB_W THUMB_H ACROSS
   local dir=$1 count=$2 size=$3 tw=$4 th=$5 across=$6
   local -a names
   mapfile -t names < <(cd "$dir" && ls *.jpg)
   rm -f "$work"/talmo "$work"/floor "$work"/vips "$work"/montage
-  talmo_run() { "$bin/talmo" --sheet "$dir" --size "$size" --output "$work/talmo.jpg"; }
+  # Every photo decoded, as on a first build: the thumbnail cache has a benchmark of its own (cache.sh).
+  talmo_run() { "$bin/talmo" --sheet "$dir" --size "$size" --output "$work/talmo.jpg" --no-cache; }
   # The sheet's pixel size, from TALMO's own output.
   talmo_run 2>/dev/null
   local wh

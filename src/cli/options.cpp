@@ -204,6 +204,13 @@ const std::vector<OptionEntry> &optionTable()
              return good ? QString()
                          : QStringLiteral("0 から %1 までのミリメートルを指定してください。").arg(kMaxMarginMm);
          }},
+        {QStringLiteral("no-cache"), QString(),
+         QStringLiteral("サムネイルのキャッシュ（~/.cache/talmo）を使わず、写真を毎回読み込みます。\n"
+                        "例: --no-cache"),
+         [](const QString &, SheetOptions &o) {
+             o.cache = false;
+             return QString();
+         }},
         {QStringLiteral("help"), QString(), QStringLiteral("この説明。例: talmo --help"), nullptr},
         {QStringLiteral("version"), QString(), QStringLiteral("版を表示します。例: talmo --version"), nullptr},
     };

@@ -39,6 +39,7 @@ struct SheetOptions {
     bool landscape = false;
     int dpi = kDefaultDpi; // the PDF pages' resolution
     double marginMm = kDefaultMarginMm; // the PDF pages' margin on every side
+    bool cache = true; // thumbnails read from and kept in the user's thumbnail cache
 };
 
 enum class OutputKind { Jpeg, Bmp, Pdf, Unknown };

@@ -338,6 +338,7 @@ int runSheetCommand(int argc, char **argv)
     PrintPhotos forPages(outDir.filePath(), pageScale(o, sheetSurface(f2)->width()));
     if (kind == OutputKind::Pdf && forPages.open())
         f1.thumbnailDecoder = forPages.decoder();
+    f1.thumbnailCache = o.cache;
     const int before = int(dialogs.messages.size());
     f1.buildFiles(o.folder, names);
     f1.thumbnailDecoder = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/filenames.h"
 #include "platform/picture/exif_date.h"
 #include "platform/picture/picture.h"
+#include "platform/picture/thumbnail_cache.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
 #include "sheet/form9.h"
@@ -118,13 +119,15 @@ void SheetBuild::run(const QString &folder, const QStringList &names)
     const int kankaku = f1_.kankaku;
     const double mount = f1_.sw;
     const double ratio = pixelRatio_ = screenPixelRatio();
+    if (f1_.thumbnailCache)
+        cache_ = std::make_unique<ThumbnailCache>();
     prefetch_ = std::make_unique<ThumbnailPrefetch>(
         paths, twipsPerPixelX(),
         [kankaku, textWidth, textHeight, mount, ratio](const QSizeF &natural) {
             const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
             return thumbnailBitmapSize(s.width, s.height, mount, ratio);
         },
-        6, f1_.thumbnailDecoder);
+        cache_.get(), 0, f1_.thumbnailDecoder);
 
     QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
     if (progress && names_.size() > 1) {

@@ -15,6 +15,7 @@ class App;
 class Form1;
 class Form2;
 class Module1;
+class ThumbnailCache;
 class ThumbnailPrefetch;
 
 class SheetBuild {
@@ -43,6 +44,7 @@ private:
     Module1 &g_;
     QStringList names_; // the selected entries, in list order
     QString folder_; // their folder, as the build found it
+    std::unique_ptr<ThumbnailCache> cache_; // none when Form1::thumbnailCache is off
     std::unique_ptr<ThumbnailPrefetch> prefetch_;
     double pixelRatio_ = 1; // device pixels per pixel of the screen the sheet is shown on
     QStringList failed_; // files that could not be shown, with the reason

@@ -2,13 +2,16 @@
 
 #include "platform/events.h"
 #include "platform/picture/picture.h"
+#include "platform/picture/thumbnail_cache.h"
 
 namespace talmo {
 
 ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel,
-                                     std::function<QSize(const QSizeF &)> sizeFor, int ahead, ThumbnailDecoder decode)
-    : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizeFor_(std::move(sizeFor)), decode_(std::move(decode)),
-      ahead_(std::size_t(std::max(1, ahead))), results_(paths_.size()), done_(paths_.size(), 0)
+                                     std::function<QSize(const QSizeF &)> sizeFor, ThumbnailCache *cache, int ahead,
+                                     ThumbnailDecoder decode)
+    : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizeFor_(std::move(sizeFor)), cache_(cache),
+      decode_(std::move(decode)), ahead_(std::size_t(ahead > 0 ? ahead : std::max(6, 3 * QThread::idealThreadCount()))),
+      results_(paths_.size()), done_(paths_.size(), 0)
 {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     schedule(ahead_);
@@ -35,7 +38,12 @@ void ThumbnailPrefetch::work(std::size_t i)
     QSize pixels;
     if (readPictureSize(paths_[i], twipsPerPixel_, &pixels, &r.naturalTwips, &r.error)) {
         const QSize target = sizeFor_(r.naturalTwips);
-        r.thumbnail = decode_ ? decode_(paths_[i], target, &r.error) : loadThumbnail(paths_[i], target, &r.error);
+        if (decode_)
+            r.thumbnail = decode_(paths_[i], target, &r.error);
+        else if (cache_)
+            r.thumbnail = cache_->thumbnail(paths_[i], target, &r.error);
+        else
+            r.thumbnail = loadThumbnail(paths_[i], target, &r.error);
         r.ok = !r.thumbnail.isNull();
     }
     QMutexLocker lock(&mutex_);

@@ -17,6 +17,8 @@
 
 namespace talmo {
 
+class ThumbnailCache;
+
 class ThumbnailPrefetch {
 public:
     struct Result {
@@ -26,10 +28,13 @@ public:
         QImage thumbnail; // decoded at the pixel size sizeFor gave for the natural size
     };
     // sizeFor: the thumbnail's pixel size for a photo of the given natural size (twips); called on
-    // worker threads, so it must only read values it was given.
-    // decode: in loadThumbnail's place when given.
+    // worker threads, so it must only read values it was given. cache: where thumbnails decoded
+    // before are read and new ones kept (none: every photo is decoded); it must outlive this.
+    // ahead: how many photos past the one being placed are decoded meanwhile; 0: three for each
+    // core, at least six, so that every core has work waiting. decode: in the cache's and
+    // loadThumbnail's place when given.
     ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::function<QSize(const QSizeF &)> sizeFor,
-                      int ahead = 6, ThumbnailDecoder decode = {});
+                      ThumbnailCache *cache = nullptr, int ahead = 0, ThumbnailDecoder decode = {});
     ~ThumbnailPrefetch();
 
     // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.
@@ -45,6 +50,7 @@ private:
     std::vector<QString> paths_;
     double twipsPerPixel_;
     std::function<QSize(const QSizeF &)> sizeFor_;
+    ThumbnailCache *cache_;
     ThumbnailDecoder decode_;
     std::size_t ahead_;
     std::size_t scheduled_ = 0;

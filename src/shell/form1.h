@@ -157,6 +157,8 @@ public:
     // How a build decodes its thumbnails (on worker threads); empty: loadThumbnail. The command
     // line's PDF pages decode each photo once here, at the size it prints as well.
     ThumbnailDecoder thumbnailDecoder;
+    // Whether builds read and keep thumbnails in the user's thumbnail cache (--no-cache: not).
+    bool thumbnailCache = true;
 
 private:
     void createControls();

@@ -3,6 +3,7 @@
 #include "cli_run.h"
 #include "small_disk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace talmo::test;
@@ -269,6 +271,63 @@ private slots:
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
         QCOMPARE(runTalmo({"--sheet", dir.filePath("p"), "--output", dir.filePath("b.bmp")}, env).code, 0);
         QCOMPARE(QImage(dir.filePath("b.bmp")), QImage(dir.filePath("a.bmp")));
+    }
+
+    // The thumbnail cache: a sheet made with no cache, by two processes filling one cache at once,
+    // and from the filled cache is the same sheet; the warm run reads the entries, rewrites none.
+    void thumbnailCacheGivesTheSameSheet()
+    {
+        QTemporaryDir dir;
+        const QString photos = dir.filePath("p");
+        makePhotos(photos, {Qt::red, Qt::green, Qt::blue});
+        const QDir corpus(QStringLiteral(TALMO_CORPUS_DIR "/jpeg/good"));
+        for (const QString &name :
+             QStringList{"pillow-hopper_orientation_6.jpg", "mate-LadyBird.jpg", "ljt-testorig.jpg",
+                         "pillow-hopper_gray.jpg", "twelvemonkeys-cmyk-sample.jpg"})
+            QVERIFY(QFile::copy(corpus.filePath(name), QDir(photos).filePath(name)));
+        // Photos a minute old: the cache keeps nothing of a file changed a moment ago.
+        const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);
+        for (const QString &name : entries(photos)) {
+            QFile f(QDir(photos).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(minuteAgo, QFileDevice::FileModificationTime));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+        const QString thumbnails = dir.filePath("cache/talmo/thumbnails");
+        const QStringList sheet{"--sheet", photos, "--heading", "name", "--output"};
+
+        QCOMPARE(runTalmo(sheet + QStringList{dir.filePath("ref.bmp"), "--no-cache"}, env).code, 0);
+        QVERIFY(!QFileInfo::exists(thumbnails));
+
+        QProcess first, second;
+        for (auto [p, out] : {std::pair{&first, "a.bmp"}, std::pair{&second, "b.bmp"}}) {
+            p->setProcessEnvironment(env);
+            p->start(QStringLiteral(TALMO_BIN_DIR "/talmo"), sheet + QStringList{dir.filePath(out)});
+        }
+        for (QProcess *p : {&first, &second}) {
+            QVERIFY(p->waitForFinished(300000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        const QByteArray reference = bytesOf(dir.filePath("ref.bmp"));
+        QVERIFY(!reference.isEmpty());
+        QVERIFY(bytesOf(dir.filePath("a.bmp")) == reference);
+        QVERIFY(bytesOf(dir.filePath("b.bmp")) == reference);
+        const QStringList written = entries(thumbnails);
+        QCOMPARE(written.size(), 8); // one a photo, no temporary file left
+        const auto inodeOf = [&thumbnails](const QString &name) {
+            struct stat st {};
+            ::stat(QFile::encodeName(QDir(thumbnails).filePath(name)).constData(), &st);
+            return quint64(st.st_ino);
+        };
+        QHash<QString, quint64> inodes;
+        for (const QString &name : written)
+            inodes[name] = inodeOf(name);
+
+        QCOMPARE(runTalmo(sheet + QStringList{dir.filePath("c.bmp")}, env).code, 0);
+        QVERIFY(bytesOf(dir.filePath("c.bmp")) == reference);
+        QCOMPARE(entries(thumbnails), written);
+        for (const QString &name : written)
+            QCOMPARE(inodeOf(name), inodes[name]);
     }
 
     // A terminating signal in the middle of the work: the process ends with 128 + the signal,

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -460,6 +462,43 @@ private slots:
             QVERIFY(!img.isNull());
             QCOMPARE(img.height(), 240);
         }
+    }
+
+    // A second build of the same photos reads the thumbnails the first one kept in the cache, and
+    // shows the very same sheet.
+    void aWarmBuildShowsTheColdBuildsSheet()
+    {
+        QTemporaryDir dir;
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
+        const QString photos = dir.filePath("photos");
+        QDir().mkpath(photos);
+        for (const QString &f : QStringList{"jpeg/good/pillow-hopper_orientation_6.jpg", "gif/good/pillow-hopper.gif",
+                                            "ico/good/pillow-hopper.ico", "wmf/good/libwmf-2doorvan.wmf"}) {
+            // A minute old: the cache keeps nothing of a file changed a moment ago.
+            const QString copy = QDir(photos).filePath(QFileInfo(f).fileName());
+            QVERIFY(QFile::copy(corpus(f), copy));
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        const QString thumbnails = dir.filePath("cache/talmo/thumbnails");
+        QImage sheets[2];
+        QStringList kept[2];
+        for (int round = 0; round < 2; ++round) {
+            Started s;
+            selectAll(s.f1(), photos);
+            s.f1().m11[1]->trigger();
+            QTest::mouseClick(s.f1().Command7, Qt::LeftButton);
+            QVERIFY2(s.dialogs.messages.empty(), qPrintable(s.dialogs.lastText()));
+            QCOMPARE(int(s.f1().maxid), 4);
+            sheets[round] = s.f2().Picture1->grab().toImage();
+            kept[round] = QDir(thumbnails).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        }
+        qputenv("XDG_CACHE_HOME", oldCache);
+        QCOMPARE(kept[0].size(), 4);
+        QCOMPARE(kept[1], kept[0]);
+        QVERIFY(sheets[0] == sheets[1]);
     }
 
     void backgroundPattern()
