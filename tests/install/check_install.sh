@@ -61,7 +61,7 @@ help_synopsis=$(echo "$help" | awk 'NR == 1 || /^        talmo / { print; next }
 man_synopsis=$(sed -n '/^SYNOPSIS/,/^$/p' "$man_text" | grep -o 'talmo .*')
 [ -n "$man_synopsis" ] && [ "$help_synopsis" = "$man_synopsis" ] \
   || fail "synopsis: --help says '$help_synopsis', the manual '$man_synopsis'"
-for option in $(echo "$help" | grep -o '^  --[a-z]*'); do
+for option in $(echo "$help" | grep -o '^  --[a-z][a-z-]*'); do
   grep -qE "^ +$option( |$)" "$man_text" || fail "the manual has no entry for $option"
 done
 ok "the manual page shows the synopsis and the options of --help"
