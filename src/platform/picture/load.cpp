@@ -1,5 +1,6 @@
-// Loading by content: WMF through our own player, JPEG through libjpeg-turbo driven by us, GIF,
-// BMP and icons through Qt's readers, EXIF orientation applied. Every load works inside one
+// Loading by content: WMF through our own player, JPEG through libjpeg-turbo driven by us, HEIC,
+// HEIF and AVIF through libheif driven by us, GIF, BMP, icons, PNG, WebP and TIFF through Qt's
+// readers (WebP and TIFF by Qt's image-format plugins), orientation applied. Every load works inside one
 // DecodeBudget (decode_budget.h): the declared size is checked before anything is decoded, the
 // memory a decode will hold is reserved before it is allocated, the work is charged as it goes,
 // and the deadline stops what the charges miss. Nothing a file holds makes these functions
@@ -7,6 +8,7 @@
 #include "picture.h"
 
 #include "headers.h"
+#include "heif_reader.h"
 #include "jpeg_reader.h"
 #include "messages.h"
 #include "platform/filenames.h"
@@ -26,6 +28,8 @@ namespace talmo {
 namespace {
 
 constexpr qsizetype kSniffBytes = 32;
+// A HEIF container's "ftyp" box lists its brands; this many bytes hold the first dozen.
+constexpr qsizetype kHeifSniffBytes = 64;
 constexpr int kMaxIconEntries = 64;
 // Icons stop at 256 x 256; an entry of more than four times that a side is no icon, and
 // decoding it would cost more than the whole sheet.
@@ -127,6 +131,17 @@ QImage readJpeg(QFile &file, DecodeBudget &budget, const QSize &want, QString *e
         }
     }
     return upright(reader.read(scale, want.isEmpty(), error), reader.transformation());
+}
+
+// ---- HEIF -----------------------------------------------------------------------------------
+
+// The primary picture, whole when want is empty, or a step towards a thumbnail of want.
+QImage readHeif(QFile &file, DecodeBudget &budget, const QSize &want, QString *error)
+{
+    HeifReader reader(file, budget);
+    if (!reader.readHeader(error))
+        return QImage();
+    return reader.read(want, error);
 }
 
 // ---- Qt's readers: GIF, BMP, icons and the rest ---------------------------------------------
@@ -307,13 +322,15 @@ QImage decode(Declared &d, bool kept, DecodeBudget &budget, QString *error)
 // ---- The three ways in ----------------------------------------------------------------------
 
 // The file, opened by its real bytes (its name need not be UTF-8), and what its content is:
-// "wmf", "jpeg", a format of Qt's readers, or empty.
+// "wmf", "heif", "jpeg", a format of Qt's readers, or empty.
 bool open(const QString &path, QFile &file, QByteArray *format, QString *error)
 {
     if (!openForReading(file, path))
         return fail(error, msg::cannotOpen());
     if (wmf::Metafile::looksLikeWmf(file.peek(kSniffBytes)))
         *format = "wmf";
+    else if (looksLikeHeif(file.peek(kHeifSniffBytes)))
+        *format = "heif";
     else
         *format = QImageReader::imageFormat(&file);
     return true;
@@ -323,6 +340,8 @@ QImage readBitmap(QFile &file, const QByteArray &format, DecodeBudget &budget, Q
 {
     if (format == "jpeg")
         return readJpeg(file, budget, QSize(), error);
+    if (format == "heif")
+        return readHeif(file, budget, QSize(), error);
     Declared d;
     if (!inspect(file, format, budget, &d, error))
         return QImage();
@@ -354,6 +373,8 @@ QImage thumbnail(const QString &path, const QSize &size, DecodeBudget &budget, Q
     }
     if (format == "jpeg") {
         image = readJpeg(file, budget, size, error);
+    } else if (format == "heif") {
+        image = readHeif(file, budget, size, error);
     } else {
         Declared d;
         if (!inspect(file, format, budget, &d, error))
@@ -419,6 +440,12 @@ bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, Q
             size = turned(reader.size(), reader.transformation());
             if (size.isEmpty())
                 return fail(error, msg::emptyPicture());
+            natural = QSizeF(size) * twipsPerPixel;
+        } else if (format == "heif") {
+            HeifReader reader(file, budget);
+            if (!reader.readHeader(error))
+                return false;
+            size = reader.size();
             natural = QSizeF(size) * twipsPerPixel;
         } else {
             Declared d;
