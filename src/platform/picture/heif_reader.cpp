@@ -83,7 +83,7 @@ struct HeifReader::Decoder {
     HandlePtr primary;
     std::unique_ptr<Reservation> held; // libheif's state and the container it keeps
 
-    Decoder(QIODevice &d, DecodeBudget &b) : device(d), budget(b)
+    Decoder(QIODevice &source, DecodeBudget &b) : device(source), budget(b)
     {
         reader.reader_api_version = 1;
         reader.get_position = [](void *self) -> int64_t { return static_cast<Decoder *>(self)->device.pos(); };
@@ -149,10 +149,9 @@ struct HeifReader::Decoder {
         if (!planes.granted() || !budget.spend(double(pixels) * kUnitsPerPixel, true))
             return fail(error, budget.reason()), QImage();
 
+        // The deadline is looked at last here (spend() above): libheif 1.15 cannot be stopped
+        // once it decodes, so a picture it finishes is kept, however long the machine took.
         std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
-        options->progress_user_data = &budget;
-        // Between the tiles of a grid picture; a tile itself cannot be stopped.
-        options->on_progress = [](heif_progress_step, int, void *b) { static_cast<DecodeBudget *>(b)->expired(); };
         if (options->version >= 2)
             options->convert_hdr_to_8bit = 1;
         heif_image *decoded = nullptr;
@@ -160,7 +159,7 @@ struct HeifReader::Decoder {
             heif_decode_image(handle, &decoded, heif_colorspace_RGB,
                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
         std::unique_ptr<heif_image, ImageFree> image(decoded);
-        if (budget.expired() || err.code != heif_error_Ok || !image)
+        if (err.code != heif_error_Ok || !image)
             return refuse(error, msg::notPicture()), QImage();
         int stride = 0;
         const uint8_t *data = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);

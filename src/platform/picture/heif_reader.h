@@ -7,10 +7,12 @@
 // the orientation, and the EXIF tag only repeats them for readers that know no better.
 //
 // libheif reads the file through us, box by box, and decodes only whole pictures (a HEVC or AV1
-// picture has no scaled decode), so the budget is held from outside: the declared size checked
-// before any picture data is read, the decoder's planes and the RGB copy reserved, the pixels
-// charged before the decode starts, and the deadline polled between a grid picture's tiles (a
-// single tile runs to its end: libheif 1.15 has no way to stop it).
+// picture has no scaled decode), so the budget is held from outside: every byte libheif reads
+// charged and the deadline looked at as it reads, the declared size checked before any picture
+// data is decoded, the decoder's planes and the RGB copy reserved and the pixels charged before
+// the decode starts. libheif 1.15 has no way to stop a decode once started: the work charged
+// for the pixels is what bounds its time, and a picture it has finished is never thrown away
+// for the deadline.
 #pragma once
 
 #include "decode_budget.h"

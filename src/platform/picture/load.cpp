@@ -74,7 +74,8 @@ bool is32Bit(QImage::Format format)
 
 // The metafile checked by a play of its own, or only parsed when the caller's one play is to be
 // the check (a thumbnail).
-std::shared_ptr<const wmf::Metafile> loadMetafile(QFile &file, DecodeBudget &budget, QString *error, bool check = true)
+std::shared_ptr<const wmf::Metafile> loadMetafile(QIODevice &file, DecodeBudget &budget, QString *error,
+                                                  bool check = true)
 {
     if (file.size() > wmf::kMaxFileBytes)
         return fail(error, msg::tooLarge()), nullptr;
@@ -111,7 +112,7 @@ QImage upright(const QImage &image, QImageIOHandler::Transformations t)
 
 // The JPEG decoded at the smallest DCT scale (1/8, 1/4, 1/2) still at least `want` (as shown),
 // or whole when want is empty; turned upright.
-QImage readJpeg(QFile &file, DecodeBudget &budget, const QSize &want, QString *error)
+QImage readJpeg(QIODevice &file, DecodeBudget &budget, const QSize &want, QString *error)
 {
     JpegReader reader(file, budget);
     if (!reader.readHeader(error))
@@ -136,7 +137,7 @@ QImage readJpeg(QFile &file, DecodeBudget &budget, const QSize &want, QString *e
 // ---- HEIF -----------------------------------------------------------------------------------
 
 // The primary picture, whole when want is empty, or a step towards a thumbnail of want.
-QImage readHeif(QFile &file, DecodeBudget &budget, const QSize &want, QString *error)
+QImage readHeif(QIODevice &file, DecodeBudget &budget, const QSize &want, QString *error)
 {
     HeifReader reader(file, budget);
     if (!reader.readHeader(error))
@@ -149,7 +150,7 @@ QImage readHeif(QFile &file, DecodeBudget &budget, const QSize &want, QString *e
 // What a bitmap file declares, read before anything is decoded: by us where Qt does not tell it
 // (a GIF walked to its first frame, an icon's entries, a BMP's depth), by Qt's reader otherwise.
 struct Declared {
-    QFile *file = nullptr; // what Qt's reader decodes from
+    QIODevice *file = nullptr; // what Qt's reader decodes from
     QByteArray grownGif; // a GIF's bytes with the screen grown to hold the first frame
     QByteArray format;
     QSize size; // as shown (a GIF's canvas); invalid: not declared
@@ -177,7 +178,7 @@ bool sizeAllowed(const QSize &size, DecodeBudget &budget, QString *error)
 
 // Reads the declarations; refuses, with the right reason, what is too large to decode. GIFs and
 // icons are read into memory for it (a walk over their blocks, or their directory).
-bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declared *d, QString *error)
+bool inspect(QIODevice &file, const QByteArray &format, DecodeBudget &budget, Declared *d, QString *error)
 {
     d->file = &file;
     d->format = format;
@@ -323,20 +324,24 @@ QImage decode(Declared &d, bool kept, DecodeBudget &budget, QString *error)
 
 // The file, opened by its real bytes (its name need not be UTF-8), and what its content is:
 // "wmf", "heif", "jpeg", a format of Qt's readers, or empty.
+QByteArray formatOf(QIODevice &device)
+{
+    if (wmf::Metafile::looksLikeWmf(device.peek(kSniffBytes)))
+        return "wmf";
+    if (looksLikeHeif(device.peek(kHeifSniffBytes)))
+        return "heif";
+    return QImageReader::imageFormat(&device);
+}
+
 bool open(const QString &path, QFile &file, QByteArray *format, QString *error)
 {
     if (!openForReading(file, path))
         return fail(error, msg::cannotOpen());
-    if (wmf::Metafile::looksLikeWmf(file.peek(kSniffBytes)))
-        *format = "wmf";
-    else if (looksLikeHeif(file.peek(kHeifSniffBytes)))
-        *format = "heif";
-    else
-        *format = QImageReader::imageFormat(&file);
+    *format = formatOf(file);
     return true;
 }
 
-QImage readBitmap(QFile &file, const QByteArray &format, DecodeBudget &budget, QString *error)
+QImage readBitmap(QIODevice &file, const QByteArray &format, DecodeBudget &budget, QString *error)
 {
     if (format == "jpeg")
         return readJpeg(file, budget, QSize(), error);
@@ -346,6 +351,14 @@ QImage readBitmap(QFile &file, const QByteArray &format, DecodeBudget &budget, Q
     if (!inspect(file, format, budget, &d, error))
         return QImage();
     return decode(d, true, budget, error);
+}
+
+// The whole picture from an open device, whatever its kind.
+Picture readPicture(QIODevice &device, const QByteArray &format, DecodeBudget &budget, QString *error)
+{
+    if (format == "wmf")
+        return Picture::fromMetafile(loadMetafile(device, budget, error));
+    return Picture::fromImage(readBitmap(device, format, budget, error));
 }
 
 QImage thumbnail(const QString &path, const QSize &size, DecodeBudget &budget, QString *error)
@@ -410,9 +423,18 @@ Picture loadPicture(const QString &path, QString *error, const DecodeLimits &lim
         QByteArray format;
         if (!open(path, file, &format, error))
             return Picture();
-        if (format == "wmf")
-            return Picture::fromMetafile(loadMetafile(file, budget, error));
-        return Picture::fromImage(readBitmap(file, format, budget, error));
+        return readPicture(file, format, budget, error);
+    });
+}
+
+Picture loadPictureData(const QByteArray &bytes, QString *error, const DecodeLimits &limits)
+{
+    return guarded<Picture>(error, [&] {
+        DecodeBudget budget(limits);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return readPicture(buffer, formatOf(buffer), budget, error);
     });
 }
 

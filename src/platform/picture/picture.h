@@ -64,6 +64,10 @@ private:
 // *error to a reason (Japanese, for the user).
 Picture loadPicture(const QString &path, QString *error = nullptr, const DecodeLimits &limits = DecodeLimits());
 
+// The same from the bytes of a file held in memory (a picture put on the clipboard as its file's
+// bytes).
+Picture loadPictureData(const QByteArray &bytes, QString *error = nullptr, const DecodeLimits &limits = DecodeLimits());
+
 // Natural size in pixels read from the header only (EXIF orientation applied; a WMF's natural size
 // at the given twips per pixel). False and *error set when the file is not a picture we read.
 bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, QSizeF *twips, QString *error = nullptr,
