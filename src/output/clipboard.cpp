@@ -101,7 +101,7 @@ Picture clipboardPicture(QString *file, QString *error)
         return Picture();
     for (const char *type : {"image/heic", "image/heif", "image/avif"}) {
         if (data->hasFormat(QLatin1String(type))) {
-            const Picture picture = loadPictureData(data->data(QLatin1String(type)), error);
+            Picture picture = loadPictureData(data->data(QLatin1String(type)), error);
             if (!picture.isNull())
                 return picture;
         }

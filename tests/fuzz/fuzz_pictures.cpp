@@ -3,6 +3,7 @@
 // /proc name) taken the three ways the program takes a picture: its natural size (the sheet's
 // first step), a thumbnail (its second) and the whole picture (the single view). The ctest runs
 // give each input a few seconds: the decode budget must keep every file far inside that.
+#include "platform/picture/heif_reader.h"
 #include "platform/picture/picture.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,13 @@
 namespace {
 int file = -1;
 QString path;
+// The kinds this target is for; the older ones (JPEG, GIF, BMP, icons, WMF) have their own.
+bool todaysKind(QByteArrayView head)
+{
+    return talmo::looksLikeHeif(head) || head.startsWith("\x89PNG\r\n\x1a\n")
+           || (head.startsWith("RIFF") && head.size() >= 12 && head.sliced(8, 4) == QByteArrayView("WEBP"))
+           || head.startsWith(QByteArrayView("II*\0", 4)) || head.startsWith(QByteArrayView("MM\0*", 4));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -28,6 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    if (!todaysKind(QByteArrayView(data, qsizetype(std::min<size_t>(size, 64)))))
+        return 0;
     if (ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != ssize_t(size))
         return 0;
     QString error;
