@@ -189,6 +189,15 @@ private slots:
         QVERIFY2(r.err.contains(QRegularExpression(QStringLiteral("IMG_0003\\.HEIC.*画像として読み込めません"))),
                  qPrintable(r.err));
         QVERIFY(!QImage(out).isNull());
+
+        // Named in a list, in its order, each is read by its content.
+        QFile list(dir.filePath("list.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("d.WebP\ne.TIF\nIMG_0001.HEIC\nc.AVIF\n");
+        list.close();
+        const Run listed = runTalmo({"--sheet", folder, "--files", list.fileName(), "--output", out});
+        QCOMPARE(listed.code, 0);
+        QVERIFY2(listed.err.contains(QStringLiteral("組写真: 写真 4 枚")), qPrintable(listed.err));
     }
 
     void pdfPagesNeverCutAPhoto()
