@@ -119,8 +119,8 @@ void TestFileLists::picturePatternTakesTodaysKinds_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("listed");
-    for (const char *name : {"a.jpg",  "a.JPEG", "a.jpe",  "a.Jpe",  "a.bmp",  "a.ICO", "a.gif",   "a.wmf",
-                             "a.png",  "a.PNG",  "a.webp", "a.WebP", "a.tif",  "a.TIF", "a.tiff",  "a.TIFF",
+    for (const char *name : {"a.jpg",  "a.JPEG", "a.jpe",  "a.Jpe",  "a.bmp",  "a.ICO",  "a.gif",    "a.wmf",
+                             "a.png",  "a.PNG",  "a.webp", "a.WebP", "a.tif",  "a.TIF",  "a.tiff",   "a.TIFF",
                              "a.heic", "a.HEIC", "a.heif", "a.HeIf", "a.avif", "a.AVIF", "写真.Heic"})
         QTest::newRow(name) << QString::fromUtf8(name) << true;
     // Kinds TALMO does not read, and names that only look like one of its own.
