@@ -10,7 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 convert "$corpus/jpeg/good/ljt-testorig.jpg" -resize '64x42!' -quality 92 photo.jpg
 convert "$corpus/jpeg/good/pillow-hopper.jpg" -resize '40x40!' -quality 92 second.jpg
-convert photo.jpg photo.png
+convert photo.jpg -define png:exclude-chunks=date,time photo.png
 convert photo.jpg -alpha set -channel A -fx 'i<32 ? 1 : 0.5' +channel alpha.png
 cwebp -quiet -q 90 photo.png -o "$here/photo.webp"
 cwebp -quiet -q 90 alpha.png -o "$here/alpha.webp"
@@ -28,5 +28,7 @@ heif-enc -q 90 photo.jpg second.jpg -o "$here/two-images.heif"
 # The primary picture with a 32 x 21 thumbnail of its own.
 heif-enc -q 90 -t 32 photo.jpg -o "$here/with-thumbnail.heic"
 avifenc --min 10 --max 20 -s 8 photo.png "$here/photo.avif" >/dev/null
+# Ten bits a sample, turned to eight on the way to the screen.
+avifenc --min 10 --max 20 -s 8 -d 10 photo.png "$here/ten-bit.avif" >/dev/null
 # irot 1: a quarter turn anti-clockwise.
 avifenc --min 10 --max 20 -s 8 --irot 1 photo.png "$here/irot1.avif" >/dev/null
