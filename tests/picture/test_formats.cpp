@@ -221,6 +221,7 @@ void TestFormats::sizeAndPixelsAsTheSecondReaderSees_data()
     QTest::newRow("HEIF of two pictures: the primary") << fixture("two-images.heif") << "heif-convert" << wide;
     QTest::newRow("HEIC with a thumbnail") << fixture("with-thumbnail.heic") << "heif-convert" << wide;
     QTest::newRow("AVIF") << fixture("photo.avif") << "heif-convert" << wide;
+    QTest::newRow("AVIF with alpha") << fixture("alpha.avif") << "heif-convert" << wide;
     QTest::newRow("AVIF, ten bits") << fixture("ten-bit.avif") << "heif-convert" << wide;
     QTest::newRow("AVIF, irot a quarter turn") << fixture("irot1.avif") << "heif-convert" << tall;
 }

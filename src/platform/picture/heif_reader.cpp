@@ -168,7 +168,11 @@ struct HeifReader::Decoder {
         if (!data || width <= 0 || height <= 0 || qint64(width) * height > pixels)
             return fail(error, msg::notPicture()), QImage();
         // A view of libheif's rows, copied out as the 32-bit pixels everything else draws.
-        const QImage view(data, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+        const QImage::Format stored = !alpha ? QImage::Format_RGB888
+                                      : heif_image_handle_is_premultiplied_alpha(handle) != 0
+                                          ? QImage::Format_RGBA8888_Premultiplied
+                                          : QImage::Format_RGBA8888;
+        const QImage view(data, width, height, stride, stored);
         QImage out = view.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         if (out.isNull())
             return fail(error, msg::tooLarge()), QImage();

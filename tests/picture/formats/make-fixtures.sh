@@ -28,6 +28,7 @@ heif-enc -q 90 photo.jpg second.jpg -o "$here/two-images.heif"
 # The primary picture with a 32 x 21 thumbnail of its own.
 heif-enc -q 90 -t 32 photo.jpg -o "$here/with-thumbnail.heic"
 avifenc --min 10 --max 20 -s 8 photo.png "$here/photo.avif" >/dev/null
+avifenc --min 10 --max 20 -s 8 alpha.png "$here/alpha.avif" >/dev/null
 # Ten bits a sample, turned to eight on the way to the screen.
 avifenc --min 10 --max 20 -s 8 -d 10 photo.png "$here/ten-bit.avif" >/dev/null
 # irot 1: a quarter turn anti-clockwise.
