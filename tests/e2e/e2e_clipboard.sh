@@ -39,7 +39,7 @@ paste_into_single_view
 answer '^メッセージ$' Return
 wait_idle
 alive "$pid" || fail "the program ended after the message about the copied file"
-shown "$view" || fail "the single view went after the message"
+view=$(wait_window '１画像拡大表示') || fail "the single view went after the message"
 # Raised over the operation window again, it shows what it showed before.
 unchanged() { [ "$(capture "$view")" = "$before" ]; }
 xdotool windowraise "$view"
