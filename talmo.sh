@@ -10,7 +10,8 @@ packages=(cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev
           fonts-ipafont-gothic fonts-ipafont-mincho fonts-mplus fonts-reggae fonts-kouzan-mouhitsu
           fonts-motoya-l-maruberi libx11-dev xvfb xauth xdotool x11-apps imagemagick
           libjpeg-turbo-progs libvips-tools libimage-exiftool-perl poppler-utils libjpeg62-turbo-dev
-          libexif-dev zlib1g-dev pkg-config time openbox
+          libexif-dev zlib1g-dev pkgconf libheif-dev qt6-image-formats-plugins libheif-examples heif-thumbnailer
+          webp time openbox
           desktop-file-utils appstream libglib2.0-bin libxml2-utils man-db dpkg-dev)
 
 install_missing() {

@@ -5,9 +5,11 @@
 #include "cli/pdf_pages.h"
 #include "cli/print_photos.h"
 #include "cli/progress.h"
+#include "cli/skipped_kinds.h"
 #include "output/save_rules.h"
 #include "output/sheet_capture.h"
 #include "platform/dialogs.h"
+#include "platform/filelists.h"
 #include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/picture/exif_date.h"
@@ -96,15 +98,28 @@ std::unique_ptr<QTemporaryFile> useOffscreenScreen(const QSize &screen, const QS
     return config;
 }
 
+// The folder's files that the file list does not show: kinds TALMO does not read.
+QStringList otherKinds(const QString &folder, const QString &pattern)
+{
+    const FilePattern pictures(pattern);
+    QStringList others;
+    for (const QString &name : folderEntries(folder, EntryKind::Files))
+        if (!pictures.matches(displayFileName(name)))
+            others << name;
+    return others;
+}
+
 // The names to build: the listed ones in their order, or every picture the file list shows but
-// the sheets TALMO wrote there before (each run would otherwise show the last one's sheet).
-bool namesToBuild(const SheetOptions &o, Form1 &f1, QStringList *names, QString *error)
+// the sheets TALMO wrote there before (each run would otherwise show the last one's sheet); and
+// then the folder's files of other kinds, in *others.
+bool namesToBuild(const SheetOptions &o, Form1 &f1, QStringList *names, QStringList *others, QString *error)
 {
     if (o.files.isEmpty()) {
         if (!f1.File1->setPath(o.folder)) {
             *error = QStringLiteral("フォルダー %1 を読めません。").arg(o.folder);
             return false;
         }
+        *others = otherKinds(o.folder, f1.File1->pattern());
         QStringList sheets;
         for (int i = 0; i < f1.File1->listCount(); ++i) {
             const QString name = f1.File1->fileName(i);
@@ -320,11 +335,19 @@ int runSheetCommand(int argc, char **argv)
     applyChoices(o, f1, f2);
 
     QStringList names;
+    QStringList others;
     QString error;
-    if (!namesToBuild(o, f1, &names, &error))
+    if (!namesToBuild(o, f1, &names, &others, &error))
         return fail(error);
-    if (names.isEmpty())
+    const QString othersLine = skippedKindsLine(others);
+    const auto sayOthers = [&othersLine] {
+        if (!othersLine.isEmpty())
+            say(othersLine);
+    };
+    if (names.isEmpty()) {
+        sayOthers();
         return fail(noPictures(o));
+    }
     sortNames(o, &names);
     const QString photo = pictureAt(o.output, o.folder, names);
     if (!photo.isEmpty())
@@ -359,6 +382,7 @@ int runSheetCommand(int argc, char **argv)
     };
     // A blank sheet is no one's album: nothing is written.
     if (placed == 0) {
+        sayOthers();
         saySkipped();
         return fail(noPictures(o));
     }
@@ -374,6 +398,7 @@ int runSheetCommand(int argc, char **argv)
         return fail(error);
 
     say(QStringLiteral("組写真: 写真 %1 枚").arg(placed));
+    sayOthers();
     saySkipped();
     say(pages > 0 ? QStringLiteral("出力: %1（%2 x %3 ピクセルの組写真、%4 ページ）")
                         .arg(o.output)

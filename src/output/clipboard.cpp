@@ -2,6 +2,7 @@
 
 #include "output/save_messages.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/twips.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
@@ -12,7 +13,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 namespace talmo {
 
@@ -83,19 +86,53 @@ void copyToClipboard(App &app, int index)
     }
 }
 
+namespace {
+// The clipboard's picture: a bitmap Qt's readers take from it (PNG, JPEG, BMP, WebP, TIFF...);
+// else a HEIC, HEIF or AVIF put there as its file's bytes; else the one picture file copied in a
+// file manager, read as the file list's pictures are. *file names that file.
+Picture clipboardPicture(QString *file, QString *error)
+{
+    const QClipboard *clip = QGuiApplication::clipboard();
+    const QImage image = clip->image();
+    if (!image.isNull())
+        return Picture::fromImage(image);
+    const QMimeData *data = clip->mimeData();
+    if (!data)
+        return Picture();
+    for (const char *type : {"image/heic", "image/heif", "image/avif"}) {
+        if (data->hasFormat(QLatin1String(type))) {
+            Picture picture = loadPictureData(data->data(QLatin1String(type)), error);
+            if (!picture.isNull())
+                return picture;
+        }
+    }
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() == 1 && urls[0].isLocalFile()) {
+        // By the bytes of its name, which need not be UTF-8.
+        *file = fileNameFromBytes(QByteArray::fromPercentEncoding(urls[0].path(QUrl::FullyEncoded).toLatin1()));
+        return loadPicture(*file, error);
+    }
+    return Picture();
+}
+} // namespace
+
 void pasteIntoSingleView(App &app)
 {
-    const QImage image = QGuiApplication::clipboard()->image();
+    QString file;
+    QString error;
+    const Picture picture = clipboardPicture(&file, &error);
     // Nothing usable on the clipboard: say so, and leave the single view as it was.
-    if (image.isNull()) {
+    if (picture.isNull()) {
         app.dialogs().message(
-            QStringLiteral("クリップボードに画像がありません。画像をコピーしてから取り込んでください。"),
+            file.isEmpty()
+                ? QStringLiteral("クリップボードに画像がありません。画像をコピーしてから取り込んでください。")
+                : QStringLiteral("クリップボードのファイル %1 を表示できません。%2").arg(displayFileName(file), error),
             Dialogs::OkOnly, kMessageTitle);
         return;
     }
     Form3 &f3 = app.form3();
     f3.hide();
-    f3.Image1->setPicture(Picture::fromImage(image));
+    f3.Image1->setPicture(picture);
     f3.show();
 }
 

@@ -45,7 +45,7 @@ Form8::Form8(App &app) : AppForm(app, 8, QStringLiteral("Form8"))
     File1 = new FileList(c);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    File1->setPattern(QStringLiteral("*.jpg;*.bmp;*.ico;*.gif;*.wmf"));
+    File1->setPattern(picturePattern());
     setTwips(File1, 0, 780, 3735, 1065);
     Label3 = makeLabel(c, "Label3", QStringLiteral("保存ファイル名"), {0, 1920, 1695, 255}, kMint);
     Text1 = new QLineEdit(c);

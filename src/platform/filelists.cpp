@@ -184,6 +184,26 @@ void DirList::keyPressEvent(QKeyEvent *event)
 
 // ---- FileList ---------------------------------------------------------------------------------
 
+QString picturePattern()
+{
+    return QStringLiteral("*.jpg;*.jpeg;*.jpe;*.bmp;*.ico;*.gif;*.wmf;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
+}
+
+FilePattern::FilePattern(const QString &pattern)
+{
+    for (const QString &part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString glob = part.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : part.trimmed();
+        if (!glob.isEmpty())
+            wildcards_.append(QRegularExpression::fromWildcard(glob, Qt::CaseInsensitive));
+    }
+}
+
+bool FilePattern::matches(const QString &shownName) const
+{
+    return std::any_of(wildcards_.cbegin(), wildcards_.cend(),
+                       [&shownName](const QRegularExpression &w) { return w.match(shownName).hasMatch(); });
+}
+
 FileList::FileList(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -259,12 +279,7 @@ void FileList::fill(const QStringList &names)
     for (const QListWidgetItem *entry : selectedItems())
         selected.insert(entry->data(kPathRole).toString());
 
-    QList<QRegularExpression> wildcards;
-    for (const QString &part : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString glob = part.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : part.trimmed();
-        if (!glob.isEmpty())
-            wildcards.append(QRegularExpression::fromWildcard(glob, Qt::CaseInsensitive));
-    }
+    const FilePattern wanted(pattern_);
     struct Entry {
         QString name, shown;
     };
@@ -273,9 +288,7 @@ void FileList::fill(const QStringList &names)
         // The pattern is matched on the shown name: the held one may not be valid UTF-16, which
         // the expression engine refuses, and the type ending is the same in both.
         const QString shown = displayFileName(name);
-        const bool matches = std::any_of(wildcards.cbegin(), wildcards.cend(),
-                                         [&shown](const QRegularExpression &w) { return w.match(shown).hasMatch(); });
-        if (matches)
+        if (wanted.matches(shown))
             entries.push_back({name, shown});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {

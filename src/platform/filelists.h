@@ -4,9 +4,25 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QString>
 
 namespace talmo {
+
+// The file lists' pattern of the pictures TALMO shows: the five kinds of old (JPG, BMP, ICO, GIF,
+// WMF) and today's photo formats (.jpeg/.jpe, PNG, WebP, TIFF, HEIC/HEIF, AVIF).
+QString picturePattern();
+
+// A file-list pattern such as "*.jpg;*.bmp" ("*.*" is every file), matched on a file's shown
+// name with letter case ignored.
+class FilePattern {
+public:
+    explicit FilePattern(const QString &pattern);
+    bool matches(const QString &shownName) const;
+
+private:
+    QList<QRegularExpression> wildcards_;
+};
 
 // Whether the folder and file lists can show path: a folder we may list and enter. Paths are
 // held as platform/filenames.h holds them (bytes that are not UTF-8 kept).

@@ -116,7 +116,7 @@ void Form1::createControls()
     Check2 = makeCheck(c, "Check2", QStringLiteral("表示確認"), {240, 3060, 1095, 195}, kMint);
     File1 = new FileList(c);
     File1->setObjectName(QStringLiteral("File1"));
-    File1->setPattern(QStringLiteral("*.jpg;*.bmp;*.ico;*.gif;*.wmf"));
+    File1->setPattern(picturePattern());
     setBackground(File1, kMint);
     setTwips(File1, 120, 3300, 2895, 2820);
     Label14 = makeLabel(c, "Label14", QStringLiteral("背景"), {240, 6200, 495, 285}, kLavender, false);

@@ -93,6 +93,53 @@ private slots:
         QVERIFY(qRed(photo1) > 240 && qGreen(photo1) < 16 && qBlue(photo1) < 16);
     }
 
+    // A phone's and a camera's folder: every picture of today's kinds placed, whatever its letter
+    // case; the files of other kinds counted by kind; a broken HEIC named with its reason.
+    void todaysPhotoKindsAndOtherFiles()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("phone");
+        QVERIFY(QDir().mkpath(folder));
+        const QString fixtures = QStringLiteral(TALMO_SOURCE_DIR "/tests/picture/formats/");
+        const QList<std::pair<const char *, const char *>> copies = {
+            {"photo.heic", "IMG_0001.HEIC"}, {"exif6.heic", "IMG_0002.heic"}, {"two-images.heif", "burst.HEIF"},
+            {"photo.avif", "c.AVIF"},        {"photo.webp", "d.WebP"},        {"photo.tif", "e.TIF"},
+            {"right-top.tiff", "f.tiff"},    {"photo.png", "g.PNG"}};
+        for (const auto &[from, to] : copies)
+            QVERIFY(QFile::copy(fixtures + from, QDir(folder).filePath(to)));
+        for (const char *name : {"h.JPEG", "i.jpe"})
+            QVERIFY(QFile::copy(QStringLiteral(TALMO_CORPUS_DIR "/jpeg/good/pillow-hopper.jpg"),
+                                QDir(folder).filePath(name)));
+        QFile photo(fixtures + "photo.heic");
+        QVERIFY(photo.open(QIODevice::ReadOnly));
+        QFile broken(QDir(folder).filePath("IMG_0003.HEIC"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(photo.read(photo.size() / 2));
+        broken.close();
+        for (const char *name : {"DSC_1.RAW", "DSC_2.raw", "clip.MOV", "IMG_0001.AAE", "notes"})
+            QVERIFY(QFile(QDir(folder).filePath(name)).open(QIODevice::WriteOnly));
+
+        const QString out = dir.filePath("sheet.jpg");
+        const Run r = runTalmo({"--sheet", folder, "--output", out});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("組写真: 写真 10 枚")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral(
+                     "読めない種類のファイル 5 個 (.raw 2, .aae 1, .mov 1, 拡張子なし 1) は除きました。")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QRegularExpression(QStringLiteral("IMG_0003\\.HEIC.*画像として読み込めません"))),
+                 qPrintable(r.err));
+        QVERIFY(!QImage(out).isNull());
+
+        // Named in a list, in its order, each is read by its content.
+        QFile list(dir.filePath("list.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("d.WebP\ne.TIF\nIMG_0001.HEIC\nc.AVIF\n");
+        list.close();
+        const Run listed = runTalmo({"--sheet", folder, "--files", list.fileName(), "--output", out});
+        QCOMPARE(listed.code, 0);
+        QVERIFY2(listed.err.contains(QStringLiteral("組写真: 写真 4 枚")), qPrintable(listed.err));
+    }
+
     void pdfPagesNeverCutAPhoto()
     {
         const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));

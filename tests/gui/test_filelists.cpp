@@ -55,6 +55,8 @@ private slots:
     void init();
     void filePattern_data();
     void filePattern();
+    void picturePatternTakesTodaysKinds_data();
+    void picturePatternTakesTodaysKinds();
     void fileListKeepsItsFolderOnBadPath_data();
     void fileListKeepsItsFolderOnBadPath();
     void fileListRefreshKeepsSelection();
@@ -111,6 +113,30 @@ void TestFileLists::filePattern()
     QVERIFY(list.setPath(folder_));
     QTEST(entries(list), "names");
     QCOMPARE(list.pattern(), pattern);
+}
+
+void TestFileLists::picturePatternTakesTodaysKinds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("listed");
+    for (const char *name : {"a.jpg",  "a.JPEG", "a.jpe",  "a.Jpe",  "a.bmp",  "a.ICO",  "a.gif",    "a.wmf",
+                             "a.png",  "a.PNG",  "a.webp", "a.WebP", "a.tif",  "a.TIF",  "a.tiff",   "a.TIFF",
+                             "a.heic", "a.HEIC", "a.heif", "a.HeIf", "a.avif", "a.AVIF", "写真.Heic"})
+        QTest::newRow(name) << QString::fromUtf8(name) << true;
+    // Kinds TALMO does not read, and names that only look like one of its own.
+    for (const char *name : {"a.raw", "a.mov", "a.heics", "a.jpgx", "a.png.txt", "heic", "a.tifff", "a.avi"})
+        QTest::newRow(name) << QString::fromUtf8(name) << false;
+}
+
+void TestFileLists::picturePatternTakesTodaysKinds()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    touch(dir.filePath(name));
+    FileList list;
+    list.setPattern(picturePattern());
+    QVERIFY(list.setPath(dir.path()));
+    QTEST(list.listCount() == 1, "listed");
 }
 
 void TestFileLists::fileListKeepsItsFolderOnBadPath_data()

@@ -8,8 +8,12 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 using namespace talmo;
 using namespace talmo::test;
@@ -138,6 +142,60 @@ private slots:
         QCOMPARE(twipsOf(f3.Image1).left, 960.f);
         QCOMPARE(twipsOf(f3.Image1).width, 7185.f);
         QVERIFY(s.dialogs.messages.empty());
+    }
+
+    // What a file manager or another program puts there: a HEIC's bytes, or a copied file of
+    // any kind the file list shows; a copied file that is no picture is named with the reason.
+    void picturesOfTodaysKindsComeIn_data()
+    {
+        QTest::addColumn<QString>("mime");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("size");
+        const QString formats = QStringLiteral(TALMO_SOURCE_DIR "/tests/picture/formats/");
+        QTest::newRow("HEIC bytes") << "image/heic" << formats + "photo.heic" << QSize(64, 42);
+        QTest::newRow("AVIF bytes") << "image/avif" << formats + "irot1.avif" << QSize(42, 64);
+        QTest::newRow("a copied HEIC file") << "text/uri-list" << formats + "two-images.heif" << QSize(64, 42);
+        QTest::newRow("a copied TIFF file") << "text/uri-list" << formats + "right-top.tiff" << QSize(42, 64);
+    }
+
+    void picturesOfTodaysKindsComeIn()
+    {
+        QFETCH(QString, mime);
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        Running s;
+        auto *data = new QMimeData;
+        if (mime == QLatin1String("text/uri-list")) {
+            data->setUrls({QUrl::fromLocalFile(file)});
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            data->setData(mime, f.readAll());
+        }
+        QGuiApplication::clipboard()->setMimeData(data);
+        s.app->form1().clip2->trigger();
+        QVERIFY(s.dialogs.messages.empty());
+        QVERIFY(s.app->form3().isVisible());
+        QCOMPARE(s.app->form3().Image1->picture().image().size(), size);
+    }
+
+    void copiedFileThatIsNoPictureIsNamed()
+    {
+        Running s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("写真.heic"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture at all");
+        f.close();
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        QGuiApplication::clipboard()->setMimeData(data);
+        s.app->form1().clip2->trigger();
+        QCOMPARE(s.dialogs.lastText(),
+                 QStringLiteral("クリップボードのファイル %1 を表示できません。画像として読み込めません。").arg(path));
+        QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("メッセージ"));
+        QVERIFY(!s.app->form3().isVisible());
     }
 
     void emptyClipboardIsTold()

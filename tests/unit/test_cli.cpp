@@ -5,6 +5,7 @@
 #include "cli/pagination.h"
 #include "cli/pdf_check.h"
 #include "cli/progress.h"
+#include "cli/skipped_kinds.h"
 #include "sheet/layout.h"
 
 #include <QFile>
@@ -345,6 +346,27 @@ private slots:
             QCOMPARE(got[i].top, expected[i].top);
             QCOMPARE(got[i].bottom, expected[i].bottom);
         }
+    }
+
+    void skippedKinds_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("most frequent first, kinds in lower case")
+            << QStringList{"clip.mov", "DSC1.RAW", "dsc2.raw"}
+            << QStringLiteral("読めない種類のファイル 3 個 (.raw 2, .mov 1) は除きました。");
+        QTest::newRow("alike counts by name, no kind last")
+            << QStringList{"README", "b.xmp", "a.aae", ".DS_Store", "notes."}
+            << QStringLiteral("読めない種類のファイル 5 個 (拡張子なし 3, .aae 1, .xmp 1) は除きました。");
+        QTest::newRow("the last dot names the kind")
+            << QStringList{"photo.heic.tmp"} << QStringLiteral("読めない種類のファイル 1 個 (.tmp 1) は除きました。");
+    }
+
+    void skippedKinds()
+    {
+        QFETCH(QStringList, names);
+        QTEST(skippedKindsLine(names), "line");
     }
 };
 

@@ -23,8 +23,8 @@
 //     passed, the decode stops and the picture is refused as too complex. It lies well beyond
 //     the time kDecodeWork stands for, so that no legitimate picture meets it first.
 //
-// A decoder added later (WebP, TIFF, PNG, HEIC, AVIF) sits inside the same bound: read the
-// header and check the declared size; reserve() what its library will hold beyond the bitmap and
+// Every reader (the HEIF one on libheif too, and any added later) sits inside the same bound:
+// read the header and check the declared size; reserve() what its library will hold beyond the bitmap and
 // give the library memoryLeft() as its own limit where it takes one; spend() per unit of its
 // work; poll expired() from the library's progress callback or its own loop, and stop when it
 // says so. The first refusal is the one the user hears.

@@ -1,5 +1,6 @@
-// Loading by content: WMF through our own player, JPEG through libjpeg-turbo driven by us, GIF,
-// BMP and icons through Qt's readers, EXIF orientation applied. Every load works inside one
+// Loading by content: WMF through our own player, JPEG through libjpeg-turbo driven by us, HEIC,
+// HEIF and AVIF through libheif driven by us, GIF, BMP, icons, PNG, WebP and TIFF through Qt's
+// readers (WebP and TIFF by Qt's image-format plugins), orientation applied. Every load works inside one
 // DecodeBudget (decode_budget.h): the declared size is checked before anything is decoded, the
 // memory a decode will hold is reserved before it is allocated, the work is charged as it goes,
 // and the deadline stops what the charges miss. Nothing a file holds makes these functions
@@ -7,6 +8,7 @@
 #include "picture.h"
 
 #include "headers.h"
+#include "heif_reader.h"
 #include "jpeg_reader.h"
 #include "messages.h"
 #include "platform/filenames.h"
@@ -26,6 +28,8 @@ namespace talmo {
 namespace {
 
 constexpr qsizetype kSniffBytes = 32;
+// A HEIF container's "ftyp" box lists its brands; this many bytes hold the first dozen.
+constexpr qsizetype kHeifSniffBytes = 64;
 constexpr int kMaxIconEntries = 64;
 // Icons stop at 256 x 256; an entry of more than four times that a side is no icon, and
 // decoding it would cost more than the whole sheet.
@@ -70,7 +74,8 @@ bool is32Bit(QImage::Format format)
 
 // The metafile checked by a play of its own, or only parsed when the caller's one play is to be
 // the check (a thumbnail).
-std::shared_ptr<const wmf::Metafile> loadMetafile(QFile &file, DecodeBudget &budget, QString *error, bool check = true)
+std::shared_ptr<const wmf::Metafile> loadMetafile(QIODevice &file, DecodeBudget &budget, QString *error,
+                                                  bool check = true)
 {
     if (file.size() > wmf::kMaxFileBytes)
         return fail(error, msg::tooLarge()), nullptr;
@@ -107,7 +112,7 @@ QImage upright(const QImage &image, QImageIOHandler::Transformations t)
 
 // The JPEG decoded at the smallest DCT scale (1/8, 1/4, 1/2) still at least `want` (as shown),
 // or whole when want is empty; turned upright.
-QImage readJpeg(QFile &file, DecodeBudget &budget, const QSize &want, QString *error)
+QImage readJpeg(QIODevice &file, DecodeBudget &budget, const QSize &want, QString *error)
 {
     JpegReader reader(file, budget);
     if (!reader.readHeader(error))
@@ -129,12 +134,23 @@ QImage readJpeg(QFile &file, DecodeBudget &budget, const QSize &want, QString *e
     return upright(reader.read(scale, want.isEmpty(), error), reader.transformation());
 }
 
+// ---- HEIF -----------------------------------------------------------------------------------
+
+// The primary picture, whole when want is empty, or a step towards a thumbnail of want.
+QImage readHeif(QIODevice &file, DecodeBudget &budget, const QSize &want, QString *error)
+{
+    HeifReader reader(file, budget);
+    if (!reader.readHeader(error))
+        return QImage();
+    return reader.read(want, error);
+}
+
 // ---- Qt's readers: GIF, BMP, icons and the rest ---------------------------------------------
 
 // What a bitmap file declares, read before anything is decoded: by us where Qt does not tell it
 // (a GIF walked to its first frame, an icon's entries, a BMP's depth), by Qt's reader otherwise.
 struct Declared {
-    QFile *file = nullptr; // what Qt's reader decodes from
+    QIODevice *file = nullptr; // what Qt's reader decodes from
     QByteArray grownGif; // a GIF's bytes with the screen grown to hold the first frame
     QByteArray format;
     QSize size; // as shown (a GIF's canvas); invalid: not declared
@@ -162,7 +178,7 @@ bool sizeAllowed(const QSize &size, DecodeBudget &budget, QString *error)
 
 // Reads the declarations; refuses, with the right reason, what is too large to decode. GIFs and
 // icons are read into memory for it (a walk over their blocks, or their directory).
-bool inspect(QFile &file, const QByteArray &format, DecodeBudget &budget, Declared *d, QString *error)
+bool inspect(QIODevice &file, const QByteArray &format, DecodeBudget &budget, Declared *d, QString *error)
 {
     d->file = &file;
     d->format = format;
@@ -307,26 +323,42 @@ QImage decode(Declared &d, bool kept, DecodeBudget &budget, QString *error)
 // ---- The three ways in ----------------------------------------------------------------------
 
 // The file, opened by its real bytes (its name need not be UTF-8), and what its content is:
-// "wmf", "jpeg", a format of Qt's readers, or empty.
+// "wmf", "heif", "jpeg", a format of Qt's readers, or empty.
+QByteArray formatOf(QIODevice &device)
+{
+    if (wmf::Metafile::looksLikeWmf(device.peek(kSniffBytes)))
+        return "wmf";
+    if (looksLikeHeif(device.peek(kHeifSniffBytes)))
+        return "heif";
+    return QImageReader::imageFormat(&device);
+}
+
 bool open(const QString &path, QFile &file, QByteArray *format, QString *error)
 {
     if (!openForReading(file, path))
         return fail(error, msg::cannotOpen());
-    if (wmf::Metafile::looksLikeWmf(file.peek(kSniffBytes)))
-        *format = "wmf";
-    else
-        *format = QImageReader::imageFormat(&file);
+    *format = formatOf(file);
     return true;
 }
 
-QImage readBitmap(QFile &file, const QByteArray &format, DecodeBudget &budget, QString *error)
+QImage readBitmap(QIODevice &file, const QByteArray &format, DecodeBudget &budget, QString *error)
 {
     if (format == "jpeg")
         return readJpeg(file, budget, QSize(), error);
+    if (format == "heif")
+        return readHeif(file, budget, QSize(), error);
     Declared d;
     if (!inspect(file, format, budget, &d, error))
         return QImage();
     return decode(d, true, budget, error);
+}
+
+// The whole picture from an open device, whatever its kind.
+Picture readPicture(QIODevice &device, const QByteArray &format, DecodeBudget &budget, QString *error)
+{
+    if (format == "wmf")
+        return Picture::fromMetafile(loadMetafile(device, budget, error));
+    return Picture::fromImage(readBitmap(device, format, budget, error));
 }
 
 QImage thumbnail(const QString &path, const QSize &size, DecodeBudget &budget, QString *error)
@@ -354,6 +386,8 @@ QImage thumbnail(const QString &path, const QSize &size, DecodeBudget &budget, Q
     }
     if (format == "jpeg") {
         image = readJpeg(file, budget, size, error);
+    } else if (format == "heif") {
+        image = readHeif(file, budget, size, error);
     } else {
         Declared d;
         if (!inspect(file, format, budget, &d, error))
@@ -389,9 +423,18 @@ Picture loadPicture(const QString &path, QString *error, const DecodeLimits &lim
         QByteArray format;
         if (!open(path, file, &format, error))
             return Picture();
-        if (format == "wmf")
-            return Picture::fromMetafile(loadMetafile(file, budget, error));
-        return Picture::fromImage(readBitmap(file, format, budget, error));
+        return readPicture(file, format, budget, error);
+    });
+}
+
+Picture loadPictureData(const QByteArray &bytes, QString *error, const DecodeLimits &limits)
+{
+    return guarded<Picture>(error, [&] {
+        DecodeBudget budget(limits);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return readPicture(buffer, formatOf(buffer), budget, error);
     });
 }
 
@@ -419,6 +462,12 @@ bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, Q
             size = turned(reader.size(), reader.transformation());
             if (size.isEmpty())
                 return fail(error, msg::emptyPicture());
+            natural = QSizeF(size) * twipsPerPixel;
+        } else if (format == "heif") {
+            HeifReader reader(file, budget);
+            if (!reader.readHeader(error))
+                return false;
+            size = reader.size();
             natural = QSizeF(size) * twipsPerPixel;
         } else {
             Declared d;

@@ -59,18 +59,24 @@ private:
 // Each of the three loads below is one decode, held to the limits given (decode_budget.h): a
 // picture that asks for more is refused with the reason, never decoded at any price.
 
-// Loads JPG, BMP, ICO (largest entry), GIF (first frame) or WMF by content. JPEGs are turned by
-// their EXIF orientation. On failure returns a null picture and sets *error to a reason (Japanese,
-// for the user).
+// Loads JPG, BMP, ICO (largest entry), GIF (first frame), WMF, PNG, WebP (first frame), TIFF
+// (first page), HEIC/HEIF or AVIF (the primary picture) by content. JPEGs and TIFFs are turned by
+// their orientation tag, HEIF pictures by their irot and imir properties. On failure returns a null picture and sets
+// *error to a reason (Japanese, for the user).
 Picture loadPicture(const QString &path, QString *error = nullptr, const DecodeLimits &limits = DecodeLimits());
+
+// The same from the bytes of a file held in memory (a picture put on the clipboard as its file's
+// bytes).
+Picture loadPictureData(const QByteArray &bytes, QString *error = nullptr, const DecodeLimits &limits = DecodeLimits());
 
 // Natural size in pixels read from the header only (EXIF orientation applied; a WMF's natural size
 // at the given twips per pixel). False and *error set when the file is not a picture we read.
 bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, QSizeF *twips, QString *error = nullptr,
                      const DecodeLimits &limits = DecodeLimits());
 
-// Decodes straight to about the given pixel size (JPEG scaled in the DCT, then smoothed to the
-// exact size), orientation applied. Null image and *error set on failure.
+// Decodes straight to about the given pixel size (JPEG scaled in the DCT; HEIF from the
+// container's own thumbnail when it is large enough), then smoothed to the exact size,
+// orientation applied. Null image and *error set on failure.
 QImage loadThumbnail(const QString &path, const QSize &size, QString *error = nullptr,
                      const DecodeLimits &limits = DecodeLimits());
 
