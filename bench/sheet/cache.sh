@@ -22,14 +22,10 @@ photos=${2:-$HOME/.cache/talmo-photos}
 rounds=${3:-3}
 counts=${4:-100 1000}
 p100=$photos/p100
-if [ "$(ls "$p100"/*.jpg 2>/dev/null | wc -l)" -lt 100 ]; then
-  echo "Making 100 photos in $p100 (several minutes, once)..."
-  bash "$here/../../../shared/tools/make-photo-corpus.sh" "$p100" 100 >/dev/null
-fi
+source "$here/measure.sh"
+camera_photos "$p100"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-source "$here/measure.sh"
 
 bench() { # COUNT TALMO_SIZE_TWIPS
   local count=$1 size=$2 dir=$photos/p$1

@@ -1,6 +1,14 @@
 # What the sheet benchmarks share (sourced): a measured whole process and the median of figures.
 # Both keep their files in $work.
 
+# The 100 camera photos (4000 x 3000 JPEGs) in DIR, made once by the shared photo maker.
+camera_photos() { # DIR
+  if [ "$(ls "$1"/*.jpg 2>/dev/null | wc -l)" -lt 100 ]; then
+    echo "Making 100 photos in $1 (several minutes, once)..."
+    bash "$here/../../../shared/tools/make-photo-corpus.sh" "$1" 100 >/dev/null
+  fi
+}
+
 # One measured run: appends "wall cpu peak_MB" to $work/NAME.
 measure() { # NAME COMMAND...
   local name=$1; shift

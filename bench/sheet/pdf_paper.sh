@@ -14,14 +14,12 @@ bin=$(cd "$1" && pwd)
 cache=${2:-$HOME/.cache/talmo-photos}
 rounds=${3:-5}
 p100=$cache/p100
-if [ "$(ls "$p100"/*.jpg 2>/dev/null | wc -l)" -lt 100 ]; then
-  echo "Making 100 photos in $p100 (several minutes, once)..."
-  bash "$here/../../../shared/tools/make-photo-corpus.sh" "$p100" 100 >/dev/null
-fi
+source "$here/measure.sh"
+camera_photos "$p100"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-measure() { # NAME OUTPUT ARGS...
+sheet_run() { # NAME OUTPUT ARGS...: appends "wall peak_MB" to $work/NAME
   local name=$1 out=$2; shift 2
   /usr/bin/time -f '%e %M' -o "$work/t" "$bin/talmo" --sheet "$p100" --heading taken --output "$work/$out" "$@" \
     >/dev/null 2>"$work/err" || { echo "failed: $name" >&2; tail -5 "$work/err" >&2; exit 1; }
@@ -29,13 +27,10 @@ measure() { # NAME OUTPUT ARGS...
   [ "$out" = a.pdf ] && pdfinfo "$work/$out" | awk '/^Pages:/ { print $2 }' >"$work/pages"
   rm -f "$work/$out"
 }
-median() { # FILE COLUMN
-  cut -d' ' -f"$2" "$1" | sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
-}
 
 for r in $(seq "$rounds"); do
-  measure jpg a.jpg
-  measure pdf a.pdf
+  sheet_run jpg a.jpg
+  sheet_run pdf a.pdf
 done
 jw=$(median "$work/jpg" 1) pw=$(median "$work/pdf" 1)
 echo "== 100 photos of 4000 x 3000, medians of $rounds interleaved rounds"

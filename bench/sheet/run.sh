@@ -17,10 +17,8 @@ cache=${2:-$HOME/.cache/talmo-photos}
 rounds=${3:-3}
 p100=$cache/p100
 p1000=$cache/p1000
-if [ "$(ls "$p100"/*.jpg 2>/dev/null | wc -l)" -lt 100 ]; then
-  echo "Making 100 photos in $p100 (several minutes, once)..."
-  bash "$here/../../../shared/tools/make-photo-corpus.sh" "$p100" 100 >/dev/null
-fi
+source "$here/measure.sh"
+camera_photos "$p100"
 if [ "$(ls "$p1000"/*.jpg 2>/dev/null | wc -l)" -lt 1000 ]; then
   mkdir -p "$p1000"
   for k in $(seq 0 9); do
@@ -40,8 +38,6 @@ cat > "$work/policy/policy.xml" <<'POLICY'
   <policy domain="resource" name="height" value="256KP"/>
 </policymap>
 POLICY
-
-source "$here/measure.sh"
 
 bench() { # DIR COUNT TALMO_SIZE_TWIPS THUMB_W THUMB_H ACROSS
   local dir=$1 count=$2 size=$3 tw=$4 th=$5 across=$6
