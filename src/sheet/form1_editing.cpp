@@ -158,7 +158,7 @@ void Form1::Command9_Click()
 void Form1::m11_Click(int index)
 {
     m11.checkOnly(index);
-    // 撮影日時 came after 全見出し非表示 in the menu, and after the other kinds in number.
+    // 撮影日時 came last in the menu, and after the other kinds in number.
     labelno = std::int16_t(index == kTakenItem ? kHeadingTaken : index);
     if (index != 6)
         return; // only photos that later builds add get headings of the new kind

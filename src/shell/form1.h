@@ -84,7 +84,7 @@ public:
     ImageBox *Image1; // scratch holder of the build
 
     // Menus.
-    // m11's item 撮影日時, after 全見出し非表示 and a separator (heading kind kHeadingTaken).
+    // m11's item 撮影日時, at the end of the 見出し menu after a separator (heading kind kHeadingTaken).
     static constexpr int kTakenItem = 7;
     MenuArray f11, clip11, m11, al11, m121, m131, m141, m21, scwid11, m221, m31, m711, m731, shows11;
     QAction *savejpg11 = nullptr, *albumsave1 = nullptr, *clip2 = nullptr, *m11x = nullptr, *m72 = nullptr,

@@ -49,8 +49,6 @@ void Form1::createMenus()
            QStringLiteral("全見出し非表示")},
           0);
     m1->addSeparator();
-    m11.add(m1, QStringLiteral("m11_%1").arg(kTakenItem), QStringLiteral("撮影日時"));
-    m1->addSeparator();
     m11x = addMenuItem(m1, "m11x", QStringLiteral("全見出し呼出"), [this] { m11x_Click(); });
     m1->addSeparator();
     QMenu *al1 = sub(m1, "al1", QStringLiteral("アルバム見出"));
@@ -64,6 +62,9 @@ void Form1::createMenus()
     m1->addSeparator();
     QMenu *m14 = sub(m1, "m14", QStringLiteral("フォント(文字）サイズ"));
     group(m141, m14, "m141", {QStringLiteral("標準"), QStringLiteral("中"), QStringLiteral("大")}, 0);
+    // The heading kind added last, at the end of the menu, so that every other item keeps its place.
+    m1->addSeparator();
+    m11.add(m1, QStringLiteral("m11_%1").arg(kTakenItem), QStringLiteral("撮影日時"));
 
     QMenu *m2 = top("m2", QStringLiteral("  サイズ"));
     group(m21, m2, "m21",

@@ -30,7 +30,7 @@ green_at() { is_green "$(pixel "$1" "$2")"; } # X Y
 # Opens the operation window's menu "  見出し" and picks item ITEM of its "アルバム見出" submenu.
 album_menu() { # ITEM (0 無し, 1 有り, 2 表示内容設定)
   open_menu 1
-  for i in $(seq 9); do xdotool key Down; done
+  for i in $(seq 8); do xdotool key Down; done
   popup_by xdotool key Right
   for i in $(seq "$1"); do xdotool key Down; done
   menu_keys Return

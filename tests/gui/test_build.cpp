@@ -226,10 +226,13 @@ private slots:
         auto *menu = f1.findChild<QMenu *>(QStringLiteral("m1"));
         QVERIFY(menu);
         const QList<QAction *> items = menu->actions();
-        // After 全見出し非表示 and a separator; the items before it keep their places.
+        // Last in the menu, after a separator: every other item keeps its place.
         QCOMPARE(items.indexOf(f1.m11[6]), 6);
         QVERIFY(items.at(7)->isSeparator());
-        QCOMPARE(items.at(8), f1.m11[Form1::kTakenItem]);
+        QCOMPARE(items.at(8), f1.m11x);
+        QCOMPARE(items.size(), 19);
+        QVERIFY(items.at(17)->isSeparator());
+        QCOMPARE(items.at(18), f1.m11[Form1::kTakenItem]);
         QCOMPARE(f1.m11[Form1::kTakenItem]->text(), QStringLiteral("撮影日時"));
         f1.m11[Form1::kTakenItem]->trigger();
         QCOMPARE(f1.m11.checkedIndex(), Form1::kTakenItem);
