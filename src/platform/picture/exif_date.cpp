@@ -55,8 +55,8 @@ QDateTime takenDate(const QString &path)
     exif_loader_get_buf(loader.get(), &block, &size);
     if (!block || size == 0)
         return QDateTime();
-    // Read as the block stands, without the entries the library adds or mends to follow the
-    // specification: the date shown is the camera's or none.
+    // Read as the block stands, without the entries the library adds or mends to conform to the
+    // EXIF standard: the date shown is the camera's or none.
     std::unique_ptr<ExifData, DataUnref> data(exif_data_new());
     if (!data)
         return QDateTime();
