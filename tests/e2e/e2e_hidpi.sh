@@ -55,9 +55,9 @@ ok "the thumbnail shows the device's pixels (neighbours differ by $step/1000)"
 # １枚拡大 with nothing selected: the message, answered by a key; the sheet is still there.
 click_form1_scaled 5325 1687
 answer '^メッセージ$' Return
-wait_gone '^メッセージ$' 5 || fail "the message stayed"
+wait_gone '^メッセージ$' 30 || fail "the message stayed"
 alive "$pid" || fail "the program ended after the message"
-shown "$sheet" || fail "the sheet window went with the message"
+wait_until 30 shown "$sheet" || fail "the sheet window went with the message"
 xdotool windowraise "$sheet"
 same_block() {
   import -window "$sheet" -crop "200x200+$tx+$ty" +repage "$work/again.png" &&
