@@ -1,0 +1,23 @@
+// Between the windows and the sheet document: what the windows show, read as a SheetState, and a
+// SheetState shown by the windows, to the twip.
+#pragma once
+
+#include "document/sheet_state.h"
+
+#include <QStringList>
+
+namespace talmo {
+
+class App;
+
+// The sheet as the windows hold it now (the sheet window, its thumbnails, headings and title, and
+// the operation window's counters and menus). Thumbnails are shared, not copied.
+SheetState captureSheet(App &app);
+
+// Makes the windows show state exactly: thumbnails, headings and the title at their saved twips,
+// without laying out again; only what differs from the windows is touched. Photos whose thumbnail
+// is empty are decoded (through the thumbnail cache, on worker threads); a picture that is gone
+// keeps its place, heading and number as an empty frame and is listed in the result.
+QStringList applySheet(App &app, const SheetState &state);
+
+} // namespace talmo
