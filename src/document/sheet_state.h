@@ -14,6 +14,7 @@ namespace talmo {
 
 // A heading under (or beside) its photo: a self-sizing label on the sheet.
 struct HeadingState {
+    int kind = 0; // the heading kind it was made with (labelno then)
     QString text;
     bool shown = true;
     double left = 0, top = 0; // twips, on the sheet
