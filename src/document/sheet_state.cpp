@@ -1,63 +1,138 @@
 #include "document/sheet_state.h"
+#include "document/sheet_fields.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace talmo {
 
 namespace {
-auto fields(const HeadingState &h)
+
+// Two colours are the same when both are unset, or both set to the same red, green, blue and
+// alpha (however they were specified).
+bool sameColour(const QColor &a, const QColor &b)
 {
-    return std::tie(h.kind, h.text, h.shown, h.left, h.top, h.framed, h.opaque, h.backColor, h.foreColor, h.fontFamily,
-                    h.fontPoints);
+    return a.isValid() == b.isValid() && (!a.isValid() || a.rgba() == b.rgba());
 }
 
-auto fields(const PhotoState &p)
+// Walks the field lists over two objects at once; doubles compare exactly (twips written to a
+// file come back to the bit).
+template <class S>
+class Comparison {
+public:
+    Comparison(const S &a, const S &b) : a_(a), b_(b) {}
+    bool equal() const { return equal_; }
+
+    template <class M>
+    void integer(const char *, M S::*m, int, int)
+    {
+        same(a_.*m == b_.*m);
+    }
+    template <class M>
+    void twips(const char *, M S::*m)
+    {
+        same(a_.*m == b_.*m);
+    }
+    template <class M>
+    void real(const char *, M S::*m, double, double)
+    {
+        same(a_.*m == b_.*m);
+    }
+    template <class M>
+    void boolean(const char *, M S::*m)
+    {
+        same(a_.*m == b_.*m);
+    }
+    template <class M>
+    void text(const char *, M S::*m)
+    {
+        same(a_.*m == b_.*m);
+    }
+    template <class M>
+    void path(const char *, M S::*m)
+    {
+        same(a_.*m == b_.*m);
+    }
+    // QSizeF's own == is fuzzy.
+    template <class M>
+    void size(const char *, M S::*m)
+    {
+        same((a_.*m).width() == (b_.*m).width() && (a_.*m).height() == (b_.*m).height());
+    }
+    template <class M>
+    void colour(const char *, M S::*m)
+    {
+        same(sameColour(a_.*m, b_.*m));
+    }
+    template <class M>
+    void numbers(const char *, M S::*m, int, int)
+    {
+        same(a_.*m == b_.*m);
+    }
+    template <class M, class F>
+    void object(const char *, M S::*m, F fields)
+    {
+        same(equalBy(a_.*m, b_.*m, fields));
+    }
+    template <class M, class F>
+    void optionalObject(const char *, M S::*m, F fields)
+    {
+        const auto &x = a_.*m, &y = b_.*m;
+        same(x.has_value() == y.has_value() && (!x || equalBy(*x, *y, fields)));
+    }
+    template <class M>
+    void photos(const char *, M S::*m)
+    {
+        const auto &x = a_.*m, &y = b_.*m;
+        same(std::equal(x.begin(), x.end(), y.begin(), y.end()));
+    }
+
+    template <class T, class F>
+    static bool equalBy(const T &a, const T &b, F fields)
+    {
+        Comparison<T> c(a, b);
+        fields(c);
+        return c.equal();
+    }
+
+private:
+    void same(bool yes) { equal_ = equal_ && yes; }
+
+    const S &a_;
+    const S &b_;
+    bool equal_ = true;
+};
+
+template <class T, class F>
+bool equalBy(const T &a, const T &b, F fields)
 {
-    return std::tie(p.number, p.path, p.naturalTwips, p.left, p.top, p.width, p.height, p.framed, p.heading);
+    return Comparison<T>::equalBy(a, b, fields);
 }
 
-auto fields(const TitleState &t)
-{
-    return std::tie(t.text, t.shown, t.left, t.top, t.fontFamily, t.fontPoints, t.bold, t.italic, t.opaque, t.backColor,
-                    t.foreColor);
-}
-
-auto fields(const SheetState &s)
-{
-    return std::tie(s.photos, s.title, s.headingTemplate, s.thumbnailFramed, s.templateLeft, s.templateTop,
-                    s.templateWidth, s.templateHeight, s.sheetLeft, s.sheetTop, s.sheetWidth, s.sheetHeight,
-                    s.sheetColor, s.pattern, s.patternFile, s.patternPainted, s.thumbnailWidthText,
-                    s.thumbnailHeightText, s.mountIndex, s.headingFrameIndex, s.headingSizeIndex, s.headingBackIndex,
-                    s.photoFrameIndex, s.titleMenuIndex, s.headingMenuIndex, s.sizeMenuIndex, s.maxid, s.labelno,
-                    s.maxtop, s.sw, s.kankaku, s.midasicol, s.topmargin, s.hgap, s.vgap, s.midasix, s.midasiy,
-                    s.stacking);
-}
 } // namespace
 
 bool HeadingState::operator==(const HeadingState &o) const
 {
-    return fields(*this) == fields(o);
+    return equalBy(*this, o, fields::HeadingFields());
 }
 
 bool PhotoState::operator==(const PhotoState &o) const
 {
-    return fields(*this) == fields(o);
+    return equalBy(*this, o, fields::PhotoFields());
 }
 
 bool TitleState::operator==(const TitleState &o) const
 {
-    return fields(*this) == fields(o);
+    return equalBy(*this, o, fields::TitleFields());
 }
 
 bool SheetState::operator==(const SheetState &o) const
 {
-    return fields(*this) == fields(o);
+    return equalBy(*this, o, fields::SheetFields());
 }
 
 const PhotoState *SheetState::photo(int number) const
 {
-    // Photos are kept in number order: a binary search.
+    // Photos are kept in rising number order.
     const auto it =
         std::lower_bound(photos.begin(), photos.end(), number, [](const PhotoState &p, int n) { return p.number < n; });
     return it != photos.end() && it->number == number ? &*it : nullptr;
