@@ -87,6 +87,7 @@ public:
     // m11's item 撮影日時, at the end of the 見出し menu after a separator (heading kind kHeadingTaken).
     static constexpr int kTakenItem = 7;
     MenuArray f11, clip11, m11, al11, m121, m131, m141, m21, scwid11, m221, m31, m711, m731, shows11;
+    QAction *sheetsave1 = nullptr, *sheetopen1 = nullptr; // 組写真を保存... / 組写真を開く...
     QAction *savejpg11 = nullptr, *albumsave1 = nullptr, *clip2 = nullptr, *m11x = nullptr, *m72 = nullptr,
             *deteil1 = nullptr;
 
@@ -145,6 +146,12 @@ public:
     void m72_Click();
     void m121_Click(int index);
     void m711_Click(int index);
+
+    // Handlers of sheet files (shell/form1_sheetfile.cpp).
+    void sheetsave1_Click();
+    void sheetopen1_Click();
+    // The sheet file saved or opened last (where the next file question starts); empty before.
+    QString sheetFile;
 
     // Whether a build is running (its yields let other handlers run meanwhile).
     bool isBuilding() const;
