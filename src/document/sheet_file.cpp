@@ -455,6 +455,11 @@ bool parseSheet(const QByteArray &bytes, const QString &sheetPath, bool resolveP
 
 } // namespace
 
+QString sheetFileName(const QString &path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".talmo") : path;
+}
+
 QByteArray sheetFileBytes(const SheetState &state, const QString &sheetPath)
 {
     QJsonObject json = Writer<SheetState>::write(state, fields::SheetFields(), WriteContext{QDir(folderOf(sheetPath))});

@@ -14,6 +14,9 @@ inline constexpr char kSheetFileFormat[] = "talmo-sheet";
 inline constexpr int kSheetFileVersion = 1;
 inline constexpr int kSheetFileMaxPhotos = 1000;
 
+// The name a sheet file is written under: path, with ".talmo" added when it has no extension.
+QString sheetFileName(const QString &path);
+
 // The JSON text of state, as kept in a file at sheetPath (for the relative paths).
 QByteArray sheetFileBytes(const SheetState &state, const QString &sheetPath);
 

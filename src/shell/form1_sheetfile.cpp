@@ -16,11 +16,6 @@ namespace talmo {
 namespace {
 const QString kSheetFilter = QStringLiteral("組写真ファイル (*.talmo)");
 
-// A name typed without an extension gets the sheet files' one.
-QString withSheetExtension(const QString &path)
-{
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".talmo") : path;
-}
 } // namespace
 
 void Form1::sheetsave1_Click()
@@ -29,7 +24,7 @@ void Form1::sheetsave1_Click()
     const QString answer = app().dialogs().saveFileName(QStringLiteral("組写真を保存"), kSheetFilter, folder);
     if (answer.isEmpty())
         return;
-    const QString path = withSheetExtension(answer);
+    const QString path = sheetFileName(answer);
     QString error;
     if (!writeSheetFile(path, captureSheet(app()), &error)) {
         app().dialogs().message(
