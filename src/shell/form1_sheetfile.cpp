@@ -53,8 +53,10 @@ void Form1::sheetopen1_Click()
         app().dialogs().message(error, Dialogs::OkOnly, kMessageTitle);
         return;
     }
-    app().form2().showSheet();
+    Form2 &f2 = app().form2();
+    f2.showSheet();
     QStringList missing = applySheet(app(), state);
+    f2.bringToFront();
     sheetFile = path;
     if (missing.isEmpty())
         return;
