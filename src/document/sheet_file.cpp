@@ -265,8 +265,9 @@ public:
             return;
         double width = 0, height = 0;
         Reader<S> inner(o, into_, context_, field(key) + u'.');
-        if (inner.number("width", 0, fields::kTwipsLimit, &width)
-            && inner.number("height", 0, fields::kTwipsLimit, &height))
+        // Within the twips' range: an unknown size is QSizeF's own -1 x -1.
+        if (inner.number("width", -fields::kTwipsLimit, fields::kTwipsLimit, &width)
+            && inner.number("height", -fields::kTwipsLimit, fields::kTwipsLimit, &height))
             into_.*m = QSizeF(width, height);
     }
     template <class M, class F>
@@ -431,7 +432,7 @@ QByteArray sheetFileBytes(const SheetState &state, const QString &sheetPath)
     QJsonObject json = Writer<SheetState>::write(state, fields::SheetFields(), WriteContext{QDir(folderOf(sheetPath))});
     json.insert(QLatin1String("format"), QLatin1String(kSheetFileFormat));
     json.insert(QLatin1String("version"), kSheetFileVersion);
-    return QJsonDocument(json).toJson(QJsonDocument::Indented);
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
 bool readSheetBytes(const QByteArray &bytes, const QString &sheetPath, SheetState *state, QString *error)

@@ -346,6 +346,10 @@ private slots:
         expected.maxid = 3;
         expected.title.text = QStringLiteral("題");
         QVERIFY(back == expected);
+        // Defaults are written as they are and read back (a size never set is -1 x -1).
+        SheetState again;
+        QVERIFY2(readSheetBytes(sheetFileBytes(back, kSheet), kSheet, &again, &error), qPrintable(error));
+        QVERIFY(again == back);
     }
 
     void readingAFileSaysWhyItCannot()
