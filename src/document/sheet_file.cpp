@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -380,9 +379,14 @@ private:
     QString where_;
 };
 
+// The folder of the sheet file, as text (its bytes kept: a relative sheet path starts from the
+// current folder as it is on disk).
 QString folderOf(const QString &sheetPath)
 {
-    return sheetPath.isEmpty() ? QString() : QFileInfo(sheetPath).absolutePath();
+    if (sheetPath.isEmpty())
+        return QString();
+    const QString absolute = QDir::isAbsolutePath(sheetPath) ? sheetPath : currentFolder() + u'/' + sheetPath;
+    return QDir::cleanPath(absolute + QStringLiteral("/.."));
 }
 
 // The reading itself; resolvePaths false keeps the paths as written (the check of a write).

@@ -2,6 +2,7 @@
 // with the sheet file, a file that is not a sheet of ours is refused with a message and nothing
 // read, and a failed write keeps the old file.
 #include "document/sheet_file.h"
+#include "file_bytes.h"
 #include "sheet_samples.h"
 #include "small_disk.h"
 
@@ -18,19 +19,6 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 QJsonObject jsonOf(const QByteArray &bytes)
 {
     return QJsonDocument::fromJson(bytes).object();
@@ -225,6 +213,15 @@ private slots:
         QCOMPARE(back.photos[0].path, after + "/写真/DSC00001.JPG");
         QCOMPARE(back.photos[1].path, before + "/写真/DSC00002.JPG");
         QCOMPARE(back.photos[2].path, before + "/写真/DSC00003.JPG");
+
+        // A sheet file named relative to the current folder, as on a command line.
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(after + "/写真"));
+        SheetState fromHere;
+        const bool read = readSheetFile(QStringLiteral("../秋.talmo"), &fromHere, &error);
+        QDir::setCurrent(current);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(fromHere.photos[0].path, after + "/写真/DSC00001.JPG");
     }
 
     void badFilesAreRefusedWithTheirReason_data()
