@@ -14,9 +14,6 @@ namespace talmo {
 
 namespace {
 
-// Larger than any sheet of kSheetFileMaxPhotos photos; checked before anything is parsed.
-constexpr qint64 kSheetFileMaxBytes = 16 * 1024 * 1024;
-
 QString shown(const QString &sheetPath)
 {
     return displayFileName(sheetPath);

@@ -310,7 +310,7 @@ private slots:
                                              "組写真ファイル「/home/user/写真/秋.talmo」には写真が 1001 枚あります。"
                                              "組写真に並べられる写真は 1000 枚までです。");
         QTest::newRow("past 16 MB")
-            << good + QByteArray(16 * 1024 * 1024, ' ')
+            << good + QByteArray(kSheetFileMaxBytes, ' ')
             << QStringLiteral("「/home/user/写真/秋.talmo」は大きすぎるため、組写真ファイルとして開けません。");
     }
     void badFilesAreRefusedWithTheirReason()
