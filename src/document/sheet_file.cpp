@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 
 namespace talmo {
@@ -54,6 +55,11 @@ QString tooLarge(const QString &sheetPath)
     return QStringLiteral("「%1」は大きすぎるため、組写真ファイルとして開けません。").arg(shown(sheetPath));
 }
 
+bool isAsciiHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 QString colourText(const QColor &c)
 {
     return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
@@ -64,10 +70,11 @@ bool parseColour(const QString &text, QColor *colour)
 {
     if ((text.size() != 7 && text.size() != 9) || text[0] != u'#')
         return false;
-    bool ok = false;
-    const uint value = QStringView(text).mid(1).toUInt(&ok, 16);
-    if (!ok)
+    const QStringView digits = QStringView(text).mid(1);
+    // Hex digits only: toUInt would also take a sign or blanks.
+    if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return isAsciiHexDigit(c); }))
         return false;
+    const uint value = digits.toUInt(nullptr, 16);
     *colour = text.size() == 7 ? QColor::fromRgb(value | 0xFF000000u) : QColor::fromRgba(value);
     return true;
 }

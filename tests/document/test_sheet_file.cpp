@@ -278,10 +278,10 @@ private slots:
             t["text"] = QString(4097, u'長');
             j["title"] = t;
         }) << damaged("title.text");
-        QTest::newRow("a colour by name")
-            << edited([](QJsonObject &j) { j["sheetColor"] = "red"; }) << damaged("sheetColor");
-        QTest::newRow("a colour cut short")
-            << edited([](QJsonObject &j) { j["sheetColor"] = "#12345"; }) << damaged("sheetColor");
+        // By name, cut short, with a sign or blanks, eight digits that are not hex, seven digits.
+        for (const char *colour : {"red", "#12345", "#+12345", "# 12345", "#0x12345", "#abcdefgh", "#1234567"})
+            QTest::newRow(qPrintable(QStringLiteral("colour %1").arg(colour)))
+                << edited([colour](QJsonObject &j) { j["sheetColor"] = colour; }) << damaged("sheetColor");
         QTest::newRow("a heading that is a text")
             << edited(photo0([](QJsonObject &p) { p["heading"] = "見出し"; })) << damaged("photos[0].heading");
         QTest::newRow("a heading's font size negative") << edited(photo0([](QJsonObject &p) {
