@@ -2,6 +2,7 @@
 // with the sheet file, a file that is not a sheet of ours is refused with a message and nothing
 // read, and a failed write keeps the old file.
 #include "document/sheet_file.h"
+#include "file_bytes.h"
 #include "sheet_samples.h"
 #include "small_disk.h"
 
@@ -18,19 +19,6 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 QJsonObject jsonOf(const QByteArray &bytes)
 {
     return QJsonDocument::fromJson(bytes).object();
@@ -232,6 +220,15 @@ private slots:
         QCOMPARE(back.photos[0].path, after + "/写真/DSC00001.JPG");
         QCOMPARE(back.photos[1].path, before + "/写真/DSC00002.JPG");
         QCOMPARE(back.photos[2].path, before + "/写真/DSC00003.JPG");
+
+        // A sheet file named relative to the current folder, as on a command line.
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(after + "/写真"));
+        SheetState fromHere;
+        const bool read = readSheetFile(QStringLiteral("../秋.talmo"), &fromHere, &error);
+        QDir::setCurrent(current);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(fromHere.photos[0].path, after + "/写真/DSC00001.JPG");
     }
 
     void badFilesAreRefusedWithTheirReason_data()
@@ -293,10 +290,10 @@ private slots:
             t["text"] = QString(4097, u'長');
             j["title"] = t;
         }) << damaged("title.text");
-        QTest::newRow("a colour by name")
-            << edited([](QJsonObject &j) { j["sheetColor"] = "red"; }) << damaged("sheetColor");
-        QTest::newRow("a colour cut short")
-            << edited([](QJsonObject &j) { j["sheetColor"] = "#12345"; }) << damaged("sheetColor");
+        // By name, cut short, with a sign or blanks, eight digits that are not hex, seven digits.
+        for (const char *colour : {"red", "#12345", "#+12345", "# 12345", "#0x12345", "#abcdefgh", "#1234567"})
+            QTest::newRow(qPrintable(QStringLiteral("colour %1").arg(colour)))
+                << edited([colour](QJsonObject &j) { j["sheetColor"] = colour; }) << damaged("sheetColor");
         QTest::newRow("a heading that is a text")
             << edited(photo0([](QJsonObject &p) { p["heading"] = "見出し"; })) << damaged("photos[0].heading");
         QTest::newRow("a heading's font size negative") << edited(photo0([](QJsonObject &p) {
@@ -325,7 +322,7 @@ private slots:
                                              "組写真ファイル「/home/user/写真/秋.talmo」には写真が 1001 枚あります。"
                                              "組写真に並べられる写真は 1000 枚までです。");
         QTest::newRow("past 16 MB")
-            << good + QByteArray(16 * 1024 * 1024, ' ')
+            << good + QByteArray(kSheetFileMaxBytes, ' ')
             << QStringLiteral("「/home/user/写真/秋.talmo」は大きすぎるため、組写真ファイルとして開けません。");
     }
     void badFilesAreRefusedWithTheirReason()
@@ -358,6 +355,10 @@ private slots:
         expected.maxid = 3;
         expected.title.text = QStringLiteral("題");
         QVERIFY(back == expected);
+        // Defaults are written as they are and read back (a size never set is -1 x -1).
+        SheetState again;
+        QVERIFY2(readSheetBytes(sheetFileBytes(back, kSheet), kSheet, &again, &error), qPrintable(error));
+        QVERIFY(again == back);
     }
 
     void readingAFileSaysWhyItCannot()
