@@ -13,7 +13,4 @@ void saveSheet(App &app, SaveFormat format);
 // 1枚変形画像保存: the cut of the single image, as JPG.
 void saveCut(App &app);
 
-// The memory the system can still give (bytes); negative when it does not say.
-qint64 availableMemoryBytes();
-
 } // namespace talmo

@@ -1,7 +1,6 @@
 // Saving the sheet as a BMP or JPG picture. The sheet is rendered (the same pixels the screen
 // shows), not copied from the screen piece by piece: every pixel of a sheet of any length gets
 // into the file, and no window has to be uncovered for it.
-#include "output/form5.h"
 #include "output/form8.h"
 #include "output/jpeg_from_capture.h"
 #include "output/save_commands.h"
@@ -40,7 +39,7 @@ SheetShot planShot(Form2 &f2)
 bool sizeAllowed(App &app, const SheetShot &shot, SaveFormat format)
 {
     const bool jpg = format == SaveFormat::Jpg;
-    const SizeProblem p = saveSizeProblem(shot.area.size(), jpg, jpg ? availableMemoryBytes() : -1);
+    const SizeProblem p = saveSizeProblem(shot.area.size(), jpg);
     if (p == SizeProblem::None)
         return true;
     app.dialogs().message(sizeProblemMessage(p, shot.area.size()), Dialogs::OkOnly, kMessageTitle);
@@ -54,34 +53,21 @@ void tellWriteFailure(App &app, const QString &path, const QString &reason)
                           Dialogs::OkOnly, kMessageTitle);
 }
 
-// Yields between strips; false once the sheet is gone (the program ended meanwhile).
-StripOptions yieldingStrips(App &app)
+// The JPG conversion of the sheet just written to the BMP file: the sheet is rendered again, a
+// strip at a time, straight into the JPEG coder.
+qint16 saveJpegFromSheet(const SheetShot &shot, const SaveTarget &t, QString *error)
 {
-    StripOptions o;
-    o.between = [&app] { return app.doEvents(1) && app.isLoaded(2); };
-    return o;
+    if (const qint16 refused = jpegConversionCheck(shot.area.size(), t.bmpPath, t.jpgPath))
+        return refused;
+    JpegStripWriter writer(t.jpgPath, t.quality, PictureMark::Sheet);
+    return renderToFile(shot.source, shot.area, writer, error) ? kJpegWritten : kJpegCannotWrite;
 }
 
-// The JPG command: the whole sheet into the assembly picture, which goes to the BMP file and
-// then straight to the JPEG coder.
-QImage assembleSheet(App &app, const SheetShot &shot)
-{
-    Form5 &f5 = app.form5();
-    QImage &target = f5.makeAssembly(shot.area.size());
-    if (target.isNull())
-        return QImage();
-    if (!renderInto(shot.source, shot.area, target, yieldingStrips(app)) || !app.isLoaded(5))
-        return QImage();
-    f5.assemblyDone();
-    return f5.assembly();
-}
-
-void finishJpg(App &app, const QImage &captured, const SaveTarget &t)
+void finishJpg(App &app, const SheetShot &shot, const SaveTarget &t)
 {
     Dialogs &dialogs = app.dialogs();
-    const qint16 result =
-        saveJpegFromCapture(captured, t.bmpPath, t.jpgPath, quint8(t.quality), -1, PictureMark::Sheet);
-    if (result != 0) {
+    QString error;
+    if (saveJpegFromSheet(shot, t, &error) != kJpegWritten) {
         dialogs.message(savemsg::kError, Dialogs::OkOnly, kMessageTitle);
         return;
     }
@@ -126,60 +112,20 @@ void saveSheet(App &app, SaveFormat format)
         return;
     }
 
-    if (format == SaveFormat::Bmp) {
-        app.unload(8);
-        QString error;
-        if (!renderToBmpFile(shot.source, shot.area, t->bmpPath, &error, yieldingStrips(app), PictureMark::Sheet)) {
-            if (!app.hasEnded())
-                tellWriteFailure(app, t->bmpPath, error);
-            return;
-        }
-        if (!app.doEvents(2))
-            return;
-        dialogs.message(t->bmpPath + savemsg::kBmpDone, Dialogs::OkOnly, kMessageTitle);
-        return;
-    }
-
-    const QImage captured = assembleSheet(app, shot);
-    if (app.hasEnded())
-        return;
-    if (captured.isNull()) {
-        app.unload(8);
-        dialogs.message(sizeProblemMessage(SizeProblem::TooLargeForMemory, shot.area.size()), Dialogs::OkOnly,
-                        kMessageTitle);
+    app.unload(8);
+    QString error;
+    BmpStripWriter bmp(t->bmpPath, PictureMark::Sheet);
+    if (!renderToFile(shot.source, shot.area, bmp, &error)) {
+        if (!app.hasEnded())
+            tellWriteFailure(app, t->bmpPath, error);
         return;
     }
     if (!app.doEvents(2))
         return;
-    app.unload(8);
-    QString error;
-    const bool written = writeBmp(captured, t->bmpPath, &error, PictureMark::Sheet);
-    if (!written) {
-        tellWriteFailure(app, t->bmpPath, error);
-    } else if (app.doEvents(2)) {
-        finishJpg(app, captured, *t);
-    }
-    // The assembly picture can be hundreds of megabytes: it goes once the files are written.
-    if (Form5 *f5 = static_cast<Form5 *>(app.loaded(5)))
-        f5->clearAssembly();
-}
-
-qint64 availableMemoryBytes()
-{
-#ifdef Q_OS_LINUX
-    QFile meminfo(QStringLiteral("/proc/meminfo"));
-    if (meminfo.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : meminfo.readAll().split('\n')) {
-            if (line.startsWith("MemAvailable:")) {
-                bool ok = false;
-                const qint64 kb = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
-                if (ok)
-                    return kb * 1024;
-            }
-        }
-    }
-#endif
-    return -1;
+    if (format == SaveFormat::Bmp)
+        dialogs.message(t->bmpPath + savemsg::kBmpDone, Dialogs::OkOnly, kMessageTitle);
+    else
+        finishJpg(app, shot, *t);
 }
 
 } // namespace talmo

@@ -10,8 +10,10 @@
 #include "shell/module1.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 using namespace talmo;
@@ -198,6 +200,13 @@ private slots:
             QVERIFY(near(magickPixel(jpg, c.x(), c.y()), photoColour(n), 6));
         }
         QCOMPARE(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.jpg"}));
+        // Coded a strip at a time, the file decodes to what Qt's writer makes of the whole sheet.
+        QBuffer whole;
+        whole.open(QIODevice::WriteOnly);
+        QImageWriter qt(&whole, "jpeg");
+        qt.setQuality(95);
+        QVERIFY(qt.write(f2.Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32)));
+        QCOMPARE(QImage(jpg), QImage::fromData(whole.data(), "jpeg"));
         // The assembly picture is let go once the files are written.
         QVERIFY(s.app->form5().assembly().isNull());
     }
