@@ -1,6 +1,9 @@
 // Saving the sheet as a BMP or JPG picture. The sheet is rendered (the same pixels the screen
 // shows), not copied from the screen piece by piece: every pixel of a sheet of any length gets
-// into the file, and no window has to be uncovered for it.
+// into the file, and no window has to be uncovered for it. The questions are asked in the
+// command's handler; the files are written afterwards as a run of steps (command_run.h), a strip
+// at a time, so no more than a strip of the sheet is ever held in memory.
+#include "output/command_run.h"
 #include "output/form8.h"
 #include "output/jpeg_from_capture.h"
 #include "output/save_commands.h"
@@ -15,7 +18,6 @@
 #include "shell/form1.h"
 #include "shell/module1.h"
 
-#include <QFile>
 #include <QPointer>
 
 namespace talmo {
@@ -46,40 +48,28 @@ bool sizeAllowed(App &app, const SheetShot &shot, SaveFormat format)
     return false;
 }
 
-void tellWriteFailure(App &app, const QString &path, const QString &reason)
+// The JPG conversion of the sheet just written to the BMP file (SavetoJPEG's contract: the BMP
+// file there, the JPG file another one): the sheet is rendered again, a strip at a time, straight
+// into the JPEG coder. The BMP file stays whatever happens; once the JPG is in place it goes.
+void convertToJpg(App &app, CommandRun *run, const SheetShot &shot, const SaveTarget &t)
 {
-    app.dialogs().message(savemsg::kBadFolder + u'\n' + path
-                              + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason),
-                          Dialogs::OkOnly, kMessageTitle);
-}
-
-// The JPG conversion of the sheet just written to the BMP file: the sheet is rendered again, a
-// strip at a time, straight into the JPEG coder.
-qint16 saveJpegFromSheet(const SheetShot &shot, const SaveTarget &t, QString *error)
-{
-    if (const qint16 refused = jpegConversionCheck(shot.area.size(), t.bmpPath, t.jpgPath))
-        return refused;
-    JpegStripWriter writer(t.jpgPath, t.quality, PictureMark::Sheet);
-    return renderToFile(shot.source, shot.area, writer, error) ? kJpegWritten : kJpegCannotWrite;
-}
-
-void finishJpg(App &app, const SheetShot &shot, const SaveTarget &t)
-{
-    Dialogs &dialogs = app.dialogs();
-    QString error;
-    if (saveJpegFromSheet(shot, t, &error) != kJpegWritten) {
-        dialogs.message(savemsg::kError, Dialogs::OkOnly, kMessageTitle);
+    const auto tellError = [&app, run] {
+        app.dialogs().message(savemsg::kError, Dialogs::OkOnly, kMessageTitle);
+        run->finish();
+    };
+    if (jpegConversionCheck(shot.area.size(), t.bmpPath, t.jpgPath) != kJpegWritten) {
+        tellError();
         return;
     }
-    if (!app.doEvents(2))
-        return;
-    if (!QFile::remove(t.bmpPath)) {
-        tellWriteFailure(app, t.bmpPath, QStringLiteral("一時保存したBMPファイルを削除できませんでした。"));
-        return;
-    }
-    if (!app.doEvents(2))
-        return;
-    dialogs.message(savemsg::kJpgDone, Dialogs::OkOnly, kMessageTitle);
+    const QString bmpPath = t.bmpPath;
+    run->writeStrips(shot.source, shot.area,
+                     std::make_unique<JpegStripWriter>(t.jpgPath, t.quality, PictureMark::Sheet),
+                     [&app, run, bmpPath, tellError](bool ok, const QString &) {
+                         if (ok)
+                             deleteBmpAndTellJpgDone(app, run, bmpPath);
+                         else
+                             tellError();
+                     });
 }
 } // namespace
 
@@ -113,19 +103,24 @@ void saveSheet(App &app, SaveFormat format)
     }
 
     app.unload(8);
-    QString error;
-    BmpStripWriter bmp(t->bmpPath, PictureMark::Sheet);
-    if (!renderToFile(shot.source, shot.area, bmp, &error)) {
-        if (!app.hasEnded())
-            tellWriteFailure(app, t->bmpPath, error);
-        return;
-    }
-    if (!app.doEvents(2))
-        return;
-    if (format == SaveFormat::Bmp)
-        dialogs.message(t->bmpPath + savemsg::kBmpDone, Dialogs::OkOnly, kMessageTitle);
-    else
-        finishJpg(app, shot, *t);
+    // The files are written a strip a turn of the event loop, the BMP file first.
+    CommandRun *run = CommandRun::start(app);
+    const SaveTarget &target = *t;
+    run->writeStrips(shot.source, shot.area, std::make_unique<BmpStripWriter>(target.bmpPath, PictureMark::Sheet),
+                     [&app, run, shot, target, format](bool ok, const QString &error) {
+                         if (!ok) {
+                             tellWriteFailure(app, target.bmpPath, error);
+                             run->finish();
+                         } else if (format == SaveFormat::Bmp) {
+                             run->then([&app, run, target] {
+                                 app.dialogs().message(target.bmpPath + savemsg::kBmpDone, Dialogs::OkOnly,
+                                                       kMessageTitle);
+                                 run->finish();
+                             });
+                         } else {
+                             run->then([&app, run, shot, target] { convertToJpg(app, run, shot, target); });
+                         }
+                     });
 }
 
 } // namespace talmo

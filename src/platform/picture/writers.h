@@ -75,7 +75,7 @@ class JpegStripWriter final : public StripWriter {
 public:
     // quality: 0 to 100 (outside taken as the nearest).
     JpegStripWriter(const QString &path, int quality, PictureMark mark = PictureMark::None);
-    ~JpegStripWriter();
+    ~JpegStripWriter() override;
     JpegStripWriter(const JpegStripWriter &) = delete;
     JpegStripWriter &operator=(const JpegStripWriter &) = delete;
     bool bottomUp() const override { return false; }
