@@ -1,4 +1,5 @@
-// The save commands of the operation window, each run to its end on the window thread.
+// The save commands of the operation window. Each goes on after its handler has returned, as a
+// run of steps on the window thread (command_run.h); the sheet is written a strip a step.
 #pragma once
 
 #include "output/save_name.h"
