@@ -3,6 +3,7 @@
 // JPG through the real commands, and prints the save's wall time and memory.
 //
 //   bench_save FOLDER bmp|jpg OUT_FOLDER
+#include "output/command_run.h"
 #include "output/form8.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +102,12 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     (jpg ? f1.savejpg11 : f1.albumsave1)->trigger();
+    // The files are written in the event loop, after the command's handler has returned.
+    if (auto *run = f1.findChild<talmo::CommandRun *>()) {
+        QEventLoop loop;
+        QObject::connect(run, &talmo::CommandRun::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     const double peak = statusMegabytes("VmHWM:");
     const double imageMb = double(size.width()) * size.height() * 3 / 1048576.0;

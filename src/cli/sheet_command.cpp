@@ -218,19 +218,13 @@ QString pictureAt(const QString &path, const QStringList &photoPaths)
 }
 
 // The whole sheet surface, the pixels the window's save writes for a sheet window as wide as the
-// screen: a BMP strip by strip, a JPEG from the whole picture.
+// screen, written strip by strip as it is rendered.
 bool writePicture(const SheetOptions &o, Form2 &f2, OutputKind kind, const QString &path, QSize *size, QString *error)
 {
     QWidget *surface = sheetSurface(f2);
     const QRect area = sheetSurfaceArea(f2);
     *size = area.size();
-    if (kind == OutputKind::Bmp) {
-        if (renderToBmpFile(surface, area, path, error, {}, PictureMark::Sheet))
-            return true;
-        *error = QStringLiteral("%1 を保存できません。%2").arg(path, *error);
-        return false;
-    }
-    if (size->width() > kMaxJpegSide || size->height() > kMaxJpegSide) {
+    if (kind != OutputKind::Bmp && (size->width() > kMaxJpegSide || size->height() > kMaxJpegSide)) {
         *error =
             QStringLiteral("組写真が %1 x %2 ピクセルあり、JPG 形式で保存できる大きさ（縦横とも %3 ピクセルまで）を"
                            "超えています。.bmp か .pdf で保存してください。")
@@ -239,17 +233,13 @@ bool writePicture(const SheetOptions &o, Form2 &f2, OutputKind kind, const QStri
                 .arg(kMaxJpegSide);
         return false;
     }
-    const QImage image = renderArea(surface, area);
-    if (image.isNull()) {
-        *error = QStringLiteral(
-            "組写真が大きすぎて、保存用の画像を作るメモリーが足りません。.bmp か .pdf で保存してください。");
-        return false;
-    }
-    if (!writeJpeg(image, path, o.quality, error, PictureMark::Sheet)) {
-        *error = QStringLiteral("%1 を保存できません。%2").arg(path, *error);
-        return false;
-    }
-    return true;
+    BmpStripWriter bmp(path, PictureMark::Sheet);
+    JpegStripWriter jpeg(path, o.quality, PictureMark::Sheet);
+    StripWriter &writer = kind == OutputKind::Bmp ? static_cast<StripWriter &>(bmp) : jpeg;
+    if (renderToFile(surface, area, writer, error))
+        return true;
+    *error = QStringLiteral("%1 を保存できません。%2").arg(path, *error);
+    return false;
 }
 
 // Standard error carries the command's own progress and summary: Qt's notes about the

@@ -1,5 +1,6 @@
 #include "output/clipboard.h"
 
+#include "output/command_run.h"
 #include "output/save_messages.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
@@ -51,16 +52,19 @@ void holdSheetForScreenshot(App &app)
     }
     setTwipsTop(&f2, 0);
     setTwipsTop(&f2, twipsOf(&f2).top - 400);
-    if (!app.doEvents(1))
-        return;
-    app.dialogs().message(savemsg::kScreenHold, Dialogs::OkOnly, kAppTitle);
-    if (app.hasEnded() || !app.isLoaded(2))
-        return;
-    Form2 &sheet = app.form2();
-    sheet.activateWindow();
-    sheet.setFocus();
-    // The tick (the sheet window's own handler) moves the window back down.
-    sheet.Timer1->start();
+    // The message comes in the next turn of the event loop, the window drawn in its new place.
+    CommandRun *run = CommandRun::start(app);
+    run->then([&app, run] {
+        app.dialogs().message(savemsg::kScreenHold, Dialogs::OkOnly, kAppTitle);
+        if (!app.hasEnded() && app.isLoaded(2)) {
+            Form2 &sheet = app.form2();
+            sheet.activateWindow();
+            sheet.setFocus();
+            // The tick (the sheet window's own handler) moves the window back down.
+            sheet.Timer1->start();
+        }
+        run->finish();
+    });
 }
 } // namespace
 

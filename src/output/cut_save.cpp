@@ -1,5 +1,6 @@
 // Saving the cut of the single image as a JPG picture. The cut is copied into the single-save
 // window before any question, so what is saved is what the single view showed at the click.
+#include "output/command_run.h"
 #include "output/form10.h"
 #include "output/jpeg_from_capture.h"
 #include "output/save_commands.h"
@@ -13,7 +14,6 @@
 #include "viewer/form3.h"
 #include "viewer/outline_overlay.h"
 
-#include <QFile>
 #include <QPainter>
 
 namespace talmo {
@@ -35,11 +35,40 @@ QImage copyCut(Form3 &f3, const QRect &source)
     return block;
 }
 
-void tellFailure(App &app, const QString &path, const QString &reason)
+// The questions, then the BMP file and its JPG conversion, a step each.
+void askAndWrite(App &app, CommandRun *run, const QImage &saved)
 {
-    app.dialogs().message(savemsg::kBadFolder + u'\n' + path
-                              + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason),
-                          Dialogs::OkOnly, kMessageTitle);
+    app.module1().savecancel = 0;
+    app.dialogs().message(savemsg::kJpgIntro, Dialogs::OkOnly, savemsg::kJpgIntroTitle);
+    const std::optional<SaveTarget> t = app.hasEnded() ? std::nullopt : askSaveTarget(app, SaveFormat::Jpg);
+    if (!t) {
+        run->finish();
+        return;
+    }
+    app.unload(8);
+    if (Form10 *shown = static_cast<Form10 *>(app.loaded(10)))
+        shown->bringToFront();
+    const SaveTarget &target = *t;
+    run->then([&app, run, saved, target] {
+        QString error;
+        if (!writeBmp(saved, target.bmpPath, &error)) {
+            tellWriteFailure(app, target.bmpPath, error);
+            run->finish();
+            return;
+        }
+        run->then([&app, run, saved, target] {
+            Dialogs &dialogs = app.dialogs();
+            dialogs.message(savemsg::kJpgWillBeDone, Dialogs::OkOnly, kMessageTitle);
+            if (app.hasEnded()) {
+                run->finish();
+            } else if (saveJpegFromCapture(saved, target.bmpPath, target.jpgPath, quint8(target.quality), -1) != 0) {
+                dialogs.message(savemsg::kError, Dialogs::OkOnly, kMessageTitle);
+                run->finish();
+            } else {
+                deleteBmpAndTellJpgDone(app, run, target.bmpPath);
+            }
+        });
+    });
 }
 } // namespace
 
@@ -71,54 +100,22 @@ void saveCut(App &app)
         f10.resize(f10.Picture1->size());
     }
     f3->bringToFront();
-    if (!app.doEvents(2))
-        return;
-    f3 = static_cast<Form3 *>(app.loaded(3));
-    if (!f3)
-        return;
-    Form10 &f10 = app.form10();
-    f10.Picture1->setCopiedPixels(copyCut(*f3, source));
-    // The saved picture is this copy, whatever the single view shows later.
-    const QImage saved = f10.Picture1->image();
-    f10.show();
-    if (!app.doEvents(2))
-        return;
-
-    g.savecancel = 0;
-    dialogs.message(savemsg::kJpgIntro, Dialogs::OkOnly, savemsg::kJpgIntroTitle);
-    if (app.hasEnded())
-        return;
-    const std::optional<SaveTarget> t = askSaveTarget(app, SaveFormat::Jpg);
-    if (!t)
-        return;
-    app.unload(8);
-    if (Form10 *shown = static_cast<Form10 *>(app.loaded(10)))
-        shown->bringToFront();
-    if (!app.doEvents(3))
-        return;
-    QString error;
-    if (!writeBmp(saved, t->bmpPath, &error)) {
-        tellFailure(app, t->bmpPath, error);
-        return;
-    }
-    if (!app.doEvents(3))
-        return;
-    dialogs.message(savemsg::kJpgWillBeDone, Dialogs::OkOnly, kMessageTitle);
-    if (app.hasEnded())
-        return;
-    if (saveJpegFromCapture(saved, t->bmpPath, t->jpgPath, quint8(t->quality), -1) != 0) {
-        dialogs.message(savemsg::kError, Dialogs::OkOnly, kMessageTitle);
-        return;
-    }
-    if (!app.doEvents(2))
-        return;
-    if (!QFile::remove(t->bmpPath)) {
-        tellFailure(app, t->bmpPath, QStringLiteral("一時保存したBMPファイルを削除できませんでした。"));
-        return;
-    }
-    if (!app.doEvents(2))
-        return;
-    dialogs.message(savemsg::kJpgDone, Dialogs::OkOnly, kMessageTitle);
+    // Each step below runs in a turn of the event loop of its own: the windows brought to the
+    // front are drawn before their pixels are copied or the next question comes up.
+    CommandRun *run = CommandRun::start(app);
+    run->then([&app, run, source] {
+        Form3 *shownNow = static_cast<Form3 *>(app.loaded(3));
+        if (!shownNow) {
+            run->finish();
+            return;
+        }
+        Form10 &f10 = app.form10();
+        f10.Picture1->setCopiedPixels(copyCut(*shownNow, source));
+        // The saved picture is this copy, whatever the single view shows later.
+        const QImage saved = f10.Picture1->image();
+        f10.show();
+        run->then([&app, run, saved] { askAndWrite(app, run, saved); });
+    });
 }
 
 } // namespace talmo

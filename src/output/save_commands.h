@@ -1,4 +1,5 @@
-// The save commands of the operation window, each run to its end on the window thread.
+// The save commands of the operation window. Each goes on after its handler has returned, as a
+// run of steps on the window thread (command_run.h); the sheet is written a strip a step.
 #pragma once
 
 #include "output/save_name.h"
@@ -12,8 +13,5 @@ void saveSheet(App &app, SaveFormat format);
 
 // 1枚変形画像保存: the cut of the single image, as JPG.
 void saveCut(App &app);
-
-// The memory the system can still give (bytes); negative when it does not say.
-qint64 availableMemoryBytes();
 
 } // namespace talmo

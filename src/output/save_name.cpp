@@ -1,5 +1,6 @@
 #include "output/save_name.h"
 
+#include "output/command_run.h"
 #include "output/form8.h"
 #include "output/save_messages.h"
 #include "output/save_rules.h"
@@ -9,6 +10,7 @@
 #include "shell/module1.h"
 #include "shell/paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -135,6 +137,28 @@ std::optional<SaveTarget> askSaveTarget(App &app, SaveFormat format)
         return std::nullopt;
     }
     return t;
+}
+
+void tellWriteFailure(App &app, const QString &path, const QString &reason)
+{
+    app.dialogs().message(savemsg::kBadFolder + u'\n' + path
+                              + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason),
+                          Dialogs::OkOnly, kMessageTitle);
+}
+
+void deleteBmpAndTellJpgDone(App &app, CommandRun *run, const QString &bmpPath)
+{
+    run->then([&app, run, bmpPath] {
+        if (!QFile::remove(bmpPath)) {
+            tellWriteFailure(app, bmpPath, QStringLiteral("一時保存したBMPファイルを削除できませんでした。"));
+            run->finish();
+            return;
+        }
+        run->then([&app, run] {
+            app.dialogs().message(savemsg::kJpgDone, Dialogs::OkOnly, kMessageTitle);
+            run->finish();
+        });
+    });
 }
 
 } // namespace talmo

@@ -26,6 +26,15 @@ struct SaveTarget {
 // it writes. Sets Form1's fname to the BMP file name.
 std::optional<SaveTarget> askSaveTarget(App &app, SaveFormat format);
 
+// "保存フィルの指定が不正です。保存を中止します。" for a file that could not be written, naming it and
+// the reason.
+void tellWriteFailure(App &app, const QString &path, const QString &reason);
+
+// After the JPG conversion: the BMP file deleted, then "JPG画像完成！..." in a step of its own;
+// a BMP file that can't be deleted is told. Ends the run.
+class CommandRun;
+void deleteBmpAndTellJpgDone(App &app, CommandRun *run, const QString &bmpPath);
+
 // Whether the list entry `entry` of `folder` names the file `target`: the same text, or the
 // same text but for letter case where the file system ignores case there (the two names then
 // reach the same file).

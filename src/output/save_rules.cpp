@@ -53,12 +53,7 @@ QRect cutSourcePixels(const QRectF &cutTwips, double imageLeftTwips, double imag
     return QRect(x, y, w, h);
 }
 
-qint64 rgbBytes(const QSize &pixels)
-{
-    return qint64(pixels.width()) * pixels.height() * 3;
-}
-
-SizeProblem saveSizeProblem(const QSize &pixels, bool jpg, qint64 availableBytes)
+SizeProblem saveSizeProblem(const QSize &pixels, bool jpg)
 {
     if (pixels.width() <= 0 || pixels.height() <= 0)
         return SizeProblem::Empty;
@@ -67,8 +62,6 @@ SizeProblem saveSizeProblem(const QSize &pixels, bool jpg, qint64 availableBytes
     // The JPG command writes the BMP file first, so it too must fit the BMP format.
     if (bmpFileBytes(pixels) > kMaxBmpFileBytes)
         return SizeProblem::TooLargeForBmp;
-    if (jpg && availableBytes >= 0 && rgbBytes(pixels) > availableBytes)
-        return SizeProblem::TooLargeForMemory;
     return SizeProblem::None;
 }
 
@@ -90,11 +83,6 @@ QString sizeProblemMessage(SizeProblem problem, const QSize &pixels)
         return QStringLiteral("組写真の画像は %1あり、BMP形式のファイルに収まる大きさ（4 GB まで）を超えています。"
                               "保存を中止します。台紙幅を狭くするか、写真の数を減らしてください。")
             .arg(size);
-    case SizeProblem::TooLargeForMemory:
-        return QStringLiteral("組写真の画像は %1（約 %2 MB）あり、JPG形式に変換するためのメモリーが足りません。"
-                              "保存を中止します。「保存（組写真Bmp形式）」で保存してください。")
-            .arg(size)
-            .arg((rgbBytes(pixels) + (1 << 20) - 1) >> 20);
     }
     return QString();
 }

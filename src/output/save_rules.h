@@ -36,15 +36,11 @@ QRect cutSourcePixels(const QRectF &cutTwips, double imageLeftTwips, double imag
 
 // The largest side a JPEG file can have.
 constexpr int kMaxJpegSide = 65535;
-// Bytes of the picture held whole in memory, three bytes a pixel.
-qint64 rgbBytes(const QSize &pixels);
+enum class SizeProblem { None, Empty, TooLargeForJpeg, TooLargeForBmp };
 
-enum class SizeProblem { None, Empty, TooLargeForJpeg, TooLargeForBmp, TooLargeForMemory };
-
-// Whether a sheet picture of that size can be saved. jpg: the JPG command, which holds the whole
-// picture in memory (availableBytes: the memory free for it; negative when unknown). The BMP
-// command writes strip by strip and needs no more than a strip.
-SizeProblem saveSizeProblem(const QSize &pixels, bool jpg, qint64 availableBytes);
+// Whether a sheet picture of that size can be saved (jpg: by the JPG command, which writes the
+// BMP file first). Both commands write strip by strip and hold no more than a strip in memory.
+SizeProblem saveSizeProblem(const QSize &pixels, bool jpg);
 
 // The message for a size problem, naming the picture's size; empty for None.
 QString sizeProblemMessage(SizeProblem problem, const QSize &pixels);

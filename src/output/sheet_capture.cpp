@@ -26,90 +26,93 @@ void renderStrip(QWidget *source, const QRect &area, int top, QImage &strip, con
                    children ? QWidget::DrawWindowBackground | QWidget::DrawChildren
                             : QWidget::RenderFlags(QWidget::DrawWindowBackground));
 }
+
+int rowsPerStrip(const QRect &area, const StripOptions &options)
+{
+    return int(std::clamp<qint64>(options.pixelsPerStrip / std::max(1, area.width()), 1, std::max(1, area.height())));
+}
 } // namespace
+
+StripRenderer::StripRenderer(QWidget *source, const QRect &area, const StripOptions &options, const QColor &fill)
+    : source_(source), area_(area), options_(options), fill_(fill)
+{
+    if (!source || area.isEmpty())
+        return;
+    rowsPerStrip_ = rowsPerStrip(area, options);
+    strip_ = QImage(area.width(), rowsPerStrip_, options.format);
+    if (strip_.isNull())
+        return;
+    // Row padding is never painted: zeros keep written files the same from run to run.
+    strip_.fill(0);
+    count_ = (area.height() + rowsPerStrip_ - 1) / rowsPerStrip_;
+}
+
+bool StripRenderer::renderNext(const StripSink &sink)
+{
+    if (!ok() || atEnd())
+        return false;
+    const int k = options_.order == StripOrder::TopDown ? next_ : count_ - 1 - next_;
+    ++next_;
+    const int top = k * rowsPerStrip_;
+    const int rows = std::min(rowsPerStrip_, area_.height() - top);
+    // A view on the one buffer (the last strip may be shorter): painting a copy would detach it.
+    QImage part(strip_.bits(), strip_.width(), rows, strip_.bytesPerLine(), strip_.format());
+    renderStrip(source_, area_, top, part, fill_, options_.children);
+    return sink(part, top);
+}
 
 bool renderStrips(QWidget *source, const QRect &area, const StripSink &sink, const StripOptions &options,
                   const QColor &fill)
 {
-    if (!source || area.isEmpty())
-        return false;
-    QPointer<QWidget> guard(source);
-    const int rowsPerStrip = int(std::clamp<qint64>(options.pixelsPerStrip / area.width(), 1, area.height()));
-    QImage strip(area.width(), rowsPerStrip, options.format);
-    if (strip.isNull())
-        return false;
-    // Row padding is never painted: zeros keep written files the same from run to run.
-    strip.fill(0);
-    const int count = (area.height() + rowsPerStrip - 1) / rowsPerStrip;
-    for (int i = 0; i < count; ++i) {
-        const int k = options.order == StripOrder::TopDown ? i : count - 1 - i;
-        const int top = k * rowsPerStrip;
-        const int rows = std::min(rowsPerStrip, area.height() - top);
-        // A view on the one buffer (the last strip may be shorter): painting a copy would detach it.
-        QImage part(strip.bits(), strip.width(), rows, strip.bytesPerLine(), strip.format());
-        renderStrip(guard, area, top, part, fill, options.children);
-        if (!sink(part, top))
+    StripRenderer renderer(source, area, options, fill);
+    while (renderer.ok() && !renderer.atEnd())
+        if (!renderer.renderNext(sink))
             return false;
-        if (i + 1 < count && options.between && !options.between())
-            return false;
-        if (!guard)
-            return false;
-    }
-    return true;
-}
-
-bool renderInto(QWidget *source, const QRect &area, QImage &target, const StripOptions &options, const QColor &fill)
-{
-    if (target.size() != area.size())
-        return false;
-    StripOptions o = options;
-    o.format = target.format();
-    // Each strip is painted straight into the target's rows.
-    if (!source || area.isEmpty())
-        return false;
-    QPointer<QWidget> guard(source);
-    const int rowsPerStrip = int(std::clamp<qint64>(o.pixelsPerStrip / area.width(), 1, area.height()));
-    for (int top = 0; top < area.height(); top += rowsPerStrip) {
-        const int rows = std::min(rowsPerStrip, area.height() - top);
-        QImage view(target.scanLine(top), target.width(), rows, target.bytesPerLine(), target.format());
-        renderStrip(guard, area, top, view, fill, o.children);
-        if (top + rows < area.height() && o.between && !o.between())
-            return false;
-        if (!guard)
-            return false;
-    }
-    return true;
+    return renderer.ok();
 }
 
 QImage renderArea(QWidget *source, const QRect &area, QImage::Format format, const StripOptions &options)
 {
-    QImage image(area.size(), format);
-    if (image.isNull() || !renderInto(source, area, image, options))
+    if (!source || area.isEmpty())
         return QImage();
+    QImage image(area.size(), format);
+    if (image.isNull())
+        return QImage();
+    // Each strip is painted straight into the picture's rows: no strip buffer beside it.
+    const int step = rowsPerStrip(area, options);
+    for (int top = 0; top < area.height(); top += step) {
+        const int rows = std::min(step, area.height() - top);
+        QImage view(image.scanLine(top), image.width(), rows, image.bytesPerLine(), image.format());
+        renderStrip(source, area, top, view, Qt::white, options.children);
+    }
     return image;
 }
 
-bool renderToBmpFile(QWidget *source, const QRect &area, const QString &path, QString *error,
-                     const StripOptions &options, PictureMark mark)
+StripOptions stripsFor(const StripWriter &writer, StripOptions options)
 {
-    BmpStripWriter writer(path, mark);
-    if (!writer.begin(area.size())) {
-        *error = writer.errorString();
-        return false;
-    }
-    StripOptions o = options;
-    o.order = StripOrder::BottomUp;
-    // BGR888 rows, four-byte aligned, are BMP rows as they stand.
-    o.format = QImage::Format_BGR888;
-    const bool rendered = renderStrips(
-        source, area, [&writer](const QImage &strip, int) { return writer.writeStrip(strip); }, o);
-    if (!rendered || !writer.commit()) {
+    options.order = writer.bottomUp() ? StripOrder::BottomUp : StripOrder::TopDown;
+    options.format = writer.stripFormat();
+    return options;
+}
+
+QString renderStoppedReason(const StripWriter &writer)
+{
+    return writer.errorString().isEmpty() ? QStringLiteral("保存の途中で組写真が閉じられました。")
+                                          : writer.errorString();
+}
+
+bool renderToFile(QWidget *source, const QRect &area, StripWriter &writer, QString *error, const StripOptions &options)
+{
+    const bool done = writer.begin(area.size())
+                      && renderStrips(
+                          source, area, [&writer](const QImage &strip, int) { return writer.writeStrip(strip); },
+                          stripsFor(writer, options))
+                      && writer.commit();
+    if (!done) {
         writer.cancel();
-        *error = writer.errorString().isEmpty() ? QStringLiteral("保存の途中で組写真が閉じられました。")
-                                                : writer.errorString();
-        return false;
+        *error = renderStoppedReason(writer);
     }
-    return true;
+    return done;
 }
 
 QRect sheetSurfaceArea(const Form2 &form2)

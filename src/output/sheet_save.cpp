@@ -1,7 +1,9 @@
 // Saving the sheet as a BMP or JPG picture. The sheet is rendered (the same pixels the screen
 // shows), not copied from the screen piece by piece: every pixel of a sheet of any length gets
-// into the file, and no window has to be uncovered for it.
-#include "output/form5.h"
+// into the file, and no window has to be uncovered for it. The questions are asked in the
+// command's handler; the files are written afterwards as a run of steps (command_run.h), a strip
+// at a time, so no more than a strip of the sheet is ever held in memory.
+#include "output/command_run.h"
 #include "output/form8.h"
 #include "output/jpeg_from_capture.h"
 #include "output/save_commands.h"
@@ -16,7 +18,6 @@
 #include "shell/form1.h"
 #include "shell/module1.h"
 
-#include <QFile>
 #include <QPointer>
 
 namespace talmo {
@@ -40,60 +41,35 @@ SheetShot planShot(Form2 &f2)
 bool sizeAllowed(App &app, const SheetShot &shot, SaveFormat format)
 {
     const bool jpg = format == SaveFormat::Jpg;
-    const SizeProblem p = saveSizeProblem(shot.area.size(), jpg, jpg ? availableMemoryBytes() : -1);
+    const SizeProblem p = saveSizeProblem(shot.area.size(), jpg);
     if (p == SizeProblem::None)
         return true;
     app.dialogs().message(sizeProblemMessage(p, shot.area.size()), Dialogs::OkOnly, kMessageTitle);
     return false;
 }
 
-void tellWriteFailure(App &app, const QString &path, const QString &reason)
+// The JPG conversion of the sheet just written to the BMP file (SavetoJPEG's contract: the BMP
+// file there, the JPG file another one): the sheet is rendered again, a strip at a time, straight
+// into the JPEG coder. The BMP file stays whatever happens; once the JPG is in place it goes.
+void convertToJpg(App &app, CommandRun *run, const SheetShot &shot, const SaveTarget &t)
 {
-    app.dialogs().message(savemsg::kBadFolder + u'\n' + path
-                              + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason),
-                          Dialogs::OkOnly, kMessageTitle);
-}
-
-// Yields between strips; false once the sheet is gone (the program ended meanwhile).
-StripOptions yieldingStrips(App &app)
-{
-    StripOptions o;
-    o.between = [&app] { return app.doEvents(1) && app.isLoaded(2); };
-    return o;
-}
-
-// The JPG command: the whole sheet into the assembly picture, which goes to the BMP file and
-// then straight to the JPEG coder.
-QImage assembleSheet(App &app, const SheetShot &shot)
-{
-    Form5 &f5 = app.form5();
-    QImage &target = f5.makeAssembly(shot.area.size());
-    if (target.isNull())
-        return QImage();
-    if (!renderInto(shot.source, shot.area, target, yieldingStrips(app)) || !app.isLoaded(5))
-        return QImage();
-    f5.assemblyDone();
-    return f5.assembly();
-}
-
-void finishJpg(App &app, const QImage &captured, const SaveTarget &t)
-{
-    Dialogs &dialogs = app.dialogs();
-    const qint16 result =
-        saveJpegFromCapture(captured, t.bmpPath, t.jpgPath, quint8(t.quality), -1, PictureMark::Sheet);
-    if (result != 0) {
-        dialogs.message(savemsg::kError, Dialogs::OkOnly, kMessageTitle);
+    const auto tellError = [&app, run] {
+        app.dialogs().message(savemsg::kError, Dialogs::OkOnly, kMessageTitle);
+        run->finish();
+    };
+    if (jpegConversionCheck(shot.area.size(), t.bmpPath, t.jpgPath) != kJpegWritten) {
+        tellError();
         return;
     }
-    if (!app.doEvents(2))
-        return;
-    if (!QFile::remove(t.bmpPath)) {
-        tellWriteFailure(app, t.bmpPath, QStringLiteral("一時保存したBMPファイルを削除できませんでした。"));
-        return;
-    }
-    if (!app.doEvents(2))
-        return;
-    dialogs.message(savemsg::kJpgDone, Dialogs::OkOnly, kMessageTitle);
+    const QString bmpPath = t.bmpPath;
+    run->writeStrips(shot.source, shot.area,
+                     std::make_unique<JpegStripWriter>(t.jpgPath, t.quality, PictureMark::Sheet),
+                     [&app, run, bmpPath, tellError](bool ok, const QString &) {
+                         if (ok)
+                             deleteBmpAndTellJpgDone(app, run, bmpPath);
+                         else
+                             tellError();
+                     });
 }
 } // namespace
 
@@ -126,60 +102,25 @@ void saveSheet(App &app, SaveFormat format)
         return;
     }
 
-    if (format == SaveFormat::Bmp) {
-        app.unload(8);
-        QString error;
-        if (!renderToBmpFile(shot.source, shot.area, t->bmpPath, &error, yieldingStrips(app), PictureMark::Sheet)) {
-            if (!app.hasEnded())
-                tellWriteFailure(app, t->bmpPath, error);
-            return;
-        }
-        if (!app.doEvents(2))
-            return;
-        dialogs.message(t->bmpPath + savemsg::kBmpDone, Dialogs::OkOnly, kMessageTitle);
-        return;
-    }
-
-    const QImage captured = assembleSheet(app, shot);
-    if (app.hasEnded())
-        return;
-    if (captured.isNull()) {
-        app.unload(8);
-        dialogs.message(sizeProblemMessage(SizeProblem::TooLargeForMemory, shot.area.size()), Dialogs::OkOnly,
-                        kMessageTitle);
-        return;
-    }
-    if (!app.doEvents(2))
-        return;
     app.unload(8);
-    QString error;
-    const bool written = writeBmp(captured, t->bmpPath, &error, PictureMark::Sheet);
-    if (!written) {
-        tellWriteFailure(app, t->bmpPath, error);
-    } else if (app.doEvents(2)) {
-        finishJpg(app, captured, *t);
-    }
-    // The assembly picture can be hundreds of megabytes: it goes once the files are written.
-    if (Form5 *f5 = static_cast<Form5 *>(app.loaded(5)))
-        f5->clearAssembly();
-}
-
-qint64 availableMemoryBytes()
-{
-#ifdef Q_OS_LINUX
-    QFile meminfo(QStringLiteral("/proc/meminfo"));
-    if (meminfo.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : meminfo.readAll().split('\n')) {
-            if (line.startsWith("MemAvailable:")) {
-                bool ok = false;
-                const qint64 kb = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
-                if (ok)
-                    return kb * 1024;
-            }
-        }
-    }
-#endif
-    return -1;
+    // The files are written a strip a turn of the event loop, the BMP file first.
+    CommandRun *run = CommandRun::start(app);
+    const SaveTarget &target = *t;
+    run->writeStrips(shot.source, shot.area, std::make_unique<BmpStripWriter>(target.bmpPath, PictureMark::Sheet),
+                     [&app, run, shot, target, format](bool ok, const QString &error) {
+                         if (!ok) {
+                             tellWriteFailure(app, target.bmpPath, error);
+                             run->finish();
+                         } else if (format == SaveFormat::Bmp) {
+                             run->then([&app, run, target] {
+                                 app.dialogs().message(target.bmpPath + savemsg::kBmpDone, Dialogs::OkOnly,
+                                                       kMessageTitle);
+                                 run->finish();
+                             });
+                         } else {
+                             run->then([&app, run, shot, target] { convertToJpg(app, run, shot, target); });
+                         }
+                     });
 }
 
 } // namespace talmo

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saving the sheet under Xvfb with the real dialogs: a BMP save through the real folder browser
-# and the real save-name window, answered by keys and clicks, a save given up in the browser, and
-# one ended by the save-name window's close box.
+# and the real save-name window, answered by keys and clicks, a save given up in the browser, one
+# ended by the save-name window's close box, and a JPG save, whose files are written after the
+# questions while the windows go on answering.
 #   e2e_output.sh TALMO XCLOSE CORPUS_DIR SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -57,4 +58,20 @@ visible '^メッセージ$' && fail "a message after the close box"
 [ "$(ls "$out")" = "gazou7.bmp" ] || fail "a save closed in its name window wrote something"
 alive "$pid" || fail "the program ended after the close box"
 ok "closing the save-name window ends the save silently; TALMO still runs"
+
+# 4. A JPG save: the BMP file written, the JPG coded from the sheet, the BMP deleted, then the message.
+open_menu 0
+menu_keys Down Return
+answer 'JPG形式保存について' Return
+save_as "$out" gazou5
+box=$(wait_window '^メッセージ$') || fail "no message after the JPG save"
+import -window "$box" "$shots/jpg-saved.png" 2>/dev/null || true
+answer '^メッセージ$' Return
+wait_gone '^メッセージ$' 10 || fail "the message stayed"
+[ "$(identify -format '%m %w %h' "$out/gazou5.jpg" 2>/dev/null)" = "JPEG $WIDTH $HEIGHT" ] ||
+  fail "gazou5.jpg is not a JPEG of the sheet window's ${WIDTH}x$HEIGHT: $(identify "$out/gazou5.jpg" 2>&1)"
+[ "$(ls -A "$out" | sort | tr '\n' ' ')" = "gazou5.jpg gazou7.bmp " ] || fail "left in the folder: $(ls -A "$out")"
+alive "$pid" || fail "the program ended after the JPG save"
+visible '組写真' || fail "the sheet window is gone"
+ok "a JPG save writes gazou5.jpg of the sheet window's size and leaves no BMP; TALMO still runs"
 done_all

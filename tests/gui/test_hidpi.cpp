@@ -225,6 +225,7 @@ private slots:
             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
         }};
         r.f1().albumsave1->trigger();
+        waitForCommand(*r.app);
         const QImage saved(QDir(out.path()).filePath(QStringLiteral("sheet.bmp")));
         // A sheet window narrower than the screen is saved as it shows, else the whole sheet.
         Form2 &f2 = r.app->form2();

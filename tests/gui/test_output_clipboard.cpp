@@ -100,6 +100,7 @@ private slots:
         }
         const Twips before = twipsOf(&f2);
         s.app->form1().clip11[2]->trigger();
+        waitForCommand(*s.app);
         QCOMPARE(s.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(s.dialogs.lastText(), savemsg::kScreenHold);
         QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("TALMO"));

@@ -117,6 +117,7 @@ private slots:
             typeName("cut")(w);
         }};
         QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        waitForCommand(*s.app);
 
         QVERIFY(shownBeforeQuestions);
         QCOMPARE(boxSeen, box);
@@ -146,6 +147,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("cut")};
         QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kJpgWillBeDone, savemsg::kJpgDone}));
 
         const QImage copied = s.app->form10().Picture1->image();
@@ -181,6 +183,7 @@ private slots:
             typeName("a")(w);
         }};
         QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kOverwriteBmpOrJpg, savemsg::kJpgWillBeDone,
                                          savemsg::kJpgDone}));
         QVERIFY(near(magickPixel(s.outPath("a.jpg"), 48, 23), kTopLeft, 8));
@@ -207,6 +210,7 @@ private slots:
             s.setCut(0, 0, 1500, 750);
         s.dialogs.folders = {s.out.path()};
         QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({message}));
         QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("メッセージ"));
         QVERIFY(s.dialogs.browseTitles.empty());
@@ -222,6 +226,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("a")};
         QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        waitForCommand(*s.app);
         // "されます" was already said before the conversion failed.
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kJpgWillBeDone, savemsg::kError}));
         QCOMPARE(magickSize(s.outPath("a.bmp")), QSize(96, 46));
@@ -258,6 +263,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("a")};
         QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        waitForCommand(*s.app);
         QStringList texts = s.texts();
         QCOMPARE(texts.takeFirst(), savemsg::kJpgIntro);
         QCOMPARE(texts.takeFirst(), savemsg::kOverwriteBmpOrJpg);
@@ -276,6 +282,7 @@ private slots:
         s.showPicture();
         s.setCut(0, 0, 1500, 750);
         QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kCancelled}));
         QVERIFY(s.app->form10().isVisible());
         QCOMPARE(s.app->form10().Picture1->image().pixelColor(48, 23), kTopLeft);

@@ -3,6 +3,7 @@
 #include "small_disk.h"
 #include "test_output_support.h"
 
+#include "output/command_run.h"
 #include "output/form5.h"
 #include "output/save_messages.h"
 #include "output/save_rules.h"
@@ -10,8 +11,13 @@
 #include "shell/module1.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QImageWriter>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace talmo;
@@ -126,6 +132,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("gazou7")};
         s.f1().albumsave1->trigger();
+        waitForCommand(*s.app);
 
         const QString path = s.outPath("gazou7.bmp");
         QCOMPARE(s.texts(), QStringList({savemsg::kBmpIntro, path + savemsg::kBmpDone}));
@@ -157,6 +164,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("tall")};
         s.f1().albumsave1->trigger();
+        waitForCommand(*s.app);
 
         const QString path = s.outPath("tall.bmp");
         QCOMPARE(s.dialogs.lastText(), path + savemsg::kBmpDone);
@@ -181,6 +189,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("a", "95")};
         s.f1().savejpg11->trigger();
+        waitForCommand(*s.app);
 
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kOverwriteBmpOrJpg, savemsg::kOverwriteBmpOrJpg,
                                          savemsg::kJpgDone}));
@@ -198,8 +207,59 @@ private slots:
             QVERIFY(near(magickPixel(jpg, c.x(), c.y()), photoColour(n), 6));
         }
         QCOMPARE(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.jpg"}));
+        // Coded a strip at a time, the file decodes to what Qt's writer makes of the whole sheet.
+        QBuffer whole;
+        whole.open(QIODevice::WriteOnly);
+        QImageWriter qt(&whole, "jpeg");
+        qt.setQuality(95);
+        QVERIFY(qt.write(f2.Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32)));
+        QCOMPARE(QImage(jpg), QImage::fromData(whole.data(), "jpeg"));
         // The assembly picture is let go once the files are written.
         QVERIFY(s.app->form5().assembly().isNull());
+    }
+
+    // The files are written after the command's handler has returned, a strip a turn of the
+    // event loop: closing the sheet window meanwhile ends the program cleanly, the file being
+    // written is given up and the old one stays.
+    void closingTheSheetMidSave_data()
+    {
+        QTest::addColumn<bool>("afterBmp"); // closed once the BMP file is in place, else at once
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("before anything is written") << false << QStringList{"a.jpg"};
+        QTest::newRow("while the JPG is coded") << true << QStringList{"a.bmp", "a.jpg"};
+    }
+
+    void closingTheSheetMidSave()
+    {
+        QFETCH(bool, afterBmp);
+        QFETCH(QStringList, left);
+        Saving s;
+        buildSheet(*s.app, makeColourPhotos(s.box.path("p"), 30));
+        s.screenWideSheet();
+        QVERIFY(s.f2().Picture1->height() > 3 * 768); // several strips
+        s.oldFile("a.jpg", Qt::green);
+        const QByteArray old = readFile(s.outPath("a.jpg"));
+        s.dialogs.folders = {s.out.path()};
+        s.dialogs.modal = {typeName("a")};
+        s.dialogs.answers = {Dialogs::Ok}; // replace a.jpg
+        QFileSystemWatcher watcher({s.out.path()});
+        QPointer<Form2> sheet(&s.f2());
+        if (afterBmp)
+            QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [&] {
+                if (sheet && QFileInfo::exists(s.outPath("a.bmp")))
+                    sheet->close();
+            });
+        s.f1().savejpg11->trigger();
+        QPointer<CommandRun> run = s.app->form1().findChild<CommandRun *>();
+        QVERIFY(run);
+        QSignalSpy gone(run, &QObject::destroyed);
+        if (!afterBmp)
+            s.f2().close();
+        QVERIFY(gone.wait(60000));
+        QVERIFY(s.app->hasEnded());
+        QCOMPARE(readFile(s.outPath("a.jpg")), old);
+        QCOMPARE(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+        QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kOverwriteBmpOrJpg}));
     }
 
     void refusedOverwriteBringsTheWindowBackFresh()
@@ -217,6 +277,7 @@ private slots:
                                typeName("b")(w);
                            }};
         s.f1().albumsave1->trigger();
+        waitForCommand(*s.app);
         QVERIFY(sawFresh);
         QCOMPARE(s.texts(),
                  QStringList({savemsg::kBmpIntro, savemsg::kOverwriteBmp, s.outPath("b.bmp") + savemsg::kBmpDone}));
@@ -248,6 +309,7 @@ private slots:
             s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typed.isEmpty() ? closeBox() : typeName(typed == "\x01" ? QString() : typed)};
         (jpg ? s.f1().savejpg11 : s.f1().albumsave1)->trigger();
+        waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList{jpg ? savemsg::kJpgIntro : savemsg::kBmpIntro} + after);
         for (std::size_t i = 1; i < s.dialogs.messages.size(); ++i)
             QCOMPARE(s.dialogs.messages[i].title, QStringLiteral("メッセージ"));
@@ -259,6 +321,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("next")};
         s.f1().albumsave1->trigger();
+        waitForCommand(*s.app);
         QVERIFY(QFileInfo::exists(s.outPath("next.bmp")));
     }
 
@@ -282,6 +345,7 @@ private slots:
             s.dialogs.folders = {folder};
             s.dialogs.modal = {typeName("x")};
             (jpg ? s.f1().savejpg11 : s.f1().albumsave1)->trigger();
+            waitForCommand(*s.app);
             QCOMPARE(int(s.dialogs.messages.size()), 2);
             const QString text = s.dialogs.lastText();
             QVERIFY2(text.startsWith(savemsg::kBadFolder), qPrintable(text));
@@ -300,6 +364,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("a")};
         s.f1().savejpg11->trigger();
+        waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kError}));
         QCOMPARE(magickSize(s.outPath("a.bmp")), s.f2().client()->size());
         QVERIFY(QFileInfo(s.outPath("a.jpg")).isDir());
@@ -344,6 +409,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("a")};
         (jpg ? s.f1().savejpg11 : s.f1().albumsave1)->trigger();
+        waitForCommand(*s.app);
 
         const QString last = s.dialogs.lastText();
         QCOMPARE(s.dialogs.messages.back().title, QStringLiteral("メッセージ"));
@@ -367,6 +433,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("b")};
         s.f1().albumsave1->trigger();
+        waitForCommand(*s.app);
         QCOMPARE(magickSize(s.outPath("b.bmp")), s.f2().Picture1->size());
     }
 
@@ -381,6 +448,7 @@ private slots:
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("a")};
         s.f1().albumsave1->trigger();
+        waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({savemsg::kBmpIntro, s.outPath("a.bmp") + savemsg::kBmpDone}));
         QCOMPARE(magickSize(s.outPath("A.BMP")), QSize(10, 10));
     }
@@ -392,6 +460,7 @@ private slots:
         setTwipsHeight(s.f2().Picture1, 70000 * twipsPerPixelY());
         s.dialogs.folders = {s.out.path()};
         s.f1().savejpg11->trigger();
+        waitForCommand(*s.app);
         QCOMPARE(int(s.dialogs.messages.size()), 1);
         QCOMPARE(s.dialogs.lastText(),
                  QStringLiteral(

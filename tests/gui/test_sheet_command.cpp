@@ -45,6 +45,7 @@ private slots:
         r.dialogs.modal = {typeName(QStringLiteral("window"))};
         r.dialogs.messages.clear();
         f1.albumsave1->trigger();
+        waitForCommand(app);
         const QString windowFile = r.box.path("window.bmp");
         QVERIFY2(QFile::exists(windowFile), qPrintable(r.dialogs.lastText()));
 

@@ -1,12 +1,15 @@
 #include "harness.h"
 
+#include "output/command_run.h"
 #include "platform/fonts.h"
 #include "platform/style.h"
 #include "platform/textfile.h"
+#include "shell/form1.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -136,6 +139,18 @@ QByteArray cp932(const QString &text)
     QByteArray bytes;
     encodeCp932(text, &bytes);
     return bytes;
+}
+
+void waitForCommand(App &app)
+{
+    if (app.hasEnded())
+        return;
+    for (CommandRun *run : app.form1().findChildren<CommandRun *>()) {
+        if (run->isFinished())
+            continue;
+        QSignalSpy done(run, &CommandRun::finished);
+        QVERIFY2(done.wait(120000), "the command did not finish");
+    }
 }
 
 } // namespace talmo::test

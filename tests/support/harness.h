@@ -77,6 +77,10 @@ struct Running {
     Running();
 };
 
+// Waits until the output command just started (a save, the screenshot hold) has run its steps to
+// the end: they go on in the event loop after the command's handler has returned.
+void waitForCommand(App &app);
+
 // A folder of the picture corpus that no one here wrote.
 QString corpus(const QString &relative);
 

@@ -99,29 +99,24 @@ private slots:
     {
         QTest::addColumn<QSize>("pixels");
         QTest::addColumn<bool>("jpg");
-        QTest::addColumn<qint64>("available");
         QTest::addColumn<int>("problem");
         const int none = int(SizeProblem::None);
-        QTest::newRow("screen, bmp") << QSize(1024, 768) << false << qint64(-1) << none;
-        QTest::newRow("longest jpeg") << QSize(1024, 65535) << true << qint64(-1) << none;
-        QTest::newRow("one row too long for jpeg")
-            << QSize(1024, 65536) << true << qint64(-1) << int(SizeProblem::TooLargeForJpeg);
-        QTest::newRow("the same as bmp") << QSize(1024, 65536) << false << qint64(-1) << none;
-        QTest::newRow("1000 photos as bmp") << QSize(1024, 88000) << false << qint64(100) << none;
-        QTest::newRow("past 4 GB as bmp")
-            << QSize(30720, 50000) << false << qint64(-1) << int(SizeProblem::TooLargeForBmp);
-        QTest::newRow("jpeg without the memory")
-            << QSize(1024, 60000) << true << qint64(1024) * 60000 * 3 - 1 << int(SizeProblem::TooLargeForMemory);
-        QTest::newRow("jpeg with just the memory") << QSize(1024, 60000) << true << qint64(1024) * 60000 * 3 << none;
-        QTest::newRow("nothing") << QSize(0, 768) << false << qint64(-1) << int(SizeProblem::Empty);
+        QTest::newRow("screen, bmp") << QSize(1024, 768) << false << none;
+        QTest::newRow("longest jpeg") << QSize(1024, 65535) << true << none;
+        QTest::newRow("one row too long for jpeg") << QSize(1024, 65536) << true << int(SizeProblem::TooLargeForJpeg);
+        QTest::newRow("the same as bmp") << QSize(1024, 65536) << false << none;
+        QTest::newRow("1000 photos as bmp") << QSize(1024, 88000) << false << none;
+        QTest::newRow("past 4 GB as bmp") << QSize(30720, 50000) << false << int(SizeProblem::TooLargeForBmp);
+        // The JPG command writes the BMP file first.
+        QTest::newRow("past 4 GB as jpg") << QSize(30720, 50000) << true << int(SizeProblem::TooLargeForBmp);
+        QTest::newRow("nothing") << QSize(0, 768) << false << int(SizeProblem::Empty);
     }
     void sizeLimits()
     {
         QFETCH(QSize, pixels);
         QFETCH(bool, jpg);
-        QFETCH(qint64, available);
         QFETCH(int, problem);
-        QCOMPARE(int(saveSizeProblem(pixels, jpg, available)), problem);
+        QCOMPARE(int(saveSizeProblem(pixels, jpg)), problem);
     }
 
     void bmpBytes()

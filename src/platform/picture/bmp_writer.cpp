@@ -66,12 +66,16 @@ bool BmpStripWriter::begin(const QSize &size)
     return true;
 }
 
-bool BmpStripWriter::writeStrip(const QImage &strip)
+bool BmpStripWriter::writeStrip(const QImage &given)
 {
     if (!error_.isEmpty())
         return false;
-    if (strip.width() != size_.width() || strip.height() > rowsLeft_)
+    if (given.width() != size_.width() || given.height() > rowsLeft_)
         return fail(QStringLiteral("画像の大きさが合いません。"));
+    // Any other format is converted a strip at a time.
+    const bool taken = given.format() == QImage::Format_RGB32 || given.format() == QImage::Format_ARGB32
+                       || given.format() == QImage::Format_RGB888 || given.format() == QImage::Format_BGR888;
+    const QImage strip = taken ? given : given.convertToFormat(QImage::Format_RGB32);
     const int w = size_.width();
     char *out = row_.data();
     for (int y = strip.height() - 1; y >= 0; --y) {
@@ -97,7 +101,7 @@ bool BmpStripWriter::writeStrip(const QImage &strip)
             }
             break;
         default:
-            return fail(QStringLiteral("この画素形式は書けません。"));
+            break;
         }
         if (!file_.write(row_))
             return fail(file_.errorString());
@@ -128,26 +132,6 @@ bool BmpStripWriter::commit()
 void BmpStripWriter::cancel()
 {
     file_.cancel();
-}
-
-bool writeBmp(const QImage &given, const QString &path, QString *error, PictureMark mark)
-{
-    const bool taken = given.format() == QImage::Format_RGB32 || given.format() == QImage::Format_ARGB32
-                       || given.format() == QImage::Format_RGB888 || given.format() == QImage::Format_BGR888;
-    const QImage image = taken || given.isNull() ? given : given.convertToFormat(QImage::Format_RGB32);
-    BmpStripWriter writer(path, mark);
-    bool ok = writer.begin(image.size());
-    // Strips are views on the picture's own rows, bottom strip first.
-    const int rows = 1024;
-    for (int top = ((image.height() - 1) / rows) * rows; ok && top >= 0; top -= rows) {
-        const int h = std::min(rows, image.height() - top);
-        const QImage strip(image.constScanLine(top), image.width(), h, image.bytesPerLine(), image.format());
-        ok = writer.writeStrip(strip);
-    }
-    ok = ok && writer.commit();
-    if (!ok && error)
-        *error = writer.errorString();
-    return ok;
 }
 
 } // namespace talmo

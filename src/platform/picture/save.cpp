@@ -1,4 +1,5 @@
-// Writing JPEG files, the BMP-to-JPEG conversion and the mark of the sheets TALMO writes.
+// Whole pictures through the strip writers, the BMP-to-JPEG conversion and the mark of the
+// sheets TALMO writes.
 #include "platform/picture/writers.h"
 
 #include "messages.h"
@@ -9,59 +10,43 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
 namespace talmo {
 
-namespace {
-// What landed decodes: the header gives the picture's size, and the whole coded stream is decoded
-// at an eighth of the size (libjpeg scales in the DCT), a fraction of a full decode's cost.
-bool jpegDecodesAs(const QString &path, const QSize &size, QString *reason)
+bool writeWhole(const QImage &image, StripWriter &writer)
 {
-    QFile file;
-    if (openForReading(file, path)) {
-        QImageReader reader(&file, "jpeg");
-        if (reader.size() == size) {
-            reader.setScaledSize(QSize(std::max(1, (size.width() + 7) / 8), std::max(1, (size.height() + 7) / 8)));
-            if (!reader.read().isNull())
-                return true;
-        }
+    bool ok = writer.begin(image.size());
+    // Strips are views on the picture's own rows, in the writer's order.
+    const int rows = 1024;
+    const int count = (image.height() + rows - 1) / rows;
+    for (int i = 0; ok && i < count; ++i) {
+        const int top = (writer.bottomUp() ? count - 1 - i : i) * rows;
+        const int h = std::min(rows, image.height() - top);
+        ok =
+            writer.writeStrip(QImage(image.constScanLine(top), image.width(), h, image.bytesPerLine(), image.format()));
     }
-    *reason = QStringLiteral("書いたJPGファイルを読み直せません。");
-    return false;
+    return ok && writer.commit();
 }
-} // namespace
+
+bool writeBmp(const QImage &image, const QString &path, QString *error, PictureMark mark)
+{
+    BmpStripWriter writer(path, mark);
+    const bool ok = writeWhole(image, writer);
+    if (!ok && error)
+        *error = writer.errorString();
+    return ok;
+}
 
 bool writeJpeg(const QImage &image, const QString &path, int quality, QString *error, PictureMark mark)
 {
-    auto fail = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-    if (image.isNull())
-        return fail(msg::emptyPicture());
-    ReplacingFile file(path);
-    if (!file.open())
-        return fail(file.errorString());
-    {
-        QImageWriter writer(file.device(), "jpeg");
-        writer.setQuality(std::clamp(quality, 0, 100));
-        if (mark == PictureMark::Sheet)
-            writer.setText(QLatin1String(kJpegSheetKey), QLatin1String(kJpegSheetText));
-        if (!writer.write(image)) {
-            const QString reason = file.failed() ? file.errorString() : QStringLiteral("JPG形式に変換できません。");
-            file.cancel();
-            return fail(reason);
-        }
-    }
-    const QSize size = image.size();
-    if (!file.commit([size](const QString &written, QString *reason) { return jpegDecodesAs(written, size, reason); }))
-        return fail(file.errorString());
-    return true;
+    JpegStripWriter writer(path, quality, mark);
+    const bool ok = writeWhole(image, writer);
+    if (!ok && error)
+        *error = writer.errorString();
+    return ok;
 }
 
 qint16 SavetoJPEG(const QString &bmpPath, const QString &jpgPath, quint8 quality, qint32 flag)
