@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     talmo::bench::selectFolder(f1, folder);
     QElapsedTimer clock;
     clock.start();
-    f1.Command7->click();
+    talmo::bench::buildAndWait(f1);
     QCoreApplication::processEvents();
     std::printf("%d photos built in %.0f ms, peak %.0f MB\n", int(f1.maxid), double(clock.nsecsElapsed()) / 1e6,
                 talmo::bench::peakMegabytes());

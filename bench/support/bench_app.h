@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QPushButton>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
@@ -50,6 +52,16 @@ inline void selectFolder(Form1 &f1, const QString &folder)
     f1.Dir1->setPath(folder);
     for (int i = 0; i < f1.File1->listCount(); ++i)
         f1.File1->setSelected(i, true);
+}
+
+// Presses 一覧表示決定 and runs the event loop until the build it started has ended.
+inline void buildAndWait(Form1 &f1)
+{
+    QEventLoop untilBuilt;
+    QObject::connect(&f1, &Form1::buildEnded, &untilBuilt, &QEventLoop::quit);
+    f1.Command7->click();
+    if (f1.isBuilding())
+        untilBuilt.exec();
 }
 
 // The process's peak resident memory so far, in megabytes.

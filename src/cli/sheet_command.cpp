@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryFile>
@@ -363,7 +364,12 @@ int runSheetCommand(int argc, char **argv)
         f1.thumbnailDecoder = forPages.decoder();
     f1.thumbnailCache = o.cache;
     const int before = int(dialogs.messages.size());
+    // The build places each photo as its decode finishes; this loop, not a handler, waits for its end.
+    QEventLoop untilBuilt;
+    QObject::connect(&f1, &Form1::buildEnded, &untilBuilt, &QEventLoop::quit);
     f1.buildFiles(o.folder, names);
+    if (f1.isBuilding())
+        untilBuilt.exec();
     f1.thumbnailDecoder = nullptr;
     progress.finish();
     // What the build said besides its list of files it could not show (a pattern it could not

@@ -32,13 +32,14 @@ public:
     // before are read and new ones kept (none: every photo is decoded); it must outlive this.
     // ahead: how many photos past the one being placed are decoded meanwhile; 0: three for each
     // core, at least six, so that every core has work waiting. decode: in the cache's and
-    // loadThumbnail's place when given.
+    // loadThumbnail's place when given. ready: called on the worker thread each time a result
+    // is stored (whoever waits for it queues a call to the window thread there).
     ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::function<QSize(const QSizeF &)> sizeFor,
-                      ThumbnailCache *cache = nullptr, int ahead = 0, ThumbnailDecoder decode = {});
+                      ThumbnailCache *cache = nullptr, int ahead = 0, ThumbnailDecoder decode = {},
+                      std::function<void()> ready = {});
     ~ThumbnailPrefetch();
 
     // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.
-    // A worker that finishes one wakes the window thread (wakeWindowThread).
     bool isDone(std::size_t i);
     // The result for paths[i], waiting for it if it is not ready. Call with rising i.
     Result take(std::size_t i);
@@ -52,6 +53,7 @@ private:
     std::function<QSize(const QSizeF &)> sizeFor_;
     ThumbnailCache *cache_;
     ThumbnailDecoder decode_;
+    std::function<void()> onReady_;
     std::size_t ahead_;
     std::size_t scheduled_ = 0;
     std::vector<Result> results_;

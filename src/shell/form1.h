@@ -8,6 +8,7 @@
 #include "platform/picture/picture.h"
 #include "shell/app_form.h"
 
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 
@@ -146,7 +147,8 @@ public:
     void m121_Click(int index);
     void m711_Click(int index);
 
-    // Whether a build is running (its yields let other handlers run meanwhile).
+    // Whether a build is running (it places each photo when its decode is done; other handlers
+    // run in between).
     bool isBuilding() const;
     // A build of the named files of folder, in this order, as 一覧表示決定 builds the selection.
     void buildFiles(const QString &folder, const QStringList &names);
@@ -160,12 +162,18 @@ public:
     // Whether builds read and keep thumbnails in the user's thumbnail cache (--no-cache: not).
     bool thumbnailCache = true;
 
+signals:
+    // A build (一覧表示決定, or buildFiles) has ended: every photo it adds is on the sheet.
+    void buildEnded();
+
 private:
     void createControls();
     void createMenus();
     bool startUp();
     void runBuild(const std::function<void(SheetBuild &)> &go);
-    SheetBuild *build_ = nullptr;
+    // Lets the last build go: deleted now, or by itself once its own question returns.
+    void dropBuild();
+    QPointer<SheetBuild> build_;
 };
 
 } // namespace talmo

@@ -3,10 +3,13 @@
 #include "platform/fonts.h"
 #include "platform/style.h"
 #include "platform/textfile.h"
+#include "shell/form1.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -96,6 +99,13 @@ Running::Running()
 {
     box.putSettingsInStartDir();
     app = startApp(dialogs, box);
+}
+
+void buildAndWait(Form1 &f1)
+{
+    const QPointer<Form1> form(&f1);
+    QTest::mouseClick(f1.Command7, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form || !form->isBuilding(), 30000);
 }
 
 QString corpus(const QString &relative)

@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace talmo {
+class Form1;
+}
+
 namespace talmo::test {
 
 // Answers dialogs from queues and records every message shown.
@@ -69,6 +73,9 @@ struct Running {
     std::unique_ptr<App> app;
     Running();
 };
+
+// Clicks 一覧表示決定 and waits until the build it started has ended (or its window is gone).
+void buildAndWait(Form1 &f1);
 
 // A folder of the picture corpus that no one here wrote.
 QString corpus(const QString &relative);
