@@ -98,7 +98,16 @@ void SheetBuild::start()
     start(f1_.File1->path(), names);
 }
 
-void SheetBuild::start(const QString &folder, const QStringList &names)
+std::function<QSize(const QSizeF &)> SheetBuild::bitmapSizes(int kankaku, double textWidth, double textHeight,
+                                                             double mountWidth, double pixelRatio)
+{
+    return [=](const QSizeF &natural) {
+        const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
+        return thumbnailBitmapSize(s.width, s.height, mountWidth, pixelRatio);
+    };
+}
+
+void SheetBuild::start(const QString &folder, const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started)
 {
     names_ = names;
     folder_ = folderWithoutTrailingSeparator(folder);
@@ -123,19 +132,19 @@ void SheetBuild::start(const QString &folder, const QStringList &names)
     std::vector<QString> paths;
     for (const QString &name : names_)
         paths.push_back(joinPath(folder_, name));
-    const int kankaku = f1_.kankaku;
-    const double mount = f1_.sw;
-    const double ratio = pixelRatio_ = screenPixelRatio();
-    if (f1_.thumbnailCache)
-        cache_ = std::make_unique<ThumbnailCache>();
-    prefetch_ = std::make_unique<ThumbnailPrefetch>(
-        paths, twipsPerPixelX(),
-        [kankaku, textWidth, textHeight, mount, ratio](const QSizeF &natural) {
-            const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
-            return thumbnailBitmapSize(s.width, s.height, mount, ratio);
-        },
-        cache_.get(), 0, f1_.thumbnailDecoder,
-        [this] { QMetaObject::invokeMethod(this, &SheetBuild::placeReady, Qt::QueuedConnection); });
+    pixelRatio_ = screenPixelRatio();
+    const auto ready = [this] { QMetaObject::invokeMethod(this, &SheetBuild::placeReady, Qt::QueuedConnection); };
+    if (started && started->paths() == paths) {
+        prefetch_ = std::move(started);
+        prefetch_->setReady(ready);
+    } else {
+        started.reset();
+        if (f1_.thumbnailCache)
+            cache_ = std::make_unique<ThumbnailCache>();
+        prefetch_ = std::make_unique<ThumbnailPrefetch>(
+            paths, twipsPerPixelX(), bitmapSizes(f1_.kankaku, textWidth, textHeight, f1_.sw, pixelRatio_), cache_.get(),
+            0, f1_.thumbnailDecoder, ready);
+    }
 
     QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
     if (progress && names_.size() > 1) {

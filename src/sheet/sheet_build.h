@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QProgressBar;
@@ -30,8 +31,14 @@ public:
     ~SheetBuild() override;
     // Adds the photos selected in the file list, in list order.
     void start();
-    // Adds the named files of folder, in this order.
-    void start(const QString &folder, const QStringList &names);
+    // Adds the named files of folder, in this order. started: their decodes, begun before the
+    // build (taken when it holds these very files; a photo decoded at another size is decoded
+    // again when placed).
+    void start(const QString &folder, const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started = {});
+    // The bitmap size a build decodes for a photo of a given natural size (twips), with these
+    // layout inputs; safe to call on any thread.
+    static std::function<QSize(const QSizeF &)> bitmapSizes(int kankaku, double textWidth, double textHeight,
+                                                            double mountWidth, double pixelRatio);
     // Ends the build without touching any window again (they are going): ended() follows at once,
     // or when the question on show returns.
     void abandon();

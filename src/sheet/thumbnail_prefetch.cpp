@@ -46,14 +46,22 @@ void ThumbnailPrefetch::work(std::size_t i)
             r.thumbnail = loadThumbnail(paths_[i], target, &r.error);
         r.ok = !r.thumbnail.isNull();
     }
+    std::function<void()> ready;
     {
         QMutexLocker lock(&mutex_);
         results_[i] = std::move(r);
         done_[i] = 1;
         ready_.wakeAll();
+        ready = onReady_;
     }
-    if (onReady_)
-        onReady_();
+    if (ready)
+        ready();
+}
+
+void ThumbnailPrefetch::setReady(std::function<void()> ready)
+{
+    QMutexLocker lock(&mutex_);
+    onReady_ = std::move(ready);
 }
 
 bool ThumbnailPrefetch::isDone(std::size_t i)

@@ -39,6 +39,10 @@ public:
                       std::function<void()> ready = {});
     ~ThumbnailPrefetch();
 
+    const std::vector<QString> &paths() const { return paths_; }
+    // Replaces the call made as each result is stored (a prefetch started before its build).
+    void setReady(std::function<void()> ready);
+
     // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.
     bool isDone(std::size_t i);
     // The result for paths[i], waiting for it if it is not ready. Call with rising i.

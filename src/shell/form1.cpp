@@ -8,6 +8,7 @@
 #include "sheet/form2.h"
 #include "sheet/layout.h"
 #include "sheet/sheet_build.h"
+#include "sheet/thumbnail_prefetch.h"
 #include "shell/app.h"
 #include "shell/form7.h"
 #include "shell/module1.h"
@@ -367,13 +368,9 @@ void Form1::m21_Click(int index)
 
 void Form1::scwid11_Click(int index)
 {
-    static const double factors[5] = {1, 1.2, 1.5, 2, 3};
     scwid11.checkOnly(index);
-    const double s = screenWidthTwips();
-    // The products are whole twips, rounded half to even.
-    const double width = roundEven(s * factors[index]);
     Form2 &f2 = app().form2();
-    setTwipsWidth(f2.Picture1, width);
+    setTwipsWidth(f2.Picture1, mountWidth(screenWidthTwips(), index));
     sw = twipsOf(f2.Picture1).width;
 }
 
@@ -388,9 +385,9 @@ void Form1::Command7_Click()
     runBuild([](SheetBuild &build) { build.start(); });
 }
 
-void Form1::buildFiles(const QString &folder, const QStringList &names)
+void Form1::buildFiles(const QString &folder, const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started)
 {
-    runBuild([&](SheetBuild &build) { build.start(folder, names); });
+    runBuild([&](SheetBuild &build) { build.start(folder, names, std::move(started)); });
 }
 
 void Form1::runBuild(const std::function<void(SheetBuild &)> &go)

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,7 @@ class QTimer;
 namespace talmo {
 
 class SheetBuild;
+class ThumbnailPrefetch;
 
 class Form1 : public AppForm {
     Q_OBJECT
@@ -150,8 +152,9 @@ public:
     // Whether a build is running (it places each photo when its decode is done; other handlers
     // run in between).
     bool isBuilding() const;
-    // A build of the named files of folder, in this order, as 一覧表示決定 builds the selection.
-    void buildFiles(const QString &folder, const QStringList &names);
+    // A build of the named files of folder, in this order, as 一覧表示決定 builds the selection;
+    // started: their decodes, begun before (the command line starts them while it starts up).
+    void buildFiles(const QString &folder, const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started = {});
     // Whoever drives a build without the window (the command line) follows it here: photos done
     // of all, and the files the last build could not show, each with its reason.
     std::function<void(int done, int total)> buildProgress;

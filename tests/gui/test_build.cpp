@@ -7,6 +7,8 @@
 #include "platform/twips.h"
 #include "sheet/form2.h"
 #include "sheet/form9.h"
+#include "sheet/sheet_build.h"
+#include "sheet/thumbnail_prefetch.h"
 #include "shell/form1.h"
 #include "shell/module1.h"
 
@@ -30,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWaitCondition>
+#include <atomic>
+#include <memory>
 
 using namespace talmo;
 using namespace talmo::test;
@@ -388,6 +392,48 @@ private slots:
         QCOMPARE(at(f2, 2).width, 2700.f);
         QCOMPARE(at(f2, 3).left, 7950.f);
         QVERIFY(s.dialogs.messages.empty());
+    }
+
+    // Decodes begun before the build (the command line begins them while it starts up) become the
+    // build's own when they are of the very files it adds; a photo decoded at another size is
+    // decoded again when placed, and decodes of other files are let go.
+    void decodesStartedBeforeTheBuild()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {48, 64}}});
+        Form1 &f1 = s.f1();
+        // What the build decodes itself.
+        std::atomic<int> own{0};
+        f1.thumbnailDecoder = [&own](const QString &path, const QSize &size, QString *error) {
+            ++own;
+            return loadThumbnail(path, size, error);
+        };
+        const auto startedFor = [&](const QStringList &names, double textHeight) {
+            std::vector<QString> paths;
+            for (const QString &name : names)
+                paths.push_back(dir + '/' + name);
+            return std::make_unique<ThumbnailPrefetch>(paths, twipsPerPixelX(),
+                                                       SheetBuild::bitmapSizes(0, 4800, textHeight, f1.sw, 1));
+        };
+        const auto build = [&](const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started) {
+            QSignalSpy ended(&f1, &Form1::buildEnded);
+            f1.buildFiles(dir, names, std::move(started));
+            QVERIFY(ended.count() == 1 || ended.wait());
+        };
+        build({"a.jpg", "b.jpg"}, startedFor({"a.jpg", "b.jpg"}, 3600));
+        QCOMPARE(own.load(), 0);
+        build({"b.jpg"}, startedFor({"a.jpg"}, 3600));
+        QCOMPARE(own.load(), 1);
+        build({"a.jpg"}, startedFor({"a.jpg"}, 1500));
+        QCOMPARE(own.load(), 2);
+        QVERIFY(s.dialogs.messages.empty());
+        QCOMPARE(int(f1.maxid), 4);
+        const QStringList files{"a.jpg", "b.jpg", "b.jpg", "a.jpg"};
+        const QSize bitmaps[] = {{320, 240}, {180, 240}, {180, 240}, {320, 240}};
+        for (int n = 1; n <= 4; ++n) {
+            QCOMPARE(s.app->module1().filelist[n], dir + '/' + files[n - 1]);
+            QCOMPARE(s.f2().Imagex[n]->picture().image().size(), bitmaps[n - 1]);
+        }
     }
 
     // 全消去 between two photos of a build empties the sheet; the photos still to come start it

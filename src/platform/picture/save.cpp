@@ -5,7 +5,9 @@
 #include "picture.h"
 #include "platform/filenames.h"
 #include "platform/picture/sheet_mark.h"
+#include "platform/replacing_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,25 +18,6 @@
 
 namespace talmo {
 
-namespace {
-// What landed decodes: the header gives the picture's size, and the whole coded stream is decoded
-// at an eighth of the size (libjpeg scales in the DCT), a fraction of a full decode's cost.
-bool jpegDecodesAs(const QString &path, const QSize &size, QString *reason)
-{
-    QFile file;
-    if (openForReading(file, path)) {
-        QImageReader reader(&file, "jpeg");
-        if (reader.size() == size) {
-            reader.setScaledSize(QSize(std::max(1, (size.width() + 7) / 8), std::max(1, (size.height() + 7) / 8)));
-            if (!reader.read().isNull())
-                return true;
-        }
-    }
-    *reason = QStringLiteral("書いたJPGファイルを読み直せません。");
-    return false;
-}
-} // namespace
-
 bool writeJpeg(const QImage &image, const QString &path, int quality, QString *error, PictureMark mark)
 {
     auto fail = [error](const QString &reason) {
@@ -44,23 +27,22 @@ bool writeJpeg(const QImage &image, const QString &path, int quality, QString *e
     };
     if (image.isNull())
         return fail(msg::emptyPicture());
-    ReplacingFile file(path);
-    if (!file.open())
-        return fail(file.errorString());
+    // Coded in memory first: what lands on disk is then checked byte for byte against it, which
+    // costs far less than decoding the file again.
+    QByteArray coded;
     {
-        QImageWriter writer(file.device(), "jpeg");
+        QBuffer buffer(&coded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
         writer.setQuality(std::clamp(quality, 0, 100));
         if (mark == PictureMark::Sheet)
             writer.setText(QLatin1String(kJpegSheetKey), QLatin1String(kJpegSheetText));
-        if (!writer.write(image)) {
-            const QString reason = file.failed() ? file.errorString() : QStringLiteral("JPG形式に変換できません。");
-            file.cancel();
-            return fail(reason);
-        }
+        if (!writer.write(image))
+            return fail(QStringLiteral("JPG形式に変換できません。"));
     }
-    const QSize size = image.size();
-    if (!file.commit([size](const QString &written, QString *reason) { return jpegDecodesAs(written, size, reason); }))
-        return fail(file.errorString());
+    QString reason;
+    if (!writeFileReplacing(path, coded, &reason))
+        return fail(reason);
     return true;
 }
 
