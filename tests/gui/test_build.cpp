@@ -123,6 +123,19 @@ private:
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// A started TALMO with three photos a, b (portrait) and c in a folder, all selected, whose decodes
+// the test lets through.
+struct Gated : Started {
+    DecodeGate gate;
+    QString dir;
+    Gated()
+    {
+        dir = makePhotos(box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {48, 64}}, {"c.jpg", {64, 48}}});
+        f1().thumbnailDecoder = gate.decoder();
+        selectAll(f1(), dir);
+    }
+};
 } // namespace
 
 class TestBuild : public QObject {
@@ -364,33 +377,27 @@ private slots:
     // before it is placed, so the sheet keeps the list's order whatever order decodes finish in.
     void photosArePlacedInListOrderAsTheirDecodesFinish()
     {
-        Started s;
-        const QString dir =
-            makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {48, 64}}, {"c.jpg", {64, 48}}});
+        Gated s;
         Form1 &f1 = s.f1();
-        Form2 &f2 = s.f2();
-        DecodeGate gate;
-        f1.thumbnailDecoder = gate.decoder();
-        selectAll(f1, dir);
         QSignalSpy ended(&f1, &Form1::buildEnded);
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
         QVERIFY(f1.isBuilding());
         QCOMPARE(int(f1.maxid), 0);
-        gate.let("c.jpg");
-        gate.let("b.jpg");
-        QTRY_COMPARE(gate.decoded(), 2);
+        s.gate.let("c.jpg");
+        s.gate.let("b.jpg");
+        QTRY_COMPARE(s.gate.decoded(), 2);
         QCoreApplication::processEvents();
         QCOMPARE(int(f1.maxid), 0);
-        gate.let("a.jpg");
+        s.gate.let("a.jpg");
         QVERIFY(ended.wait());
         QCOMPARE(ended.count(), 1);
         QVERIFY(!f1.isBuilding());
         QCOMPARE(int(f1.maxid), 3);
         for (int n = 1; n <= 3; ++n)
-            QCOMPARE(s.app->module1().filelist[n], dir + '/' + QChar(u'a' + n - 1) + ".jpg");
-        QCOMPARE(at(f2, 2).left, 5130.f);
-        QCOMPARE(at(f2, 2).width, 2700.f);
-        QCOMPARE(at(f2, 3).left, 7950.f);
+            QCOMPARE(s.app->module1().filelist[n], s.dir + '/' + QChar(u'a' + n - 1) + ".jpg");
+        QCOMPARE(at(s.f2(), 2).left, 5130.f);
+        QCOMPARE(at(s.f2(), 2).width, 2700.f);
+        QCOMPARE(at(s.f2(), 3).left, 7950.f);
         QVERIFY(s.dialogs.messages.empty());
     }
 
@@ -440,47 +447,36 @@ private slots:
     // afresh from image number 1.
     void clearingTheSheetDuringABuild()
     {
-        Started s;
-        const QString dir =
-            makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {64, 48}}, {"c.jpg", {64, 48}}});
+        Gated s;
         Form1 &f1 = s.f1();
-        Form2 &f2 = s.f2();
-        DecodeGate gate;
-        f1.thumbnailDecoder = gate.decoder();
         f1.m11[5]->trigger(); // 表示NO
-        selectAll(f1, dir);
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
-        gate.let("a.jpg");
+        s.gate.let("a.jpg");
         QTRY_COMPARE(int(f1.maxid), 1);
         QTest::mouseClick(f1.Command9, Qt::LeftButton);
         QCOMPARE(int(f1.maxid), 0);
-        gate.letAll();
+        s.gate.letAll();
         QTRY_VERIFY(!f1.isBuilding());
         QCOMPARE(int(f1.maxid), 2);
-        QCOMPARE(s.app->module1().filelist[1], dir + "/b.jpg");
-        QCOMPARE(at(f2, 1).left, 210.f);
-        QCOMPARE(at(f2, 1).top, 720.f);
-        QCOMPARE(f2.Labelx[2]->caption(), QStringLiteral("  N0. 2"));
-        QVERIFY(!f2.Imagex[3]);
+        QCOMPARE(s.app->module1().filelist[1], s.dir + "/b.jpg");
+        QCOMPARE(at(s.f2(), 1).left, 210.f);
+        QCOMPARE(at(s.f2(), 1).top, 720.f);
+        QCOMPARE(s.f2().Labelx[2]->caption(), QStringLiteral("  N0. 2"));
+        QVERIFY(!s.f2().Imagex[3]);
     }
 
     // The operation window closed while photos are still being decoded: the program ends, the
     // build places nothing more and touches no window (the sanitizers watch the rest).
     void closingTheOperationWindowDuringABuild()
     {
-        Started s;
+        Gated s;
         bool ended = false;
         s.app->setOnEnd([&] { ended = true; });
-        const QString dir =
-            makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {64, 48}}, {"c.jpg", {64, 48}}});
         Form1 &f1 = s.f1();
-        DecodeGate gate;
-        f1.thumbnailDecoder = gate.decoder();
-        selectAll(f1, dir);
         QTest::mouseClick(f1.Command7, Qt::LeftButton);
-        gate.let("a.jpg");
+        s.gate.let("a.jpg");
         QTRY_COMPARE(int(f1.maxid), 1);
-        gate.letAll();
+        s.gate.letAll();
         f1.close();
         QVERIFY(ended);
         QTRY_VERIFY(!s.app->isLoaded(1) && !s.app->isLoaded(2));
