@@ -10,14 +10,9 @@
 # BUILD_BIN_DIR: a Release build's bin folder (talmo, sheet_floor and the data files).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-bin=$(cd "$1" && pwd)
-cache=${2:-$HOME/.cache/talmo-photos}
-rounds=${3:-5}
-dir=$cache/p100
 source "$here/measure.sh"
-camera_photos "$dir"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+setup_100 5 "$@"
+dir=$p100
 mapfile -t names < <(cd "$dir" && ls *.jpg)
 # Every photo decoded, as on a first build: the thumbnail cache has a benchmark of its own (cache.sh).
 "$bin/talmo" --sheet "$dir" --output "$work/talmo.jpg" --no-cache 2>/dev/null
