@@ -60,7 +60,7 @@ void makePhotos(const QString &dir)
 double buildSheet(talmo::Form1 &f1, const QString &dir)
 {
     talmo::bench::selectFolder(f1, dir);
-    return timed([&] { f1.Command7->click(); });
+    return timed([&] { talmo::bench::buildAndWait(f1); });
 }
 } // namespace
 

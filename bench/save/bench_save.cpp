@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     talmo::Form1 &f1 = app.form1();
     f1.Combo2->setEditText(QStringLiteral("模様3"));
     talmo::bench::selectFolder(f1, folder);
-    f1.Command7->click();
+    talmo::bench::buildAndWait(f1);
     talmo::Form2 &f2 = app.form2();
     talmo::setTwips(&f2, 0, 0, talmo::screenWidthTwips(), talmo::screenHeightTwips());
     QCoreApplication::processEvents();

@@ -9,6 +9,19 @@ camera_photos() { # DIR
   fi
 }
 
+# The arguments of the 100-photo benchmarks, BUILD_BIN_DIR [PHOTO_CACHE_DIR] [ROUNDS]: sets bin,
+# rounds and p100 (the photos, made when missing) and work, a folder removed at the end.
+setup_100() { # DEFAULT_ROUNDS ARGS...
+  local default_rounds=$1
+  shift
+  bin=$(cd "$1" && pwd)
+  p100=${2:-$HOME/.cache/talmo-photos}/p100
+  rounds=${3:-$default_rounds}
+  camera_photos "$p100"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
+
 # One measured run: appends "wall cpu peak_MB" to $work/NAME.
 measure() { # NAME COMMAND...
   local name=$1; shift

@@ -10,14 +10,8 @@
 # BUILD_BIN_DIR: an optimised build's bin folder without sanitizers (build/gcc/bin will do).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-bin=$(cd "$1" && pwd)
-cache=${2:-$HOME/.cache/talmo-photos}
-rounds=${3:-5}
-p100=$cache/p100
 source "$here/measure.sh"
-camera_photos "$p100"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+setup_100 5 "$@"
 
 sheet_run() { # NAME OUTPUT ARGS...: appends "wall peak_MB" to $work/NAME
   local name=$1 out=$2; shift 2

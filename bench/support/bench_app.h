@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
+#include <QEventLoop>
+#include <QPushButton>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
@@ -59,6 +61,14 @@ inline double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+// Presses 一覧表示決定 and runs the event loop until the build it started has ended.
+inline void buildAndWait(Form1 &f1)
+{
+    QEventLoop untilBuilt;
+    QObject::connect(&f1, &Form1::buildEnded, &untilBuilt, &QEventLoop::quit);
+    f1.Command7->click();
+    if (f1.isBuilding())
+        untilBuilt.exec();
 }
 
 // The process's peak resident memory so far, in megabytes.

@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     talmo::App &app = *started;
     talmo::Form1 &f1 = app.form1();
     talmo::bench::selectFolder(f1, folder);
-    f1.Command7->click();
+    talmo::bench::buildAndWait(f1);
     const int count = f1.maxid;
     if (count < 2)
         return 1;

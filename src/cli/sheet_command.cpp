@@ -14,12 +14,16 @@
 #include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/picture/exif_date.h"
+#include "platform/picture/thumbnail_cache.h"
 #include "platform/picture/writers.h"
 #include "platform/replacing_file.h"
 #include "platform/style.h"
+#include "platform/twips.h"
 #include "sheet/form2.h"
 #include "sheet/layout.h"
+#include "sheet/sheet_build.h"
 #include "sheet/sheet_view.h"
+#include "sheet/thumbnail_prefetch.h"
 #include "shell/app.h"
 #include "shell/form1.h"
 #include "shell/module1.h"
@@ -30,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryFile>
@@ -111,26 +116,21 @@ QStringList otherKinds(const QString &folder, const QString &pattern)
     return others;
 }
 
-// The names to build: the listed ones in their order, or every picture the file list shows but
-// the sheets TALMO wrote there before (each run would otherwise show the last one's sheet); and
-// then the folder's files of other kinds, in *others.
-bool namesToBuild(const SheetOptions &o, Form1 &f1, QStringList *names, QStringList *others, QString *error)
+// The names to build: the listed ones in their order, or every picture the file list would show
+// but the sheets TALMO wrote there before (each run would otherwise show the last one's sheet,
+// named in *sheets); and then the folder's files of other kinds, in *others.
+bool namesToBuild(const SheetOptions &o, QStringList *names, QStringList *sheets, QStringList *others, QString *error)
 {
     if (o.files.isEmpty()) {
-        if (!f1.File1->setPath(o.folder)) {
+        bool listed = false;
+        const QStringList files = folderEntries(o.folder, EntryKind::Files, &listed);
+        if (!listed) {
             *error = QStringLiteral("フォルダー %1 を読めません。").arg(o.folder);
             return false;
         }
-        *others = otherKinds(o.folder, f1.File1->pattern());
-        QStringList sheets;
-        for (int i = 0; i < f1.File1->listCount(); ++i) {
-            const QString name = f1.File1->fileName(i);
-            (isMarkedSheet(joinPath(o.folder, name)) ? sheets : *names) << name;
-        }
-        if (!sheets.isEmpty())
-            say(QStringLiteral("TALMO で作った組写真 %1 件は並べません: %2")
-                    .arg(sheets.size())
-                    .arg(displayFileName(sheets.join(QStringLiteral("、")))));
+        *others = otherKinds(o.folder, picturePattern());
+        for (const QString &name : listedFiles(files, picturePattern()))
+            (isMarkedSheet(joinPath(o.folder, name)) ? *sheets : *names) << name;
         return true;
     }
     QFile list(o.files);
@@ -408,6 +408,33 @@ int runSheetCommand(int argc, char **argv)
         return fail(QStringLiteral("一時ファイルを作れません。"));
     QApplication qapp(argc, argv);
     screenConfig.reset();
+    // The photos to build, and their decodes begun on worker threads at once, while the fonts and
+    // the windows are set up; what goes wrong is told in its turn below.
+    QStringList names;
+    QStringList sheets;
+    QStringList others;
+    const bool listed = !fromSheetFile && namesToBuild(o, &names, &sheets, &others, &error);
+    sortNames(o, &names);
+    const OutputKind kind = outputKind(o.output);
+    QStringList photoPaths;
+    for (const QString &name : names)
+        photoPaths << joinPath(o.folder, name);
+    const QString photo = listed ? pictureAt(o.output, photoPaths) : QString();
+    ThumbnailCache cache(o.cache ? ThumbnailCache::defaultFolder() : QString());
+    std::unique_ptr<ThumbnailPrefetch> started;
+    // PDF pages decode each photo at the size it prints as well: their decoder comes with the window.
+    if (listed && !names.isEmpty() && photo.isEmpty() && kind != OutputKind::Pdf) {
+        std::vector<QString> paths;
+        for (const QString &name : names)
+            paths.push_back(joinPath(folderWithoutTrailingSeparator(o.folder), name));
+        const ThumbnailSizeItem text =
+            o.sizeItem >= 0 ? kThumbnailSizes[o.sizeItem] : ThumbnailSizeItem{o.thumbWidth, o.thumbHeight};
+        started = std::make_unique<ThumbnailPrefetch>(
+            paths, twipsPerPixelX(),
+            SheetBuild::bitmapSizes(o.spacing, text.width, text.height,
+                                    float(mountWidth(screenWidthTwips(), o.mountItem)), screenPixelRatio()),
+            &cache);
+    }
     QApplication::setApplicationName(QStringLiteral("TALMO"));
     QApplication::setQuitOnLastWindowClosed(false);
     // The window program's own look, so that the sheet's pixels are the ones its save writes.
@@ -425,16 +452,17 @@ int runSheetCommand(int argc, char **argv)
         return fail(dialogs.messages.value(0));
     Form1 &f1 = app.form1();
     Form2 &f2 = app.form2();
-    const OutputKind kind = outputKind(o.output);
     f1.thumbnailCache = o.cache;
     if (fromSheetFile)
         return writeSheetFileOutput(o, saved, app, kind, clock);
     applyChoices(o, f1, f2);
 
-    QStringList names;
-    QStringList others;
-    if (!namesToBuild(o, f1, &names, &others, &error))
+    if (!listed)
         return fail(error);
+    if (!sheets.isEmpty())
+        say(QStringLiteral("TALMO で作った組写真 %1 件は並べません: %2")
+                .arg(sheets.size())
+                .arg(displayFileName(sheets.join(QStringLiteral("、")))));
     const QString othersLine = skippedKindsLine(others);
     const auto sayOthers = [&othersLine] {
         if (!othersLine.isEmpty())
@@ -444,11 +472,6 @@ int runSheetCommand(int argc, char **argv)
         sayOthers();
         return fail(noPictures(o));
     }
-    sortNames(o, &names);
-    QStringList paths;
-    for (const QString &name : names)
-        paths << joinPath(o.folder, name);
-    const QString photo = pictureAt(o.output, paths);
     if (!photo.isEmpty())
         return fail(overwritesPhoto(o.output, photo));
     Progress progress(stderr);
@@ -458,7 +481,12 @@ int runSheetCommand(int argc, char **argv)
     if (kind == OutputKind::Pdf && forPages.open())
         f1.thumbnailDecoder = forPages.decoder();
     const int before = int(dialogs.messages.size());
-    f1.buildFiles(o.folder, names);
+    // The build places each photo as its decode finishes; this loop, not a handler, waits for its end.
+    QEventLoop untilBuilt;
+    QObject::connect(&f1, &Form1::buildEnded, &untilBuilt, &QEventLoop::quit);
+    f1.buildFiles(o.folder, names, std::move(started));
+    if (f1.isBuilding())
+        untilBuilt.exec();
     f1.thumbnailDecoder = nullptr;
     progress.finish();
     // What the build said besides its list of files it could not show (a pattern it could not

@@ -273,13 +273,9 @@ void FileList::refresh()
     fill(folderEntries(path_, EntryKind::Files));
 }
 
-void FileList::fill(const QStringList &names)
+QStringList listedFiles(const QStringList &names, const QString &pattern)
 {
-    QSet<QString> selected;
-    for (const QListWidgetItem *entry : selectedItems())
-        selected.insert(entry->data(kPathRole).toString());
-
-    const FilePattern wanted(pattern_);
+    const FilePattern wanted(pattern);
     struct Entry {
         QString name, shown;
     };
@@ -294,12 +290,22 @@ void FileList::fill(const QStringList &names)
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         return a.shown != b.shown ? lessByName(a.shown, b.shown) : a.name < b.name;
     });
+    QStringList listed;
+    for (const Entry &e : entries)
+        listed << e.name;
+    return listed;
+}
 
+void FileList::fill(const QStringList &names)
+{
+    QSet<QString> selected;
+    for (const QListWidgetItem *entry : selectedItems())
+        selected.insert(entry->data(kPathRole).toString());
     clear();
-    for (const Entry &e : entries) {
-        auto *item = new QListWidgetItem(e.shown, this);
-        item->setData(kPathRole, e.name);
-        item->setSelected(selected.contains(e.name));
+    for (const QString &name : listedFiles(names, pattern_)) {
+        auto *item = new QListWidgetItem(displayFileName(name), this);
+        item->setData(kPathRole, name);
+        item->setSelected(selected.contains(name));
     }
 }
 

@@ -24,6 +24,10 @@ private:
     QList<QRegularExpression> wildcards_;
 };
 
+// The names a file list with this pattern shows of names (a folder's files), in its order: by
+// shown name as people sort them.
+QStringList listedFiles(const QStringList &names, const QString &pattern);
+
 // Whether the folder and file lists can show path: a folder we may list and enter. Paths are
 // held as platform/filenames.h holds them (bytes that are not UTF-8 kept).
 bool isListableFolder(const QString &path);

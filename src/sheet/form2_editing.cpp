@@ -43,10 +43,10 @@ void Form2::Imagex_DblClick(int index)
     setTwipsHeight(preview, fit.height);
     preview->setStretch(true);
     preview->setPicture(thumb->picture());
-    if (!app().doEvents(2) || !app().isLoaded(1))
-        return;
-    f1.setAutoRedraw(true);
-    app().doEvents(2);
+    // Persistent drawing comes back on once the preview has been painted: queued behind the
+    // repaint, and dropped with the window if it goes first.
+    QMetaObject::invokeMethod(
+        &f1, [&f1] { f1.setAutoRedraw(true); }, Qt::QueuedConnection);
 }
 
 void Form2::Picture1_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, double X, double Y)

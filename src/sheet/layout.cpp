@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <iterator>
 
 namespace talmo {
@@ -19,6 +20,12 @@ SizeF previewFit(double ratio)
     if (ratio >= kFullHeightRatio)
         return {float(kPreviewHeight / ratio), float(kPreviewHeight)};
     return {float(kPreviewWidth), float(kPreviewWidth * ratio)};
+}
+
+double mountWidth(double screenWidthTwips, int item)
+{
+    static const double factors[5] = {1, 1.2, 1.5, 2, 3};
+    return roundEven(screenWidthTwips * factors[std::clamp(item, 0, 4)]);
 }
 
 SizeF thumbnailSize(int kankaku, double textWidth, double textHeight, double naturalWidth, double naturalHeight)

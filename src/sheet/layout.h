@@ -37,6 +37,10 @@ inline constexpr ThumbnailSizeItem kThumbnailSizes[9] = {{2000, 1500},  {2800, 2
 // The item of that size, or -1 when the size is none of them.
 int thumbnailSizeItem(int width, int height);
 
+// The mount width the mount-width menu's item (scwid11) gives on a screen that wide: 1, 1.2, 1.5,
+// 2 or 3 screens, in whole twips rounded half to even.
+double mountWidth(double screenWidthTwips, int item);
+
 struct Placement {
     float x, y;
     bool newRow;

@@ -1,7 +1,6 @@
 #include "sheet/sheet_build.h"
 
 #include "platform/dialogs.h"
-#include "platform/events.h"
 #include "platform/filenames.h"
 #include "platform/picture/exif_date.h"
 #include "platform/picture/picture.h"
@@ -41,6 +40,7 @@ SheetBuild::SheetBuild(Form1 &form1)
 {
 }
 
+// The workers are stopped and waited for with the prefetch.
 SheetBuild::~SheetBuild() = default;
 
 bool SheetBuild::readSizeTexts(double *width, double *height)
@@ -63,7 +63,7 @@ bool SheetBuild::readSizeTexts(double *width, double *height)
     return false;
 }
 
-void SheetBuild::run()
+void SheetBuild::start()
 {
     // The selection and its folder are taken once, at the click: a folder chosen while the build
     // runs does not change its paths.
@@ -71,39 +71,56 @@ void SheetBuild::run()
     for (int i = 0; i < f1_.File1->listCount(); ++i)
         if (f1_.File1->isSelected(i))
             names << f1_.File1->fileName(i);
-    run(f1_.File1->path(), names);
+    start(f1_.File1->path(), names);
 }
 
-void SheetBuild::run(const QString &folder, const QStringList &names)
+std::function<QSize(const QSizeF &)> SheetBuild::bitmapSizes(int kankaku, double textWidth, double textHeight,
+                                                             double mountWidth, double pixelRatio)
+{
+    return [=](const QSizeF &natural) {
+        const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
+        return thumbnailBitmapSize(s.width, s.height, mountWidth, pixelRatio);
+    };
+}
+
+void SheetBuild::start(const QString &folder, const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started)
 {
     names_ = names;
     folder_ = folderWithoutTrailingSeparator(folder);
     double textWidth = 0, textHeight = 0;
-    if (!names_.isEmpty() && !readSizeTexts(&textWidth, &textHeight))
+    ++busy_;
+    const bool sizesOk = names_.isEmpty() || readSizeTexts(&textWidth, &textHeight);
+    --busy_;
+    if (!sizesOk) {
+        // Nothing is added, and the pattern stays as it was.
+        ended_ = finishing_ = true;
+        emit ended();
+        deleteIfLetGo();
         return;
+    }
 
     // The pattern picture is chosen and loaded before the photos.
     choosePattern();
-    if (ended_)
-        return;
 
     // Decode ahead on worker threads with the sizes as they stand now; a photo whose size is
-    // changed meanwhile is decoded again when it is placed.
+    // changed meanwhile is decoded again when it is placed. Each finished decode queues a call
+    // to place what is ready.
     std::vector<QString> paths;
     for (const QString &name : names_)
         paths.push_back(joinPath(folder_, name));
-    const int kankaku = f1_.kankaku;
-    const double mount = f1_.sw;
-    const double ratio = pixelRatio_ = screenPixelRatio();
-    if (f1_.thumbnailCache)
-        cache_ = std::make_unique<ThumbnailCache>();
-    prefetch_ = std::make_unique<ThumbnailPrefetch>(
-        paths, twipsPerPixelX(),
-        [kankaku, textWidth, textHeight, mount, ratio](const QSizeF &natural) {
-            const SizeF s = thumbnailSize(kankaku, textWidth, textHeight, natural.width(), natural.height());
-            return thumbnailBitmapSize(s.width, s.height, mount, ratio);
-        },
-        cache_.get(), 0, f1_.thumbnailDecoder);
+    pixelRatio_ = screenPixelRatio();
+    const auto ready = [this] { QMetaObject::invokeMethod(this, &SheetBuild::placeReady, Qt::QueuedConnection); };
+    if (started && started->paths() == paths) {
+        prefetch_ = std::move(started);
+        prefetch_->setReady(ready);
+    } else {
+        started.reset();
+        if (f1_.thumbnailCache)
+            cache_ = std::make_unique<ThumbnailCache>();
+        prefetch_ = std::make_unique<ThumbnailPrefetch>(
+            paths, twipsPerPixelX(), bitmapSizes(f1_.kankaku, textWidth, textHeight, f1_.sw, pixelRatio_), cache_.get(),
+            0, f1_.thumbnailDecoder, ready);
+    }
 
     QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
     if (progress && names_.size() > 1) {
@@ -112,28 +129,84 @@ void SheetBuild::run(const QString &folder, const QStringList &names)
         progress->show();
     }
     f1_.lastBuildSkipped.clear();
-    // Every selected entry, in list order.
-    for (std::size_t k = 0; k < std::size_t(names_.size()) && !stopped_; ++k) {
-        addPhoto(k, names_[int(k)]);
-        if (ended_)
+    placeReady();
+}
+
+void SheetBuild::placeReady()
+{
+    // A question of this build is on show: it goes on from here when answered.
+    if (busy_ > 0 || finishing_)
+        return;
+    ++busy_;
+    const std::size_t total = std::size_t(names_.size());
+    // Every selected entry, in list order, each as soon as its decode is done.
+    while (!stopped_ && next_ < total && prefetch_->isDone(next_)) {
+        if (windowsGone()) {
+            abandoned_ = stopped_ = true;
             break;
-        if (progress)
+        }
+        const std::size_t k = next_++;
+        addPhoto(k, names_[int(k)]);
+        if (abandoned_)
+            break;
+        if (QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress")))
             progress->setValue(int(k + 1));
         if (f1_.buildProgress)
-            f1_.buildProgress(int(k + 1), int(names_.size()));
+            f1_.buildProgress(int(k + 1), int(total));
     }
-    prefetch_.reset();
-    if (ended_)
-        return;
-    if (progress)
-        progress->hide();
-    // The pattern goes behind everything, after the last photo.
-    paintPattern();
+    --busy_;
+    if (stopped_ || next_ == total)
+        finish();
+    deleteIfLetGo();
+}
 
-    if (!failed_.isEmpty())
-        app_.dialogs().message(
-            listingMessage(QStringLiteral("次のファイルは画像として表示できませんでした。"), failed_), Dialogs::OkOnly,
-            kMessageTitle);
+void SheetBuild::abandon()
+{
+    abandoned_ = stopped_ = true;
+    if (busy_ == 0)
+        finish();
+}
+
+void SheetBuild::deleteWhenIdle()
+{
+    deleteWhenIdle_ = true;
+    abandon();
+    deleteIfLetGo();
+}
+
+void SheetBuild::deleteIfLetGo()
+{
+    if (deleteWhenIdle_ && busy_ == 0)
+        deleteLater();
+}
+
+bool SheetBuild::windowsGone() const
+{
+    // Closing either main window ends the program: the build touches neither again.
+    return abandoned_ || app_.hasEnded() || !app_.isLoaded(1) || !app_.isLoaded(2);
+}
+
+void SheetBuild::finish()
+{
+    if (finishing_)
+        return;
+    finishing_ = true;
+    ++busy_;
+    prefetch_.reset();
+    if (!windowsGone()) {
+        if (QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress")))
+            progress->hide();
+        // The pattern goes behind everything, after the last photo.
+        paintPattern();
+        if (!failed_.isEmpty())
+            app_.dialogs().message(
+                listingMessage(QStringLiteral("次のファイルは画像として表示できませんでした。"), failed_),
+                Dialogs::OkOnly, kMessageTitle);
+    }
+    --busy_;
+    ended_ = true;
+    emit ended();
+    deleteIfLetGo();
 }
 
 void SheetBuild::choosePattern()
@@ -144,15 +217,6 @@ void SheetBuild::choosePattern()
     g_.moyofile = DynValue(file);
     QString error;
     app_.form9().setPicture(loadPicture(findFileIgnoringCase(file), &error));
-    yield(2);
-}
-
-bool SheetBuild::yield(int times)
-{
-    // Closing either main window in a yield ends the program: the build goes no further.
-    if (!app_.doEvents(times) || !app_.isLoaded(1) || !app_.isLoaded(2))
-        ended_ = stopped_ = true;
-    return !ended_;
 }
 
 void SheetBuild::paintPattern()
@@ -180,7 +244,7 @@ bool SheetBuild::confirm(const QString &path, const QSizeF &natural)
            == Dialogs::Ok;
 }
 
-bool SheetBuild::addPhoto(std::size_t k, const QString &name)
+void SheetBuild::addPhoto(std::size_t k, const QString &name)
 {
     // The path: the list's folder (a drive root without its separator) and the file name.
     f1_.fname = folder_;
@@ -192,30 +256,30 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
                                    .arg(name),
                                Dialogs::OkOnly, kMessageTitle);
         stopped_ = true;
-        return false;
-    }
-    // The windows keep answering while a worker still decodes this photo.
-    if (!app_.waitUntil([this, k] { return prefetch_->isDone(k); })) {
-        ended_ = stopped_ = true;
-        return false;
+        return;
     }
     ThumbnailPrefetch::Result photo = prefetch_->take(k);
     if (!photo.ok) {
         // A file that is not a picture takes no number.
         failed_ << QStringLiteral("%1（%2）").arg(displayFileName(name), photo.error);
         f1_.lastBuildSkipped << failed_.back();
-        return false;
+        return;
     }
-    // The question before each photo, when 表示確認 is checked.
+    // The question before each photo, when 表示確認 is checked. Its own loop lets other commands
+    // run, the end of the program among them.
     if (f1_.Check2->isChecked()) {
         const bool accepted = confirm(path, photo.naturalTwips);
-        if (!yield(0) || !accepted) // the question's own loop may have seen the program end
-            return false;
+        if (windowsGone()) {
+            abandoned_ = stopped_ = true;
+            return;
+        }
+        if (!accepted)
+            return;
     }
     double textWidth = 0, textHeight = 0;
     if (!readSizeTexts(&textWidth, &textHeight)) {
         stopped_ = true;
-        return false;
+        return;
     }
     // The photo takes the next image number.
     f2_.showSheet();
@@ -243,21 +307,11 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     setTwipsWidth(f1_.Picture2, size.width);
     setTwipsHeight(f1_.Picture2, size.height);
     thumb->clearPicture();
-    if (!yield(2))
-        return false;
     const QSize pixels = thumbnailBitmapSize(size.width, size.height, f1_.sw, pixelRatio_);
     if (photo.thumbnail.size() != pixels) // the size texts changed while it was decoded
         photo.thumbnail =
             f1_.thumbnailDecoder ? f1_.thumbnailDecoder(path, pixels, nullptr) : loadThumbnail(path, pixels);
-    if (!yield(4))
-        return false;
     f1_.setAutoRedraw(false);
-    if (!yield(2))
-        return false;
-    // Other commands ran in the yields: the thumbnail may have been taken off the sheet meanwhile.
-    thumb = f2_.Imagex[n];
-    if (!thumb)
-        return false;
     thumb->setPicture(Picture::fromImage(forScreen(std::move(photo.thumbnail), pixelRatio_)));
     // Placed after the previous photo (or at the start of a new row); the sheet follows it down.
     const int previous = n - 1;
@@ -269,7 +323,6 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     // Its heading, when a heading kind is chosen.
     if (f1_.labelno != 0)
         addHeading(n, name, path);
-    return true;
 }
 
 void SheetBuild::addHeading(int n, const QString &name, const QString &path)

@@ -1,6 +1,5 @@
 #include "sheet/thumbnail_prefetch.h"
 
-#include "platform/events.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/thumbnail_cache.h"
 
@@ -8,19 +7,21 @@ namespace talmo {
 
 ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel,
                                      std::function<QSize(const QSizeF &)> sizeFor, ThumbnailCache *cache, int ahead,
-                                     ThumbnailDecoder decode)
+                                     ThumbnailDecoder decode, std::function<void()> ready)
     : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizeFor_(std::move(sizeFor)), cache_(cache),
-      decode_(std::move(decode)), ahead_(std::size_t(ahead > 0 ? ahead : std::max(6, 3 * QThread::idealThreadCount()))),
-      results_(paths_.size()), done_(paths_.size(), 0)
+      decode_(std::move(decode)), onReady_(std::move(ready)),
+      ahead_(std::size_t(ahead > 0 ? ahead : std::max(6, 3 * QThread::idealThreadCount()))), results_(paths_.size()),
+      done_(paths_.size(), 0)
 {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     schedule(ahead_);
 }
 
 ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::vector<QSize> sizes,
-                                     ThumbnailCache *cache, int ahead, ThumbnailDecoder decode)
+                                     ThumbnailCache *cache, int ahead, ThumbnailDecoder decode,
+                                     std::function<void()> ready)
     : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizes_(std::move(sizes)), cache_(cache),
-      decode_(std::move(decode)), ahead_(std::size_t(ahead > 0 ? ahead : std::max(6, 3 * QThread::idealThreadCount()))),
+      decode_(std::move(decode)), onReady_(std::move(ready)), ahead_(std::size_t(ahead > 0 ? ahead : std::max(6, 3 * QThread::idealThreadCount()))),
       results_(paths_.size()), done_(paths_.size(), 0)
 {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
@@ -56,11 +57,22 @@ void ThumbnailPrefetch::work(std::size_t i)
             r.thumbnail = loadThumbnail(paths_[i], target, &r.error);
         r.ok = !r.thumbnail.isNull();
     }
+    std::function<void()> ready;
+    {
+        QMutexLocker lock(&mutex_);
+        results_[i] = std::move(r);
+        done_[i] = 1;
+        ready_.wakeAll();
+        ready = onReady_;
+    }
+    if (ready)
+        ready();
+}
+
+void ThumbnailPrefetch::setReady(std::function<void()> ready)
+{
     QMutexLocker lock(&mutex_);
-    results_[i] = std::move(r);
-    done_[i] = 1;
-    ready_.wakeAll();
-    wakeWindowThread();
+    onReady_ = std::move(ready);
 }
 
 bool ThumbnailPrefetch::isDone(std::size_t i)

@@ -32,16 +32,22 @@ public:
     // before are read and new ones kept (none: every photo is decoded); it must outlive this.
     // ahead: how many photos past the one being placed are decoded meanwhile; 0: three for each
     // core, at least six, so that every core has work waiting. decode: in the cache's and
-    // loadThumbnail's place when given.
+    // loadThumbnail's place when given. ready: called on the worker thread each time a result
+    // is stored (whoever waits for it queues a call to the window thread there).
     ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::function<QSize(const QSizeF &)> sizeFor,
-                      ThumbnailCache *cache = nullptr, int ahead = 0, ThumbnailDecoder decode = {});
+                      ThumbnailCache *cache = nullptr, int ahead = 0, ThumbnailDecoder decode = {},
+                      std::function<void()> ready = {});
     // The same with each photo's pixel size known beforehand: paths[i] is decoded at sizes[i].
     ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::vector<QSize> sizes,
-                      ThumbnailCache *cache = nullptr, int ahead = 0, ThumbnailDecoder decode = {});
+                      ThumbnailCache *cache = nullptr, int ahead = 0, ThumbnailDecoder decode = {},
+                      std::function<void()> ready = {});
     ~ThumbnailPrefetch();
 
+    const std::vector<QString> &paths() const { return paths_; }
+    // Replaces the call made as each result is stored (a prefetch started before its build).
+    void setReady(std::function<void()> ready);
+
     // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.
-    // A worker that finishes one wakes the window thread (wakeWindowThread).
     bool isDone(std::size_t i);
     // The result for paths[i], waiting for it if it is not ready. Call with rising i.
     Result take(std::size_t i);
@@ -56,6 +62,7 @@ private:
     std::vector<QSize> sizes_; // when given, in sizeFor_'s place
     ThumbnailCache *cache_;
     ThumbnailDecoder decode_;
+    std::function<void()> onReady_;
     std::size_t ahead_;
     std::size_t scheduled_ = 0;
     std::vector<Result> results_;

@@ -1,7 +1,6 @@
 #include "shell/form1.h"
 
 #include "platform/dialogs.h"
-#include "platform/events.h"
 #include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/textfile.h"
@@ -9,6 +8,7 @@
 #include "sheet/form2.h"
 #include "sheet/layout.h"
 #include "sheet/sheet_build.h"
+#include "sheet/thumbnail_prefetch.h"
 #include "shell/app.h"
 #include "shell/form7.h"
 #include "shell/module1.h"
@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -91,7 +90,10 @@ Form1::Form1(App &app) : AppForm(app, 1, QStringLiteral("Form1"))
     setFixedSize(size());
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    dropBuild();
+}
 
 void Form1::createControls()
 {
@@ -233,9 +235,6 @@ bool Form1::startUp()
     for (const char *s : {"3", "5", "7", "10", "15", "20"})
         Combo1->addItem(QString::fromLatin1(s));
     Combo1->setEditText(QStringLiteral("5"));
-    // Pending events and repaints run before the rest.
-    doEvents();
-    doEvents();
     // Background patterns; "模様1 " with its blank matches no pattern text and so gives m1.jpg.
     Combo2->addItem(QStringLiteral("模様無"));
     Combo2->addItem(QStringLiteral("模様1 "));
@@ -322,6 +321,9 @@ bool Form1::startUp()
 
 void Form1::Form_Unload()
 {
+    // A build running now stops where it is: the windows are going.
+    if (build_)
+        build_->abandon();
     app().unload(2);
     app().unload(3);
     app().unload(4);
@@ -366,13 +368,9 @@ void Form1::m21_Click(int index)
 
 void Form1::scwid11_Click(int index)
 {
-    static const double factors[5] = {1, 1.2, 1.5, 2, 3};
     scwid11.checkOnly(index);
-    const double s = screenWidthTwips();
-    // The products are whole twips, rounded half to even.
-    const double width = roundEven(s * factors[index]);
     Form2 &f2 = app().form2();
-    setTwipsWidth(f2.Picture1, width);
+    setTwipsWidth(f2.Picture1, mountWidth(screenWidthTwips(), index));
     sw = twipsOf(f2.Picture1).width;
 }
 
@@ -384,30 +382,38 @@ void Form1::m221_Click(int index)
 
 void Form1::Command7_Click()
 {
-    runBuild([](SheetBuild &build) { build.run(); });
+    runBuild([](SheetBuild &build) { build.start(); });
 }
 
-void Form1::buildFiles(const QString &folder, const QStringList &names)
+void Form1::buildFiles(const QString &folder, const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started)
 {
-    runBuild([&](SheetBuild &build) { build.run(folder, names); });
+    runBuild([&](SheetBuild &build) { build.start(folder, names, std::move(started)); });
 }
 
 void Form1::runBuild(const std::function<void(SheetBuild &)> &go)
 {
-    if (build_) // a click while a build is running is ignored
+    if (isBuilding()) // a click while a build is running is ignored
         return;
-    SheetBuild build(*this);
-    build_ = &build;
-    // If the program ends in one of the build's yields, this window may be gone when it returns.
-    QPointer<Form1> self(this);
-    go(build);
-    if (self)
-        build_ = nullptr;
+    dropBuild();
+    build_ = new SheetBuild(*this);
+    connect(build_, &SheetBuild::ended, this, &Form1::buildEnded);
+    go(*build_);
+}
+
+void Form1::dropBuild()
+{
+    if (!build_)
+        return;
+    if (build_->isBusy())
+        build_->deleteWhenIdle();
+    else
+        delete build_;
+    build_ = nullptr;
 }
 
 bool Form1::isBuilding() const
 {
-    return build_ != nullptr;
+    return build_ && !build_->hasEnded();
 }
 
 } // namespace talmo

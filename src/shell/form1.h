@@ -8,8 +8,10 @@
 #include "platform/picture/picture.h"
 #include "shell/app_form.h"
 
+#include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +22,7 @@ class QTimer;
 namespace talmo {
 
 class SheetBuild;
+class ThumbnailPrefetch;
 
 class Form1 : public AppForm {
     Q_OBJECT
@@ -153,10 +156,12 @@ public:
     // The sheet file saved or opened last (where the next file question starts); empty before.
     QString sheetFile;
 
-    // Whether a build is running (its yields let other handlers run meanwhile).
+    // Whether a build is running (it places each photo when its decode is done; other handlers
+    // run in between).
     bool isBuilding() const;
-    // A build of the named files of folder, in this order, as 一覧表示決定 builds the selection.
-    void buildFiles(const QString &folder, const QStringList &names);
+    // A build of the named files of folder, in this order, as 一覧表示決定 builds the selection;
+    // started: their decodes, begun before (the command line starts them while it starts up).
+    void buildFiles(const QString &folder, const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started = {});
     // Whoever drives a build without the window (the command line) follows it here: photos done
     // of all, and the files the last build could not show, each with its reason.
     std::function<void(int done, int total)> buildProgress;
@@ -167,12 +172,18 @@ public:
     // Whether builds read and keep thumbnails in the user's thumbnail cache (--no-cache: not).
     bool thumbnailCache = true;
 
+signals:
+    // A build (一覧表示決定, or buildFiles) has ended: every photo it adds is on the sheet.
+    void buildEnded();
+
 private:
     void createControls();
     void createMenus();
     bool startUp();
     void runBuild(const std::function<void(SheetBuild &)> &go);
-    SheetBuild *build_ = nullptr;
+    // Lets the last build go: deleted now, or by itself once its own question returns.
+    void dropBuild();
+    QPointer<SheetBuild> build_;
 };
 
 } // namespace talmo

@@ -48,7 +48,7 @@ void buildSheet(Started &s, const QString &folder, int count)
     QVERIFY(f1.Dir1->setPath(dir));
     for (int i = 0; i < f1.File1->listCount(); ++i)
         f1.File1->setSelected(i, true);
-    QTest::mouseClick(f1.Command7, Qt::LeftButton);
+    buildAndWait(f1);
 }
 
 // Where a click at a pixel of the chart lands in the chart box (inside its border).

@@ -3,9 +3,12 @@
 #include "exif_fixtures.h"
 #include "harness.h"
 
+#include "platform/picture/picture.h"
 #include "platform/twips.h"
 #include "sheet/form2.h"
 #include "sheet/form9.h"
+#include "sheet/sheet_build.h"
+#include "sheet/thumbnail_prefetch.h"
 #include "shell/form1.h"
 #include "shell/module1.h"
 
@@ -15,15 +18,22 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMutex>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWaitCondition>
+#include <atomic>
+#include <memory>
 
 using namespace talmo;
 using namespace talmo::test;
@@ -65,6 +75,67 @@ Twips at(Form2 &f2, int n)
 {
     return twipsOf(f2.Imagex[n]);
 }
+
+// A thumbnail decoder that holds each photo until the test lets it through, so that a test
+// decides in which order decodes finish. Its state lives as long as a worker still uses it.
+class DecodeGate {
+public:
+    ~DecodeGate() { letAll(); }
+    ThumbnailDecoder decoder()
+    {
+        return [state = state_](const QString &path, const QSize &size, QString *error) {
+            QMutexLocker lock(&state->mutex);
+            const QString name = QFileInfo(path).fileName();
+            while (!state->open.contains(name) && !state->all)
+                state->opened.wait(&state->mutex);
+            lock.unlock();
+            QImage image = loadThumbnail(path, size, error);
+            lock.relock();
+            ++state->decoded;
+            return image;
+        };
+    }
+    void let(const QString &name)
+    {
+        QMutexLocker lock(&state_->mutex);
+        state_->open << name;
+        state_->opened.wakeAll();
+    }
+    void letAll()
+    {
+        QMutexLocker lock(&state_->mutex);
+        state_->all = true;
+        state_->opened.wakeAll();
+    }
+    int decoded()
+    {
+        QMutexLocker lock(&state_->mutex);
+        return state_->decoded;
+    }
+
+private:
+    struct State {
+        QMutex mutex;
+        QWaitCondition opened;
+        QSet<QString> open;
+        bool all = false;
+        int decoded = 0;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// A started TALMO with three photos a, b (portrait) and c in a folder, all selected, whose decodes
+// the test lets through.
+struct Gated : Started {
+    DecodeGate gate;
+    QString dir;
+    Gated()
+    {
+        dir = makePhotos(box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {48, 64}}, {"c.jpg", {64, 48}}});
+        f1().thumbnailDecoder = gate.decoder();
+        selectAll(f1(), dir);
+    }
+};
 } // namespace
 
 class TestBuild : public QObject {
@@ -80,7 +151,7 @@ private slots:
         Form2 &f2 = s.f2();
         selectAll(f1, dir);
         selectOnly(f1, {"a.jpg", "b.jpg", "c.jpg"});
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY(s.dialogs.messages.empty());
         QCOMPARE(int(f1.maxid), 3);
         QVERIFY(f2.isVisible());
@@ -103,7 +174,7 @@ private slots:
 
         // A second build appends: numbering continues and the fourth photo wraps.
         selectOnly(f1, {"d.jpg"});
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(int(f1.maxid), 4);
         QCOMPARE(at(f2, 4).left, 210.f);
         QCOMPARE(at(f2, 4).top, 4670.f);
@@ -120,7 +191,7 @@ private slots:
         Form1 &f1 = s.f1();
         Form2 &f2 = s.f2();
         selectAll(f1, dir);
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(at(f2, 2).width, 2700.f);
         QCOMPARE(at(f2, 2).height, 3600.f);
         QCOMPARE(at(f2, 2).left, 5130.f);
@@ -132,7 +203,7 @@ private slots:
         f1.m21[8]->trigger();
         QCOMPARE(f1.Text1->text(), QStringLiteral("720"));
         QCOMPARE(f1.Text2->text(), QStringLiteral("540"));
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(int(f1.maxid), 4);
         QCOMPARE(at(f2, 4).width, 720.f);
         QCOMPARE(at(f2, 4).height, 540.f);
@@ -154,7 +225,7 @@ private slots:
         Form1 &f1 = s.f1();
         f1.m21[8]->trigger(); // 720 x 540
         selectAll(f1, dir);
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         Form2 &f2 = s.f2();
         // 720 wide, 120 apart from 210: the 19th would end past 15360.
         QCOMPARE(at(f2, 18).left, 210.f + 17 * 840);
@@ -186,7 +257,7 @@ private slots:
         QCOMPARE(int(f1.labelno), 5);
         selectAll(f1, dir);
         selectOnly(f1, {"a.jpg"});
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY(f2.Labelx[1]);
         QCOMPARE(f2.Labelx[1]->caption(), QStringLiteral("  N0. 1"));
         QCOMPARE(twipsOf(f2.Labelx[1]).left, 210.f);
@@ -199,7 +270,7 @@ private slots:
         f1.m11[1]->trigger();
         f1.al11.checkOnly(1);
         selectOnly(f1, {"b.jpg"});
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(f2.Labelx[2]->caption(), QStringLiteral("b.jpg"));
         QVERIFY(!f2.Label1->isHidden());
 
@@ -209,7 +280,7 @@ private slots:
         QCOMPARE(f1.al11.checkedIndex(), 0);
         QVERIFY(f2.Labelx[1]->isHidden() && f2.Labelx[2]->isHidden() && f2.Label1->isHidden());
         selectOnly(f1, {"a.jpg"});
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(int(f1.maxid), 3);
         QVERIFY(!f2.Labelx[3]);
     }
@@ -241,7 +312,7 @@ private slots:
         selectAll(f1, s.box.path("p"));
         const QStringList names{"taken.jpg", "no-exif.jpg", "broken-ifd.jpg", "blank-date.jpg"};
         selectOnly(f1, names);
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(int(f1.maxid), 4);
         QStringList captions;
         for (int n = 1; n <= 4; ++n)
@@ -265,7 +336,7 @@ private slots:
         selectAll(f1, dir);
         f1.Check2->setChecked(true);
         s.dialogs.answers = {Dialogs::Cancel, Dialogs::Ok};
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(int(s.dialogs.messages.size()), 2);
         QCOMPARE(s.dialogs.messages[0].text, QStringLiteral("この画像を一覧表示しますか。"));
         QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("PREVIEW"));
@@ -294,12 +365,123 @@ private slots:
             QCOMPARE(progress->maximum(), 2);
             QTest::mouseClick(f1.Command7, Qt::LeftButton);
         };
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(int(s.dialogs.messages.size()), 2);
         QCOMPARE(int(f1.maxid), 2);
         QCOMPARE(s.app->module1().filelist[2], dir + "/b.jpg");
         QVERIFY(!f1.isBuilding());
         QVERIFY(f1.findChild<QProgressBar *>(QStringLiteral("buildProgress"))->isHidden());
+    }
+
+    // The click returns at once; each photo is placed when its decode is done and every photo
+    // before it is placed, so the sheet keeps the list's order whatever order decodes finish in.
+    void photosArePlacedInListOrderAsTheirDecodesFinish()
+    {
+        Gated s;
+        Form1 &f1 = s.f1();
+        QSignalSpy ended(&f1, &Form1::buildEnded);
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        QVERIFY(f1.isBuilding());
+        QCOMPARE(int(f1.maxid), 0);
+        s.gate.let("c.jpg");
+        s.gate.let("b.jpg");
+        QTRY_COMPARE(s.gate.decoded(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(int(f1.maxid), 0);
+        s.gate.let("a.jpg");
+        QVERIFY(ended.wait());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!f1.isBuilding());
+        QCOMPARE(int(f1.maxid), 3);
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(s.app->module1().filelist[n], s.dir + '/' + QChar(u'a' + n - 1) + ".jpg");
+        QCOMPARE(at(s.f2(), 2).left, 5130.f);
+        QCOMPARE(at(s.f2(), 2).width, 2700.f);
+        QCOMPARE(at(s.f2(), 3).left, 7950.f);
+        QVERIFY(s.dialogs.messages.empty());
+    }
+
+    // Decodes begun before the build (the command line begins them while it starts up) become the
+    // build's own when they are of the very files it adds; a photo decoded at another size is
+    // decoded again when placed, and decodes of other files are let go.
+    void decodesStartedBeforeTheBuild()
+    {
+        Started s;
+        const QString dir = makePhotos(s.box.path("p"), {{"a.jpg", {64, 48}}, {"b.jpg", {48, 64}}});
+        Form1 &f1 = s.f1();
+        // What the build decodes itself.
+        std::atomic<int> own{0};
+        f1.thumbnailDecoder = [&own](const QString &path, const QSize &size, QString *error) {
+            ++own;
+            return loadThumbnail(path, size, error);
+        };
+        const auto startedFor = [&](const QStringList &names, double textHeight) {
+            std::vector<QString> paths;
+            for (const QString &name : names)
+                paths.push_back(dir + '/' + name);
+            return std::make_unique<ThumbnailPrefetch>(paths, twipsPerPixelX(),
+                                                       SheetBuild::bitmapSizes(0, 4800, textHeight, f1.sw, 1));
+        };
+        const auto build = [&](const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started) {
+            QSignalSpy ended(&f1, &Form1::buildEnded);
+            f1.buildFiles(dir, names, std::move(started));
+            QVERIFY(ended.count() == 1 || ended.wait());
+        };
+        build({"a.jpg", "b.jpg"}, startedFor({"a.jpg", "b.jpg"}, 3600));
+        QCOMPARE(own.load(), 0);
+        build({"b.jpg"}, startedFor({"a.jpg"}, 3600));
+        QCOMPARE(own.load(), 1);
+        build({"a.jpg"}, startedFor({"a.jpg"}, 1500));
+        QCOMPARE(own.load(), 2);
+        QVERIFY(s.dialogs.messages.empty());
+        QCOMPARE(int(f1.maxid), 4);
+        const QStringList files{"a.jpg", "b.jpg", "b.jpg", "a.jpg"};
+        const QSize bitmaps[] = {{320, 240}, {180, 240}, {180, 240}, {320, 240}};
+        for (int n = 1; n <= 4; ++n) {
+            QCOMPARE(s.app->module1().filelist[n], dir + '/' + files[n - 1]);
+            QCOMPARE(s.f2().Imagex[n]->picture().image().size(), bitmaps[n - 1]);
+        }
+    }
+
+    // 全消去 between two photos of a build empties the sheet; the photos still to come start it
+    // afresh from image number 1.
+    void clearingTheSheetDuringABuild()
+    {
+        Gated s;
+        Form1 &f1 = s.f1();
+        f1.m11[5]->trigger(); // 表示NO
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        s.gate.let("a.jpg");
+        QTRY_COMPARE(int(f1.maxid), 1);
+        QTest::mouseClick(f1.Command9, Qt::LeftButton);
+        QCOMPARE(int(f1.maxid), 0);
+        s.gate.letAll();
+        QTRY_VERIFY(!f1.isBuilding());
+        QCOMPARE(int(f1.maxid), 2);
+        QCOMPARE(s.app->module1().filelist[1], s.dir + "/b.jpg");
+        QCOMPARE(at(s.f2(), 1).left, 210.f);
+        QCOMPARE(at(s.f2(), 1).top, 720.f);
+        QCOMPARE(s.f2().Labelx[2]->caption(), QStringLiteral("  N0. 2"));
+        QVERIFY(!s.f2().Imagex[3]);
+    }
+
+    // The operation window closed while photos are still being decoded: the program ends, the
+    // build places nothing more and touches no window (the sanitizers watch the rest).
+    void closingTheOperationWindowDuringABuild()
+    {
+        Gated s;
+        bool ended = false;
+        s.app->setOnEnd([&] { ended = true; });
+        Form1 &f1 = s.f1();
+        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        s.gate.let("a.jpg");
+        QTRY_COMPARE(int(f1.maxid), 1);
+        s.gate.letAll();
+        f1.close();
+        QVERIFY(ended);
+        QTRY_VERIFY(!s.app->isLoaded(1) && !s.app->isLoaded(2));
+        QVERIFY(s.app->module1().filelist[2].isEmpty());
+        QVERIFY(s.dialogs.messages.empty());
     }
 
     void closingTheSheetWindowDuringABuildEndsIt()
@@ -313,7 +495,7 @@ private slots:
         selectAll(f1, dir);
         f1.Check2->setChecked(true);
         s.dialogs.whileShown = [&] { s.f2().close(); };
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY(ended);
         // One question only, and no window made again after the end.
         QCOMPARE(int(s.dialogs.messages.size()), 1);
@@ -331,7 +513,7 @@ private slots:
         junk.close();
         Form1 &f1 = s.f1();
         selectAll(f1, dir);
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(int(f1.maxid), 2);
         QCOMPARE(s.app->module1().filelist[2], dir + "/c.jpg");
         // c.jpg follows a.jpg directly: no gap where b.jpg would have been.
@@ -349,7 +531,7 @@ private slots:
         selectAll(f1, dir);
         for (const char *bad : {"abc", "0", "-3600", "99999"}) {
             f1.Text2->setText(QString::fromLatin1(bad));
-            QTest::mouseClick(f1.Command7, Qt::LeftButton);
+            buildAndWait(f1);
             QVERIFY(s.dialogs.lastText().contains(QStringLiteral("縦の大きさ「%1」").arg(QString::fromLatin1(bad))));
         }
         QCOMPARE(int(f1.maxid), 0);
@@ -365,7 +547,7 @@ private slots:
         Form1 &f1 = s.f1();
         selectAll(f1, dir);
         selectOnly(f1, {"a.jpg"});
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         // As if the sheet held 998 more photos after it.
         Form2 &f2 = s.f2();
         ImageBox *last = f2.Imagex.load(999);
@@ -374,7 +556,7 @@ private slots:
         selectAll(f1, dir);
         // With 表示確認 on, only the photo that fits is asked about; the next is refused unasked.
         f1.Check2->setChecked(true);
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(int(f1.maxid), 1000);
         QCOMPARE(s.app->module1().filelist[1000], dir + "/a.jpg");
         QCOMPARE(int(s.dialogs.messages.size()), 2);
@@ -392,7 +574,7 @@ private slots:
         Form2 &f2 = s.f2();
         const QString dir = makePhotos(s.box.path("strip"), {{"strip.bmp", {6944, 1}}, {"tall.bmp", {1, 6944}}});
         selectAll(f1, dir);
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY(s.dialogs.messages.empty());
         QCOMPARE(int(f1.maxid), 2);
         const int strip = s.app->module1().filelist[1].endsWith("strip.bmp") ? 1 : 2;
@@ -420,10 +602,10 @@ private slots:
         const QString dir = makePhotos(s.box.path("t"), {{"a.jpg", {64, 48}}});
         selectAll(f1, dir);
         f1.m11[1]->trigger();
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY(f2.Label1->isHidden());
         f1.al11[1]->trigger();
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY(!f2.Label1->isHidden());
     }
 
@@ -457,7 +639,7 @@ private slots:
         f1.m11[1]->trigger();
         selectAll(f1, dir);
         QCOMPARE(f1.File1->listCount(), int(files.size()));
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY2(s.dialogs.messages.empty(), qPrintable(s.dialogs.lastText()));
         QCOMPARE(int(f1.maxid), int(files.size()));
         for (int n = 1; n <= f1.maxid; ++n) {
@@ -492,7 +674,7 @@ private slots:
             Started s;
             selectAll(s.f1(), photos);
             s.f1().m11[1]->trigger();
-            QTest::mouseClick(s.f1().Command7, Qt::LeftButton);
+            buildAndWait(s.f1());
             QVERIFY2(s.dialogs.messages.empty(), qPrintable(s.dialogs.lastText()));
             QCOMPARE(int(s.f1().maxid), 4);
             sheets[round] = s.f2().Picture1->grab().toImage();
@@ -511,7 +693,7 @@ private slots:
         Form2 &f2 = s.f2();
         // A build with nothing selected still chooses and paints the pattern.
         f1.Combo2->setEditText(QStringLiteral("模様7"));
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m7.jpg"));
         QVERIFY(!s.app->form9().picture().isNull());
         // The pattern window's size is the step: 1560 x 1185 twips, the pictures' own 104 x 79 pixels.
@@ -526,17 +708,17 @@ private slots:
         // "模様無" draws nothing new but still loads m1.jpg; a missing file falls back to m1.jpg.
         const std::size_t before = f2.Picture1->drawing().size();
         f1.Combo2->setEditText(QStringLiteral("模様無"));
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));
         QCOMPARE(f2.Picture1->drawing().size(), before);
         QFile::remove(QDir(s.box.programDir()).filePath("m7.jpg"));
         f1.Combo2->setEditText(QStringLiteral("模様7"));
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));
         // Painted again over the whole surface, the new pattern replaces the old one.
         QCOMPARE(f2.Picture1->drawing().size(), before);
         f1.Combo2->setEditText(QStringLiteral("模様1 "));
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m1.jpg"));
         QVERIFY(s.dialogs.messages.empty());
     }
@@ -554,7 +736,7 @@ private slots:
         selectAll(f1, dir);
         f1.Combo2->setEditText(QStringLiteral("模様3"));
         f1.Text2->setText(QStringLiteral("30000"));
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY(s.dialogs.messages.empty());
         const QImage tile = s.app->form9().picture().image();
         const int bottom = f2.Picture1->height() - 1;

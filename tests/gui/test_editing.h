@@ -46,7 +46,7 @@ struct EditedSheet : Running {
             f1.m11[headingKind]->trigger();
         f1.Text1->setText(width);
         f1.Text2->setText(height);
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
     }
 
     // Double-clicks thumbnail n, as the user selects a photo.

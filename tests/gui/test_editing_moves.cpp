@@ -173,22 +173,24 @@ private slots:
         QCOMPARE(preview.height, previewHeight);
         QVERIFY(f1.Imagex[0]->stretch());
         QCOMPARE(f1.Imagex[0]->picture().image(), f2.Imagex[2]->picture().image());
-        QVERIFY(f1.autoRedraw());
+        // Persistent drawing comes back once the preview has been painted.
+        QTRY_VERIFY(f1.autoRedraw());
         // ... and photo 2 comes to the front with its heading above it.
         QVERIFY(stackIndex(f2.Imagex[2]) > stackIndex(f2.Imagex[1]));
         QVERIFY(stackIndex(f2.Imagex[2]) > stackIndex(f2.Labelx[1]));
         QVERIFY(stackIndex(f2.Labelx[2]) > stackIndex(f2.Imagex[2]));
     }
 
-    // The selection yields to the window system: a 表示消去 waiting in the queue runs inside it and
-    // takes the double-clicked photo off the sheet.
+    // A 表示消去 waiting in the queue runs after the selection and takes the double-clicked photo
+    // off the sheet; the selection's queued end finds the windows as they are.
     void removedWhileBeingSelected()
     {
         EditedSheet s;
         s.build(3);
         QMetaObject::invokeMethod(s.f1.Command6, &QPushButton::click, Qt::QueuedConnection);
         s.select(2);
-        QVERIFY(!s.f2.Imagex[2]);
+        QTRY_VERIFY(!s.f2.Imagex[2]);
+        QTRY_VERIFY(s.f1.autoRedraw());
         QVERIFY(!s.f2.Labelx[2]);
         QCOMPARE(s.f1.Label2->caption(), QString());
         QVERIFY(s.dialogs.messages.empty());

@@ -188,7 +188,7 @@ private slots:
         f1.m11[1]->trigger();
         for (int i = 0; i < 3; ++i)
             f1.File1->setSelected(i, true);
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
         QCOMPARE(int(f1.maxid), 3);
         for (int n = 1; n <= 3; ++n)
@@ -203,7 +203,7 @@ private slots:
             f1.m11[headingKind]->trigger();
             for (int i = 0; i < f1.File1->listCount(); ++i)
                 f1.File1->setSelected(i, i == row);
-            QTest::mouseClick(f1.Command7, Qt::LeftButton);
+            buildAndWait(f1);
             return f2.Labelx[f1.maxid]->caption();
         };
         QCOMPARE(buildOnly(1, 4), QStringLiteral("  %1Kb").arg(double(photo.size()) / 1000));

@@ -54,7 +54,7 @@ void buildSheetOf(Form1 &f1, const QString &dir)
     QVERIFY(f1.Dir1->setPath(dir));
     for (int i = 0; i < f1.File1->listCount(); ++i)
         f1.File1->setSelected(i, true);
-    QTest::mouseClick(f1.Command7, Qt::LeftButton);
+    buildAndWait(f1);
 }
 
 // TALMO started, and a sheet built of one noise photo of the given size (on the pattern named).

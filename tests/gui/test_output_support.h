@@ -44,7 +44,7 @@ inline void buildSheet(App &app, const QString &dir)
     QVERIFY(f1.Dir1->setPath(dir));
     for (int i = 0; i < f1.File1->listCount(); ++i)
         f1.File1->setSelected(i, true);
-    QTest::mouseClick(f1.Command7, Qt::LeftButton);
+    buildAndWait(f1);
 }
 
 // Answers the save-name window: types name (quality left alone unless given) and clicks OK.

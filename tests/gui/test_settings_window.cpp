@@ -163,7 +163,7 @@ private slots:
         f1.Text1->setText(QStringLiteral("２０００"));
         f1.Text2->setText(QStringLiteral("１５００"));
         f1.File1->setSelected(0, true);
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
         QCOMPARE(int(f1.maxid), 1);
         const Twips t = twipsOf(app->form2().Imagex[1]);

@@ -326,7 +326,7 @@ private slots:
         QVERIFY(program.rename("m7.jpg", "M7.JPG"));
         Form1 &f1 = app->form1();
         f1.Combo2->setEditText(QStringLiteral("模様7"));
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         QVERIFY(d.messages.empty());
         QCOMPARE(app->module1().moyofile.toText(), QStringLiteral("m7.jpg"));
         const QImage shown = app->form9().picture().image();

@@ -76,7 +76,7 @@ struct Viewer : Running {
         QVERIFY(f1().Dir1->setPath(dir));
         for (int i = 0; i < f1().File1->listCount(); ++i)
             f1().File1->setSelected(i, true);
-        QTest::mouseClick(f1().Command7, Qt::LeftButton);
+        buildAndWait(f1());
         QCOMPARE(int(f1().maxid), int(photos.size()));
         QVERIFY(dialogs.messages.empty());
     }

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -114,6 +116,13 @@ Running::Running()
 {
     box.putSettingsInStartDir();
     app = startApp(dialogs, box);
+}
+
+void buildAndWait(Form1 &f1)
+{
+    const QPointer<Form1> form(&f1);
+    QTest::mouseClick(f1.Command7, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form || !form->isBuilding(), 30000);
 }
 
 QString corpus(const QString &relative)

@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace talmo {
+class Form1;
+}
+
 namespace talmo::test {
 
 // Answers dialogs from queues and records every message shown.
@@ -80,6 +84,8 @@ struct Running {
 // Waits until the output command just started (a save, the screenshot hold) has run its steps to
 // the end: they go on in the event loop after the command's handler has returned.
 void waitForCommand(App &app);
+// Clicks 一覧表示決定 and waits until the build it started has ended (or its window is gone).
+void buildAndWait(Form1 &f1);
 
 // A folder of the picture corpus that no one here wrote.
 QString corpus(const QString &relative);

@@ -6,7 +6,9 @@
 #include "picture.h"
 #include "platform/filenames.h"
 #include "platform/picture/sheet_mark.h"
+#include "platform/replacing_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
