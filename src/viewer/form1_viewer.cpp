@@ -81,6 +81,26 @@ void Form1::Command8_Click()
         f3.lookAhead(*n, +1);
 }
 
+namespace {
+// The display-size menu's last steps: the number label placed, the box recorded from the
+// control, the caption, the picture shown.
+void finishDisplayMode(Form1 &f1, int index)
+{
+    Form3 &f3 = f1.app().form3();
+    f3.placeNumberLabel();
+    if (index == viewer::kNaturalSizeMode)
+        f3.refresh();
+    const Twips t = twipsOf(f3.Image1);
+    if (const auto box = viewer::recordBox(t.width, t.height)) {
+        f1.pwidth3 = box->width;
+        f1.pheight3 = box->height;
+        f1.oritu = box->proportion;
+    }
+    f3.Label3->setCaption(viewer::shownCaption(f1.Label2->caption()));
+    f3.Image1->show();
+}
+} // namespace
+
 void Form1::shows11_Click(int index)
 {
     shows11.checkOnly(index);
@@ -93,28 +113,24 @@ void Form1::shows11_Click(int index)
         f3.putModeBox(0);
     } else if (index == viewer::kNaturalSizeMode) {
         f3.showMaximised();
-        f3.Image1->setStretch(false); // the control takes the natural size of the picture it holds
-        QPointer<Form3> keep(&f3);
-        if (!app().doEvents(2) || !keep)
-            return;
-        const Twips t = twipsOf(f3.Image1);
-        moveTwips(f3.Image1, viewer::centredOffset(screenWidthTwips(), t.width),
-                  viewer::centredOffset(screenHeightTwips(), t.height));
+        // The control takes the natural size of the whole picture it holds: one shown from a
+        // smaller decode goes on once its whole picture is there.
+        f3.whenWhole([this] {
+            if (showsindex != viewer::kNaturalSizeMode)
+                return;
+            Form3 &view = app().form3();
+            view.Image1->setStretch(false);
+            const Twips t = twipsOf(view.Image1);
+            moveTwips(view.Image1, viewer::centredOffset(screenWidthTwips(), t.width),
+                      viewer::centredOffset(screenHeightTwips(), t.height));
+            finishDisplayMode(*this, viewer::kNaturalSizeMode);
+        });
+        return;
     } else {
         f3.showMaximised();
         f3.putModeBox(index);
     }
-    f3.placeNumberLabel();
-    if (index == viewer::kNaturalSizeMode)
-        f3.refresh();
-    const Twips t = twipsOf(f3.Image1);
-    if (const auto box = viewer::recordBox(t.width, t.height)) {
-        pwidth3 = box->width;
-        pheight3 = box->height;
-        oritu = box->proportion;
-    }
-    f3.Label3->setCaption(viewer::shownCaption(Label2->caption()));
-    f3.Image1->show();
+    finishDisplayMode(*this, index);
 }
 
 void Form1::m731_Click(int index)

@@ -9,8 +9,11 @@
 #include "viewer/view_image.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QTimer;
 
 namespace talmo {
 
@@ -68,6 +71,12 @@ public:
     // pictures do nothing then.
     bool isLoading() const { return loading_; }
     PictureLookahead &lookahead() { return *lookahead_; }
+    // A picture shown smaller than it is was decoded at the size shown; its whole picture
+    // follows in the background. then() runs once the control holds the whole picture (at once
+    // when it does), or once it is known that it cannot be had; one given later replaces it.
+    void whenWhole(std::function<void()> then);
+    // Whether the control holds a scaled decode whose whole picture is still to come.
+    bool awaitsWhole() const { return !reducedPath_.isEmpty(); }
 
     // Window states: maximised over the whole screen, or mode 0's normal state with the top 300
     // twips above the screen. A bare window system does not carry out the states, so the
@@ -92,8 +101,10 @@ protected:
 
 private:
     struct Fetched {
+        QString path;
         Picture picture;
         QImage screenCopy;
+        bool reduced = false; // the picture is the scaled decode, the whole one still to come
     };
     Shown fetch(int k, const QSize &showSize, Fetched *out, QString *error);
     // filelist(k), or nothing when k is no picture number of the sheet.
@@ -103,6 +114,8 @@ private:
     // The pixel size picture k will be shown at in the present mode (empty: natural size).
     QSize showSizeFor(int k);
     void putPicture(const Fetched &pic, int mode);
+    // The whole picture of path decoded in the background: it takes the scaled decode's place.
+    void takeWholePicture(const QString &path);
     // Carries out the steps waiting, one after the other.
     void runSteps();
     // The next picture after n in direction d that can be shown, decoded: Yes with *k and *out,
@@ -128,6 +141,13 @@ private:
     OutlineOverlay *outlines_;
     std::unique_ptr<PictureLookahead> lookahead_;
     bool loading_ = false;
+    // The file of the scaled decode on show and that picture's key, while its whole is to come.
+    QString reducedPath_;
+    qint64 reducedKey_ = 0;
+    std::function<void()> afterWhole_;
+    // The whole picture is asked for once a scaled decode has been on show this long: stepping
+    // quickly through photos does not decode each one twice.
+    QTimer *wholeDelay_;
     // Steps asked for (+1, -1) and not yet carried out, in the order of the presses.
     std::deque<int> steps_;
     bool stepping_ = false;

@@ -12,6 +12,8 @@
 #include "viewer/view_image.h"
 
 #include <QPointer>
+#include <QTimer>
+#include <utility>
 
 namespace talmo {
 
@@ -112,8 +114,10 @@ Form3::Shown Form3::fetch(int k, const QSize &showSize, Fetched *out, QString *e
             *error = r.error;
         return Shown::No;
     }
+    out->path = path;
     out->picture = std::move(r.picture);
     out->screenCopy = std::move(r.screenCopy);
+    out->reduced = r.reduced;
     return Shown::Yes;
 }
 
@@ -139,6 +143,49 @@ void Form3::putPicture(const Fetched &pic, int mode)
                   viewer::centredOffset(screenHeightTwips(), t.height));
     }
     lookahead_->dispose(std::move(previous));
+    // A scaled decode on show: its whole picture follows.
+    reducedPath_ = pic.reduced ? pic.path : QString();
+    reducedKey_ = pic.reduced ? pic.picture.image().cacheKey() : 0;
+    lookahead_->decodeFull(QString());
+    if (pic.reduced)
+        wholeDelay_->start();
+    else
+        wholeDelay_->stop();
+}
+
+void Form3::takeWholePicture(const QString &path)
+{
+    if (path.isEmpty() || path != reducedPath_)
+        return;
+    Picture whole = lookahead_->takeFull(path);
+    reducedPath_.clear();
+    // Only in place of the decode it was asked for: the clipboard may have put another picture.
+    if (!whole.isNull() && Image1->picture().image().cacheKey() == reducedKey_) {
+        Picture scaled = Image1->picture();
+        Image1->setWholePicture(whole);
+        lookahead_->dispose(std::move(scaled));
+    } else {
+        lookahead_->dispose(std::move(whole));
+    }
+    if (afterWhole_)
+        std::exchange(afterWhole_, nullptr)();
+}
+
+void Form3::whenWhole(std::function<void()> then)
+{
+    if (reducedPath_.isEmpty() || Image1->picture().image().cacheKey() != reducedKey_) {
+        reducedPath_.clear();
+        afterWhole_ = nullptr;
+        if (then)
+            then();
+        return;
+    }
+    afterWhole_ = std::move(then);
+    if (afterWhole_) {
+        // Wanted now.
+        wholeDelay_->stop();
+        lookahead_->decodeFull(reducedPath_);
+    }
 }
 
 void Form3::lookAhead(int from, int d)

@@ -70,6 +70,72 @@ private slots:
         QCOMPARE(v.f1().oritu, 0.75f);
     }
 
+    void aLargePhotoIsDecodedAtTheSizeShown()
+    {
+        // A real photo of 2560 x 1600 in mode 1 on a 1024 x 768 screen, shown at 1024 x 640: it is
+        // decoded at that size (libjpeg scales by half in the DCT, then smoothing to the size),
+        // and its whole picture follows in the background, held back here until the test lets it.
+        const QString photo = corpus(QStringLiteral("jpeg/good/mate-LadyBird.jpg"));
+        Viewer v;
+        v.buildFrom({{"a1.jpg", photo}, {"a2.jpg", photo}});
+        v.f1().shows11[1]->trigger();
+        QSemaphore gate;
+        v.f3().lookahead().setBeforeWholeDecode([&gate](const QString &) {
+            gate.acquire();
+            gate.release();
+        });
+        v.open(1);
+        QCOMPARE(v.image(), (Twips{0, 0, 15360, 9600}));
+        QCOMPARE(v.f3().Image1->picture().image().size(), QSize(1024, 640));
+        QVERIFY(v.f3().awaitsWhole());
+
+        // What shows inside the control's frame is what a smooth scaling of the whole decode
+        // shows, within a small tolerance: on average within 1 of 255 a channel, and no channel of
+        // any pixel further than 40 (at the ladybird's sharpest edges; 0.33 and 30 measured).
+        const QImage shown = v.f3().Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage smooth = QImage(photo)
+                                  .scaled(QSize(1024, 640), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), smooth.size());
+        double total = 0;
+        int worst = 0;
+        for (int y = 1; y < shown.height() - 1; ++y)
+            for (int x = 1; x < shown.width() - 1; ++x) {
+                const QRgb a = shown.pixel(x, y), b = smooth.pixel(x, y);
+                for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                    total += std::abs(d);
+                    worst = std::max(worst, std::abs(d));
+                }
+            }
+        const double mean = total / (3.0 * (shown.width() - 2) * (shown.height() - 2));
+        qInfo("scaled decode against smooth scaling: mean %.2f, worst %d", mean, worst);
+        QVERIFY(mean <= 1.0);
+        QVERIFY(worst <= 40);
+
+        // 実画像サイズ needs the whole picture: the control stays hidden until it is there, then
+        // takes its natural size, centred.
+        v.f1().shows11[2]->trigger();
+        QVERIFY(!v.f3().Image1->isVisible());
+        gate.release();
+        QTRY_VERIFY(v.f3().Image1->isVisible());
+        QCOMPARE(v.image(), (Twips{-11520, -6240, 38400, 24000}));
+        QCOMPARE(v.f3().Image1->picture().image().size(), QSize(2560, 1600));
+        QVERIFY(!v.f3().awaitsWhole());
+
+        // A file gone before its whole picture was read: the scaled decode stays on show.
+        v.f1().shows11[1]->trigger();
+        gate.acquire();
+        v.clickImage(Qt::LeftButton, {100, 100});
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
+        QVERIFY(v.f3().awaitsWhole());
+        QVERIFY(QFile::remove(v.dir + "/a2.jpg"));
+        gate.release();
+        QTRY_VERIFY(!v.f3().awaitsWhole());
+        QCOMPARE(v.f3().Image1->picture().image().size(), QSize(1024, 640));
+        QVERIFY(v.f3().Image1->isVisible());
+        v.f3().lookahead().setBeforeWholeDecode(nullptr);
+    }
+
     void steppingToBothEnds()
     {
         Viewer v;

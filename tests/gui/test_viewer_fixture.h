@@ -73,11 +73,27 @@ struct Viewer : Running {
             shade += 30;
             QVERIFY(img.save(QDir(dir).filePath(name)));
         }
+        buildFolder(int(photos.size()));
+    }
+
+    // Files copied from elsewhere (name -> source), put on the sheet in name order.
+    void buildFrom(const std::vector<std::pair<QString, QString>> &files)
+    {
+        dir = box.path(QStringLiteral("photos"));
+        QDir().mkpath(dir);
+        for (const auto &[name, source] : files)
+            QVERIFY(QFile::copy(source, QDir(dir).filePath(name)));
+        buildFolder(int(files.size()));
+    }
+
+    // Every file of the folder dir put on the sheet.
+    void buildFolder(int count)
+    {
         QVERIFY(f1().Dir1->setPath(dir));
         for (int i = 0; i < f1().File1->listCount(); ++i)
             f1().File1->setSelected(i, true);
         QTest::mouseClick(f1().Command7, Qt::LeftButton);
-        QCOMPARE(int(f1().maxid), int(photos.size()));
+        QCOMPARE(int(f1().maxid), count);
         QVERIFY(dialogs.messages.empty());
     }
 
