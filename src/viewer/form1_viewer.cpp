@@ -12,7 +12,6 @@
 #include "viewer/view_image.h"
 
 #include <QComboBox>
-#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -73,12 +72,7 @@ void Form1::Command8_Click()
         tell(app(), QStringLiteral("画像番号「%1」の画像はありません。").arg(indexn2.toText()));
         return;
     }
-    QString error;
-    const Form3::Shown shown = f3.open(*n, &error);
-    if (shown == Form3::Shown::No)
-        tell(app(), error);
-    else if (shown == Form3::Shown::Yes)
-        f3.lookAhead(*n, +1);
+    f3.open(*n, [this](const QString &error) { tell(app(), error); });
 }
 
 namespace {
@@ -143,28 +137,6 @@ void Form1::m731_Click(int index)
         l->setVisible(index == 1);
 }
 
-namespace {
-// Shows picture k of the slideshow, or the first after it in steps of d that can be shown; false
-// when the range ran out (the end message given) or the program ended meanwhile.
-bool showFirstSlide(Form1 &f1, int &k, int d, const std::function<Form3::Shown(int)> &show)
-{
-    for (;;) {
-        if (k < 1 || k > f1.maxid) {
-            f1.Timer1->stop();
-            tell(f1.app(), kSlideEnd);
-            return false;
-        }
-        const Form3::Shown s = show(k);
-        if (s == Form3::Shown::Ended)
-            return false;
-        if (s == Form3::Shown::Yes)
-            return true;
-        // Passed over; without a direction there is nothing further to go to.
-        k = d ? k + d : 0;
-    }
-}
-} // namespace
-
 // The slideshow menu's items: 開始（昇順）, 開始（降順）, 終了.
 constexpr int kSlideStop = 2;
 
@@ -199,22 +171,25 @@ void Form1::m31_Click(int index)
     const std::int16_t d = index == 0 ? 1 : -1;
     const auto n = parseInt16(indexn2.toText());
     // The selected picture at once; one that cannot be shown is passed over as a tick would.
-    int k = n.value_or(0);
-    const bool shown = showFirstSlide(*this, k, d, [&](int at) {
-        const QString caption =
-            at == n ? viewer::shownCaption(Label2->caption()) : viewer::shownCaption(QString::number(at));
-        return f3.showSlideStart(at, caption);
+    const auto caption = [this, n](int at) {
+        return at == n ? viewer::shownCaption(Label2->caption()) : viewer::shownCaption(QString::number(at));
+    };
+    f3.slide(n.value_or(0), d, caption, [this, d, interval](bool shown, int k) {
+        if (!shown) {
+            Timer1->stop();
+            tell(app(), kSlideEnd);
+            return;
+        }
+        scount = cint(k + d);
+        stp = d;
+        Timer1->setInterval(*interval);
+        Timer1->start();
+        Form3 &view = app().form3();
+        view.show();
+        view.raise();
+        view.activateWindow();
+        view.lookAhead(k, d);
     });
-    if (!shown)
-        return;
-    scount = cint(k + d);
-    stp = d;
-    Timer1->setInterval(*interval);
-    Timer1->start();
-    f3.show();
-    f3.raise();
-    f3.activateWindow();
-    f3.lookAhead(k, d);
 }
 
 void Form1::Command11_Click()
@@ -235,21 +210,23 @@ void Form1::Timer1_Timer()
     if (f3.isLoading())
         return; // the picture before is still being decoded: the next tick goes on
     const bool wasRunning = Timer1->isActive();
-    int k = scount;
-    const bool found = showFirstSlide(*this, k, stp, [&](int at) { return f3.showSlide(at); });
-    scount = cint(k);
-    if (!found)
-        return;
-    const int shown = scount;
-    scount = cint(scount + stp);
-    if (wasRunning && !Timer1->isActive())
-        return; // stopped while the picture was being decoded
-    if (scount >= 1 && scount <= maxid) {
-        f3.lookAhead(shown, stp);
-        return;
-    }
-    Timer1->stop();
-    tell(app(), kSlideEnd);
+    f3.slide(scount, stp, nullptr, [this, wasRunning](bool shown, int k) {
+        if (!shown) {
+            scount = cint(k);
+            Timer1->stop();
+            tell(app(), kSlideEnd);
+            return;
+        }
+        scount = cint(k + stp);
+        if (wasRunning && !Timer1->isActive())
+            return; // stopped while the picture was being decoded
+        if (scount >= 1 && scount <= maxid) {
+            app().form3().lookAhead(k, stp);
+            return;
+        }
+        Timer1->stop();
+        tell(app(), kSlideEnd);
+    });
 }
 
 } // namespace talmo

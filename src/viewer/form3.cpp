@@ -50,6 +50,7 @@ Form3::Form3(App &app) : AppForm(app, 3, QStringLiteral("Form3")), lookahead_(st
     // Above every control: outlines are drawn over the picture.
     outlines_ = new OutlineOverlay(c);
     connectMouse();
+    connect(lookahead_.get(), &PictureLookahead::decoded, this, &Form3::deliver);
     connect(lookahead_.get(), &PictureLookahead::fullDecoded, this, &Form3::takeWholePicture);
     wholeDelay_ = new QTimer(this);
     wholeDelay_->setSingleShot(true);

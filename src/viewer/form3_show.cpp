@@ -1,6 +1,8 @@
 // Showing a picture in the single view: stepping, the operation window's "１枚拡大" and the
-// slideshow. Every picture is decoded before the window changes (on a worker, windows answering),
-// so a picture that cannot be shown leaves the one on show as it was.
+// slideshow. Every picture is decoded before the window changes, as a job on a worker that
+// reports by signal: the command goes on in a continuation once its picture is there, so a
+// picture that cannot be shown leaves the one on show as it was, and the windows answer
+// meanwhile.
 #include "viewer/form3.h"
 
 #include "platform/dialogs.h"
@@ -11,7 +13,6 @@
 #include "viewer/picture_lookahead.h"
 #include "viewer/view_image.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <utility>
 
@@ -19,26 +20,6 @@ namespace talmo {
 
 using viewer::kFreeSizeMode;
 using viewer::kNaturalSizeMode;
-
-// Marks the window busy showing a picture for as long as it lives. Steps asked for meanwhile,
-// while another command decoded its picture, are carried out once it is on show.
-class Form3::Loading {
-public:
-    explicit Loading(Form3 &f) : form_(&f) { f.loading_ = true; }
-    ~Loading()
-    {
-        if (!form_) // gone when the program ended meanwhile
-            return;
-        form_->loading_ = false;
-        if (!form_->stepping_ && !form_->steps_.empty())
-            QMetaObject::invokeMethod(form_, &Form3::runSteps, Qt::QueuedConnection);
-    }
-    Loading(const Loading &) = delete;
-    Loading &operator=(const Loading &) = delete;
-
-private:
-    QPointer<Form3> form_;
-};
 
 namespace {
 double valueOf(const DynValue &v)
@@ -98,27 +79,37 @@ QSize Form3::showSizeFor(int k)
     return fit ? pixelSize(*fit) : QSize();
 }
 
-Form3::Shown Form3::fetch(int k, const QSize &showSize, Fetched *out, QString *error)
+void Form3::fetchThen(int k, const QSize &showSize, Then then)
 {
     const QString path = pathOf(k);
-    if (path.isEmpty())
-        return Shown::No;
-    lookahead_->request(path, showSize);
-    QPointer<Form3> self(this);
-    PictureLookahead *lookahead = lookahead_.get();
-    if (!app().waitUntil([&] { return !self || lookahead->isReady(path); }) || !self)
-        return Shown::Ended;
-    PictureLookahead::Result r = lookahead_->take(path);
-    if (r.picture.isNull()) {
-        if (error)
-            *error = r.error;
-        return Shown::No;
+    if (path.isEmpty()) {
+        Fetched none;
+        then(false, none, QString());
+        return;
     }
-    out->path = path;
-    out->picture = std::move(r.picture);
-    out->screenCopy = std::move(r.screenCopy);
-    out->reduced = r.reduced;
-    return Shown::Yes;
+    // A picture asked for later takes the place of one still on its way.
+    wanted_ = Wanted{path, std::move(then)};
+    lookahead_->request(path, showSize);
+    if (lookahead_->isReady(path))
+        deliver(path); // decoded ahead: shown at once
+}
+
+void Form3::deliver(const QString &path)
+{
+    if (!wanted_ || wanted_->path != path || !lookahead_->isReady(path) || app().hasEnded())
+        return;
+    const Then then = std::move(wanted_->then);
+    wanted_.reset();
+    PictureLookahead::Result r = lookahead_->take(path);
+    Fetched pic;
+    pic.path = path;
+    pic.picture = std::move(r.picture);
+    pic.screenCopy = std::move(r.screenCopy);
+    pic.reduced = r.reduced;
+    then(!pic.picture.isNull(), pic, r.error);
+    // Steps asked for while the picture was decoded take their turn.
+    if (!wanted_ && !stepping_ && !steps_.empty())
+        runSteps();
 }
 
 void Form3::putPicture(const Fetched &pic, int mode)
@@ -213,84 +204,74 @@ void Form3::stepview(int d)
 {
     steps_.push_back(d);
     // A press while a picture is being decoded waits for it: it is carried out in its turn.
-    if (!stepping_ && !loading_)
+    if (!stepping_ && !wanted_)
         runSteps();
 }
 
 void Form3::runSteps()
 {
-    if (stepping_ || loading_)
-        return;
-    QPointer<Form3> self(this);
-    stepping_ = true;
-    // A picture reached by a step and passed through without being shown, further steps waiting.
-    std::optional<int> passed;
-    int shown = 0, shownBy = 0;
-    while (!steps_.empty()) {
+    while (!wanted_ && !stepping_ && !steps_.empty()) {
         const int d = steps_.front();
         steps_.pop_front();
-        std::optional<int> n = passed;
+        std::optional<int> n = passed_;
         if (!n)
             if (const auto onShow = viewer::numberFromCaption(Label3->caption()))
                 n = *onShow;
         if (!n)
             continue; // the number label holds no number: nothing to step from
-        int k = 0;
-        Fetched pic;
-        const Shown found = findStep(*n, d, &k, &pic);
-        if (found == Shown::Ended)
-            return;
-        if (found == Shown::Yes && !steps_.empty()) {
-            lookahead_->dispose(std::move(pic.picture));
-            passed = k;
-            continue;
-        }
-        if (found == Shown::Yes) {
-            putStepped(k, pic);
-            passed.reset();
-            shown = k;
-            shownBy = d;
-            continue;
-        }
-        // Past the end: the picture the steps reached goes on show, then the message.
-        if (passed) {
-            Fetched reached;
-            const Shown again = fetchShowable(*passed, &reached);
-            if (again == Shown::Ended)
+        const int maxid = app().form1().maxid;
+        if ((d > 0 && *n + 1 > maxid) || (d < 0 && *n <= 1))
+            stepPastEnd(d);
+        else
+            tryStep(d, *n + d);
+    }
+}
+
+void Form3::tryStep(int d, int k)
+{
+    for (; k >= 1 && k <= app().form1().maxid; k += d) {
+        if (!isShowable(k))
+            continue; // removed from the sheet
+        fetchThen(k, showSizeFor(k), [this, d, k](bool got, Fetched &pic, const QString &) {
+            if (!got) {
+                tryStep(d, k + d);
                 return;
-            if (again == Shown::Yes)
-                putStepped(*passed, reached);
-            passed.reset();
-            shown = 0;
-        }
+            }
+            if (!steps_.empty()) {
+                // Passed through on the way: further steps go on from it.
+                lookahead_->dispose(std::move(pic.picture));
+                passed_ = k;
+                return;
+            }
+            putStepped(k, pic);
+            passed_.reset();
+            lookAhead(k, d);
+        });
+        return;
+    }
+    stepPastEnd(d);
+}
+
+void Form3::stepPastEnd(int d)
+{
+    if (!passed_) {
+        stepping_ = true;
         endOfRange(d);
-        if (!self || app().hasEnded())
-            return;
+        stepping_ = false;
+        return;
     }
-    stepping_ = false;
-    if (shown)
-        lookAhead(shown, shownBy);
-}
-
-Form3::Shown Form3::findStep(int n, int d, int *k, Fetched *out)
-{
-    const int maxid = app().form1().maxid;
-    if ((d > 0 && n + 1 > maxid) || (d < 0 && n <= 1))
-        return Shown::No;
-    for (*k = n + d; *k >= 1 && *k <= app().form1().maxid; *k += d) {
-        const Shown s = fetchShowable(*k, out);
-        if (s != Shown::No)
-            return s;
+    // The picture the steps reached goes on show, then the message.
+    const int reached = *passed_;
+    passed_.reset();
+    if (!isShowable(reached)) {
+        stepPastEnd(d);
+        return;
     }
-    return Shown::No;
-}
-
-Form3::Shown Form3::fetchShowable(int k, Fetched *out)
-{
-    if (!isShowable(k))
-        return Shown::No; // removed from the sheet
-    const Loading loading(*this);
-    return fetch(k, showSizeFor(k), out, nullptr);
+    fetchThen(reached, showSizeFor(reached), [this, d, reached](bool got, Fetched &pic, const QString &) {
+        if (got)
+            putStepped(reached, pic);
+        stepPastEnd(d);
+    });
 }
 
 void Form3::putStepped(int k, const Fetched &pic)
@@ -308,7 +289,7 @@ void Form3::putStepped(int k, const Fetched &pic)
     Image1->show();
 }
 
-Form3::Shown Form3::open(int n, QString *error)
+void Form3::open(int n, std::function<void(const QString &error)> failed)
 {
     Form1 &f1 = app().form1();
     const QString path = pathOf(n);
@@ -321,20 +302,24 @@ Form3::Shown Form3::open(int n, QString *error)
             f1.showsindex == 0 ? viewer::recordBox(box0->width, box0->height) : viewer::recordBox(t.width, t.height);
         const auto fit = fittedSize(n, box.value_or(viewer::FitBox{f1.pwidth3, f1.pheight3, f1.oritu}));
         if (!fit) {
-            *error = QStringLiteral("画像ファイル「%1」は一覧から消去されています。").arg(path);
-            return Shown::No;
+            failed(QStringLiteral("画像ファイル「%1」は一覧から消去されています。").arg(path));
+            return;
         }
         showSize = pixelSize(*fit);
     }
-    const Loading loading(*this);
-    Fetched pic;
-    QString why;
-    const Shown got = fetch(n, showSize, &pic, &why);
-    if (got == Shown::No)
-        *error = QStringLiteral("画像ファイル「%1」を表示できません。%2").arg(path, why);
-    if (got != Shown::Yes)
-        return got;
+    fetchThen(n, showSize, [this, n, path, failed](bool got, Fetched &pic, const QString &why) {
+        if (!got) {
+            failed(QStringLiteral("画像ファイル「%1」を表示できません。%2").arg(path, why));
+            return;
+        }
+        putOpened(n, pic);
+        lookAhead(n, +1);
+    });
+}
 
+void Form3::putOpened(int n, const Fetched &pic)
+{
+    Form1 &f1 = app().form1();
     const int mode = f1.showsindex;
     setCaption(QStringLiteral("１画像拡大表示"));
     Image1->hide();
@@ -363,26 +348,38 @@ Form3::Shown Form3::open(int n, QString *error)
     raise();
     activateWindow();
     Image1->show();
-    return Shown::Yes;
 }
 
-Form3::Shown Form3::showSlideStart(int n, const QString &caption)
+void Form3::slide(int k, int d, const std::function<QString(int)> &startCaption,
+                  const std::function<void(bool shown, int k)> &done)
 {
-    QPointer<Form3> self(this);
-    Fetched pic;
-    const Shown got = fetchShowable(n, &pic);
-    if (got != Shown::Yes)
-        return got;
+    for (; k >= 1 && k <= app().form1().maxid; k += d) {
+        if (!isShowable(k))
+            continue; // removed from the sheet
+        fetchThen(k, showSizeFor(k), [this, k, d, startCaption, done](bool got, Fetched &pic, const QString &) {
+            if (!got) {
+                slide(k + d, d, startCaption, done); // passed over
+                return;
+            }
+            if (startCaption)
+                putSlideStart(k, startCaption(k), pic);
+            else
+                putSlide(k, pic);
+            done(true, k);
+        });
+        return;
+    }
+    done(false, k);
+}
+
+void Form3::putSlideStart(int n, const QString &caption, const Fetched &pic)
+{
     Form1 &f1 = app().form1();
-    int mode = f1.showsindex;
+    const int mode = f1.showsindex;
     Image1->hide();
     Label3->setCaption(caption);
-    if (mode == kFreeSizeMode) {
+    if (mode == kFreeSizeMode)
         f1.freebox();
-        if (!app().doEvents(2) || !self)
-            return Shown::Ended;
-        mode = f1.showsindex;
-    }
     // The window and the picture control as the display mode has them, then the picture.
     if (mode == 0) {
         showNormalMode0();
@@ -400,25 +397,16 @@ Form3::Shown Form3::showSlideStart(int n, const QString &caption)
         f1.fitpicture(n);
     Label3->setCaption(caption);
     Image1->show();
-    return Shown::Yes;
 }
 
-Form3::Shown Form3::showSlide(int k)
+void Form3::putSlide(int k, const Fetched &pic)
 {
-    QPointer<Form3> self(this);
-    Fetched pic;
-    const Shown got = fetchShowable(k, &pic);
-    if (got != Shown::Yes)
-        return got;
     Form1 &f1 = app().form1();
     Image1->hide();
     show();
     setCaption(QStringLiteral("スライドショー表示"));
-    if (f1.showsindex == kFreeSizeMode) {
+    if (f1.showsindex == kFreeSizeMode)
         f1.freebox();
-        if (!app().doEvents(2) || !self)
-            return Shown::Ended;
-    }
     const int mode = f1.showsindex;
     putPicture(pic, mode);
     if (mode != kNaturalSizeMode)
@@ -427,7 +415,6 @@ Form3::Shown Form3::showSlide(int k)
     placeNumberLabel();
     Label3->setCaption(viewer::shownCaption(QString::number(k)));
     Image1->show();
-    return Shown::Yes;
 }
 
 } // namespace talmo

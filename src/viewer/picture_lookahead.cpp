@@ -1,7 +1,5 @@
 #include "viewer/picture_lookahead.h"
 
-#include "platform/events.h"
-
 #include <QFileInfo>
 
 namespace talmo {
@@ -200,10 +198,14 @@ void PictureLookahead::run()
         lock.lock();
         running_.reset();
         // A result nobody wants any more (the direction changed meanwhile) is dropped at once.
-        if (done.path == wanted_)
+        const bool wanted = done.path == wanted_;
+        const QString path = done.path;
+        if (wanted)
             kept_ = std::move(done);
         lock.unlock();
-        wakeWindowThread();
+        if (wanted)
+            emit decoded(path);
+        done = Kept();
         lock.lock();
     }
 }

@@ -53,7 +53,7 @@ public:
     // The picture of path is wanted now: starts decoding it unless it is kept or on its way
     // (a kept one whose file changed since is decoded again).
     void request(const QString &path, const QSize &screenSize);
-    // Whether the result for path is there. The worker wakes the window thread when one is.
+    // Whether the result for path is there. The worker says so by decoded(path).
     bool isReady(const QString &path) const;
     // Hands the result for path over (call once isReady); nothing is kept of it here.
     Result take(const QString &path);
@@ -75,6 +75,8 @@ public:
     Picture takeFull(const QString &path);
 
 signals:
+    // From the worker: the picture of path is there to take (queued to the window thread).
+    void decoded(const QString &path);
     // From the second thread: the whole picture of path was decoded, or failed to be (queued to
     // the window thread).
     void fullDecoded(const QString &path);

@@ -2,6 +2,8 @@
 // passing over removed or unreadable pictures, moving, resizing and cutting with the mouse.
 #include "test_viewer_fixture.h"
 
+#include <QPointer>
+
 using namespace talmo;
 using namespace talmo::test;
 
@@ -205,6 +207,7 @@ private slots:
         v.dialogs.messages.clear();
         v.select(4);
         QTest::mouseClick(v.f1().Command8, Qt::LeftButton);
+        v.settle();
         QCOMPARE(v.dialogs.messages.size(), std::size_t(1));
         QVERIFY(v.dialogs.lastText().contains(v.dir + "/a4.jpg"));
         QCOMPARE(v.dialogs.messages.back().title, QStringLiteral("メッセージ"));
@@ -214,7 +217,8 @@ private slots:
     void pressesDuringASlowDecodeAreEachCarriedOut()
     {
         // Each picture is decoded only when it is wanted, and the decode waits until the test lets
-        // it go on: the presses after the first come while the first step's picture is decoded.
+        // it go on: the presses after the first come while the first step's picture is decoded,
+        // the window answering meanwhile.
         Viewer v;
         v.build({{"a1.jpg", {640, 480}},
                  {"a2.jpg", {640, 480}},
@@ -242,13 +246,12 @@ private slots:
             Quick seen;
             QSignalSpy captions(v.f3().Label3, &Label::captionChanged);
             v.dialogs.whileShown = [&] { seen.captionAtMessage << v.f3().Label3->caption(); };
-            QTimer::singleShot(0, [&] {
-                seen.duringDecode = v.f3().isLoading();
-                for (std::size_t i = 1; i < buttons.size(); ++i)
-                    v.pressWindow(buttons[i], {20, 700});
-                gate.release();
-            });
-            v.pressWindow(buttons[0], {20, 700});
+            v.pressWindowNow(buttons[0], {20, 700});
+            seen.duringDecode = v.f3().isLoading();
+            for (std::size_t i = 1; i < buttons.size(); ++i)
+                v.pressWindowNow(buttons[i], {20, 700});
+            gate.release();
+            v.settle();
             gate.acquire();
             for (const QList<QVariant> &c : captions)
                 seen.shown << c[0].toString();
@@ -280,17 +283,71 @@ private slots:
         // A press while a slideshow tick decodes its picture steps on from that picture after it.
         v.select(1);
         gate.release();
-        v.f1().m31[0]->trigger();
+        v.startSlides(0);
         gate.acquire();
-        QTimer::singleShot(0, [&] {
-            v.pressWindow(Qt::LeftButton, {20, 700});
-            gate.release();
-        });
+        QSignalSpy captions(v.f3().Label3, &Label::captionChanged);
         v.f1().Timer1_Timer();
-        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 2"));
+        QVERIFY(v.f3().isLoading());
+        v.pressWindowNow(Qt::LeftButton, {20, 700});
+        QVERIFY(captions.isEmpty());
+        gate.release();
         QTRY_COMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.4"));
+        QCOMPARE(captions.first()[0].toString(), QStringLiteral("  N0. 2"));
         QTest::mouseClick(v.f1().Command11, Qt::LeftButton);
         decoder.setBeforeDecode(nullptr);
+    }
+
+    void endingWhileADecodeOrASlideshowRuns_data()
+    {
+        QTest::addColumn<bool>("slideshow");
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("opening a picture, 閉じる") << false << false;
+        QTest::newRow("a slideshow tick, the operation window closed") << true << true;
+    }
+    void endingWhileADecodeOrASlideshowRuns()
+    {
+        // The program ends while a picture is still being decoded (its windows unloaded, or at
+        // once without them): when the decode reports, nothing is shown or said, and the windows
+        // go with their decoder (the sanitizers watch the threads and the memory).
+        QFETCH(bool, slideshow);
+        QFETCH(bool, closeWindow);
+        QSemaphore gate;
+        Viewer v;
+        v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}}});
+        v.app->setOnEnd([] {});
+        PictureLookahead &decoder = v.f3().lookahead();
+        decoder.setLookaheadEnabled(false);
+        if (slideshow) {
+            v.select(1);
+            v.startSlides(0);
+        }
+        decoder.setBeforeDecode([&gate](const QString &) {
+            gate.acquire();
+            gate.release();
+        });
+        if (slideshow) {
+            v.f1().Timer1_Timer();
+        } else {
+            v.select(2);
+            QTest::mouseClick(v.f1().Command8, Qt::LeftButton);
+        }
+        QVERIFY(v.f3().isLoading());
+        QPointer<Form3> view(&v.f3());
+        QSignalSpy captions(v.f3().Label3, &Label::captionChanged);
+        QSignalSpy decoded(&decoder, &PictureLookahead::decoded);
+        if (closeWindow)
+            v.f1().close();
+        else
+            v.app->end();
+        QVERIFY(v.app->hasEnded());
+        gate.release();
+        QVERIFY(decoded.wait());
+        QCoreApplication::processEvents(); // the report reaches the window, if it is still there
+        QVERIFY(captions.isEmpty());
+        QVERIFY(v.dialogs.messages.empty());
+        QVERIFY(!view || !view->isVisible());
+        if (closeWindow)
+            QTRY_VERIFY(view.isNull());
     }
 
     void nothingSelected()
