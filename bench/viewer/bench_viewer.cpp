@@ -107,6 +107,7 @@ int main(int argc, char *argv[])
     f1.Label2->setCaption(QStringLiteral("1"));
     const double beforeViewing = residentMegabytes();
     f1.Command8->click();
+    app.waitUntil([&] { return !f3.isLoading(); });
     f3.repaint();
 
     std::vector<double> steps, stepCpu, dwells;
@@ -121,6 +122,8 @@ int main(int argc, char *argv[])
         step.start();
         const double cpuBefore = cpuMs();
         f3.Form_MouseDown(1, 0, 0, 0); // a left press on the window
+        // The step goes on when the decoder reports its picture (at once when decoded ahead).
+        app.waitUntil([&] { return !f3.isLoading(); });
         f3.repaint();
         steps.push_back(ms(step));
         stepCpu.push_back(cpuMs() - cpuBefore);
