@@ -33,7 +33,7 @@ const QString kSlideEnd = QStringLiteral("スライドショーの終了です�
 bool Form1::fitpicture(int n)
 {
     Form3 &f3 = app().form3();
-    const auto fit = f3.fittedSize(n, {pwidth3, pheight3, oritu});
+    const auto fit = f3.fittedSize(n, {viewerState.pwidth3, viewerState.pheight3, viewerState.oritu});
     if (!fit)
         return false;
     // The control's corner stays: the picture hangs from the box's top-left corner.
@@ -52,9 +52,9 @@ void Form1::freebox()
     g.viewheight.toNumber(&h);
     // A free size without area keeps the box there is.
     if (const auto box = viewer::recordBox(w, h)) {
-        pwidth3 = box->width;
-        pheight3 = box->height;
-        oritu = box->proportion;
+        viewerState.pwidth3 = box->width;
+        viewerState.pheight3 = box->height;
+        viewerState.oritu = box->proportion;
     }
 }
 
@@ -86,11 +86,11 @@ void finishDisplayMode(Form1 &f1, int index)
         f3.refresh();
     const Twips t = twipsOf(f3.Image1);
     if (const auto box = viewer::recordBox(t.width, t.height)) {
-        f1.pwidth3 = box->width;
-        f1.pheight3 = box->height;
-        f1.oritu = box->proportion;
+        f1.viewerState.pwidth3 = box->width;
+        f1.viewerState.pheight3 = box->height;
+        f1.viewerState.oritu = box->proportion;
     }
-    f3.Label3->setCaption(viewer::shownCaption(f1.Label2->caption()));
+    f3.setNumberCaption(f1.Label2->caption());
     f3.Image1->show();
 }
 } // namespace
@@ -98,7 +98,7 @@ void finishDisplayMode(Form1 &f1, int index)
 void Form1::shows11_Click(int index)
 {
     shows11.checkOnly(index);
-    showsindex = std::int16_t(index);
+    viewerState.showsindex = std::int16_t(index);
     Form3 &f3 = app().form3();
     f3.Image1->hide();
     f3.setCaption(QStringLiteral("１画像拡大表示"));
@@ -110,7 +110,7 @@ void Form1::shows11_Click(int index)
         // The control takes the natural size of the whole picture it holds: one shown from a
         // smaller decode goes on once its whole picture is there.
         f3.whenWhole([this] {
-            if (showsindex != viewer::kNaturalSizeMode)
+            if (viewerState.showsindex != viewer::kNaturalSizeMode)
                 return;
             Form3 &view = app().form3();
             view.Image1->setStretch(false);
@@ -171,17 +171,15 @@ void Form1::m31_Click(int index)
     const std::int16_t d = index == 0 ? 1 : -1;
     const auto n = parseInt16(indexn2.toText());
     // The selected picture at once; one that cannot be shown is passed over as a tick would.
-    const auto caption = [this, n](int at) {
-        return at == n ? viewer::shownCaption(Label2->caption()) : viewer::shownCaption(QString::number(at));
-    };
-    f3.slide(n.value_or(0), d, caption, [this, d, interval](bool shown, int k) {
+    const auto numberText = [this, n](int at) { return at == n ? Label2->caption() : QString::number(at); };
+    f3.slide(n.value_or(0), d, numberText, [this, d, interval](bool shown, int k) {
         if (!shown) {
             Timer1->stop();
             tell(app(), kSlideEnd);
             return;
         }
-        scount = cint(k + d);
-        stp = d;
+        viewerState.scount = cint(k + d);
+        viewerState.stp = d;
         Timer1->setInterval(*interval);
         Timer1->start();
         Form3 &view = app().form3();
@@ -210,18 +208,18 @@ void Form1::Timer1_Timer()
     if (f3.isLoading())
         return; // the picture before is still being decoded: the next tick goes on
     const bool wasRunning = Timer1->isActive();
-    f3.slide(scount, stp, nullptr, [this, wasRunning](bool shown, int k) {
+    f3.slide(viewerState.scount, viewerState.stp, nullptr, [this, wasRunning](bool shown, int k) {
         if (!shown) {
-            scount = cint(k);
+            viewerState.scount = cint(k);
             Timer1->stop();
             tell(app(), kSlideEnd);
             return;
         }
-        scount = cint(k + stp);
+        viewerState.scount = cint(k + viewerState.stp);
         if (wasRunning && !Timer1->isActive())
             return; // stopped while the picture was being decoded
-        if (scount >= 1 && scount <= maxid) {
-            app().form3().lookAhead(k, stp);
+        if (viewerState.scount >= 1 && viewerState.scount <= maxid) {
+            app().form3().lookAhead(k, viewerState.stp);
             return;
         }
         Timer1->stop();

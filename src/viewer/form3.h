@@ -31,7 +31,7 @@ public:
     DynValue dragflag, x0, y0, x1, y1, xf1, yf1;
 
     ViewImage *Image1; // the picture on show
-    Label *Label3; // 画像NO: the number of the picture on show, its only record
+    Label *Label3; // 画像NO: the number of the picture on show
     Label *Label1; // x0: x of the last press on the picture
     Label *Label2; // y0
     Label *Label5; // x: the pointer over the picture
@@ -59,11 +59,12 @@ public:
     //
     // Command8 ("１枚拡大") from its window steps on: picture n opened in the display mode, or
     // failed(why it cannot be shown), nothing changed then.
-    void open(int n, std::function<void(const QString &error)> failed);
+    void open(int n, const std::function<void(const QString &error)> &failed);
     // The slideshow: picture k shown, or the first after it in steps of d that can be shown; then
     // done(true, number shown), or done(false, the first number outside the sheet). With
-    // startCaption the show's start (the number label's caption for the number), else a tick.
-    void slide(int k, int d, const std::function<QString(int)> &startCaption,
+    // startNumber the show's start (the text the number label shows for the number), else a
+    // tick.
+    void slide(int k, int d, const std::function<QString(int)> &startNumber,
                const std::function<void(bool shown, int k)> &done);
     // The size fitpicture gives picture n in box: nothing when its thumbnail is gone.
     std::optional<viewer::Size> fittedSize(int n, const viewer::FitBox &box);
@@ -89,6 +90,10 @@ public:
     void putModeBox(int mode);
     // The number label 200 twips above the picture, at its left.
     void placeNumberLabel();
+    // The number label's caption: "  N0. " and the text of a number (the selection's, or the
+    // one shown); "  NO." and k after a step. The number it shows is kept for stepping.
+    void setNumberCaption(const QString &numberText);
+    void setSteppedCaption(int k);
     // The cut reset to the whole picture control.
     void resetCut();
     // Clears the outlines drawn on the window; Refresh: repaints at once, which clears them too.
@@ -132,7 +137,7 @@ private:
     void stepPastEnd(int d);
     void putStepped(int k, const Fetched &pic);
     void putOpened(int n, const Fetched &pic);
-    void putSlideStart(int n, const QString &caption, const Fetched &pic);
+    void putSlideStart(int n, const QString &numberText, const Fetched &pic);
     void putSlide(int k, const Fetched &pic);
     void endOfRange(int d);
     void connectMouse();

@@ -61,16 +61,17 @@ bool Form3::isShowable(int k)
     const Form1 &f1 = app().form1();
     if (pathOf(k).isEmpty())
         return false;
-    return f1.showsindex == kNaturalSizeMode || fittedSize(k, {f1.pwidth3, f1.pheight3, f1.oritu});
+    return f1.viewerState.showsindex == kNaturalSizeMode
+           || fittedSize(k, {f1.viewerState.pwidth3, f1.viewerState.pheight3, f1.viewerState.oritu});
 }
 
 QSize Form3::showSizeFor(int k)
 {
     const Form1 &f1 = app().form1();
-    if (f1.showsindex == kNaturalSizeMode)
+    if (f1.viewerState.showsindex == kNaturalSizeMode)
         return {};
-    viewer::FitBox box{f1.pwidth3, f1.pheight3, f1.oritu};
-    if (f1.showsindex == kFreeSizeMode) {
+    viewer::FitBox box{f1.viewerState.pwidth3, f1.viewerState.pheight3, f1.viewerState.oritu};
+    if (f1.viewerState.showsindex == kFreeSizeMode) {
         const Module1 &g = app().module1();
         if (const auto free = viewer::recordBox(valueOf(g.viewwidth), valueOf(g.viewheight)))
             box = *free;
@@ -215,7 +216,7 @@ void Form3::runSteps()
         steps_.pop_front();
         std::optional<int> n = passed_;
         if (!n)
-            if (const auto onShow = viewer::numberFromCaption(Label3->caption()))
+            if (const auto onShow = app().form1().viewerState.shownNumber)
                 n = *onShow;
         if (!n)
             continue; // the number label holds no number: nothing to step from
@@ -277,7 +278,7 @@ void Form3::stepPastEnd(int d)
 void Form3::putStepped(int k, const Fetched &pic)
 {
     Form1 &f1 = app().form1();
-    const int mode = f1.showsindex;
+    const int mode = f1.viewerState.showsindex;
     Image1->hide();
     if (mode == kFreeSizeMode)
         f1.freebox();
@@ -285,22 +286,23 @@ void Form3::putStepped(int k, const Fetched &pic)
     placeNumberLabel();
     if (mode != kNaturalSizeMode)
         f1.fitpicture(k);
-    Label3->setCaption(viewer::steppedCaption(k));
+    setSteppedCaption(k);
     Image1->show();
 }
 
-void Form3::open(int n, std::function<void(const QString &error)> failed)
+void Form3::open(int n, const std::function<void(const QString &error)> &failed)
 {
     Form1 &f1 = app().form1();
     const QString path = pathOf(n);
     QSize showSize;
-    if (f1.showsindex != kNaturalSizeMode) {
+    if (f1.viewerState.showsindex != kNaturalSizeMode) {
         // The box this command records: mode 0's own, else the picture control's present size.
         const auto box0 = viewer::modeBox(0, screenWidthTwips(), twipsPerPixelX());
         const Twips t = twipsOf(Image1);
-        const auto box =
-            f1.showsindex == 0 ? viewer::recordBox(box0->width, box0->height) : viewer::recordBox(t.width, t.height);
-        const auto fit = fittedSize(n, box.value_or(viewer::FitBox{f1.pwidth3, f1.pheight3, f1.oritu}));
+        const auto box = f1.viewerState.showsindex == 0 ? viewer::recordBox(box0->width, box0->height)
+                                                        : viewer::recordBox(t.width, t.height);
+        const auto fit = fittedSize(
+            n, box.value_or(viewer::FitBox{f1.viewerState.pwidth3, f1.viewerState.pheight3, f1.viewerState.oritu}));
         if (!fit) {
             failed(QStringLiteral("画像ファイル「%1」は一覧から消去されています。").arg(path));
             return;
@@ -317,10 +319,23 @@ void Form3::open(int n, std::function<void(const QString &error)> failed)
     });
 }
 
+void Form3::setNumberCaption(const QString &numberText)
+{
+    const QString caption = viewer::shownCaption(numberText);
+    Label3->setCaption(caption);
+    app().form1().viewerState.shownNumber = viewer::numberFromCaption(caption);
+}
+
+void Form3::setSteppedCaption(int k)
+{
+    Label3->setCaption(viewer::steppedCaption(k));
+    app().form1().viewerState.shownNumber = std::int16_t(k);
+}
+
 void Form3::putOpened(int n, const Fetched &pic)
 {
     Form1 &f1 = app().form1();
-    const int mode = f1.showsindex;
+    const int mode = f1.viewerState.showsindex;
     setCaption(QStringLiteral("１画像拡大表示"));
     Image1->hide();
     showMaximised();
@@ -333,14 +348,14 @@ void Form3::putOpened(int n, const Fetched &pic)
         putPicture(pic, mode);
     }
     placeNumberLabel();
-    Label3->setCaption(viewer::shownCaption(f1.Label2->caption()));
+    setNumberCaption(f1.Label2->caption());
     if (mode != kNaturalSizeMode) {
         putPicture(pic, mode);
         const Twips t = twipsOf(Image1);
         if (const auto box = viewer::recordBox(t.width, t.height)) {
-            f1.pwidth3 = box->width;
-            f1.pheight3 = box->height;
-            f1.oritu = box->proportion;
+            f1.viewerState.pwidth3 = box->width;
+            f1.viewerState.pheight3 = box->height;
+            f1.viewerState.oritu = box->proportion;
         }
         f1.fitpicture(n);
     }
@@ -350,19 +365,19 @@ void Form3::putOpened(int n, const Fetched &pic)
     Image1->show();
 }
 
-void Form3::slide(int k, int d, const std::function<QString(int)> &startCaption,
+void Form3::slide(int k, int d, const std::function<QString(int)> &startNumber,
                   const std::function<void(bool shown, int k)> &done)
 {
     for (; k >= 1 && k <= app().form1().maxid; k += d) {
         if (!isShowable(k))
             continue; // removed from the sheet
-        fetchThen(k, showSizeFor(k), [this, k, d, startCaption, done](bool got, Fetched &pic, const QString &) {
+        fetchThen(k, showSizeFor(k), [this, k, d, startNumber, done](bool got, Fetched &pic, const QString &) {
             if (!got) {
-                slide(k + d, d, startCaption, done); // passed over
+                slide(k + d, d, startNumber, done); // passed over
                 return;
             }
-            if (startCaption)
-                putSlideStart(k, startCaption(k), pic);
+            if (startNumber)
+                putSlideStart(k, startNumber(k), pic);
             else
                 putSlide(k, pic);
             done(true, k);
@@ -372,12 +387,12 @@ void Form3::slide(int k, int d, const std::function<QString(int)> &startCaption,
     done(false, k);
 }
 
-void Form3::putSlideStart(int n, const QString &caption, const Fetched &pic)
+void Form3::putSlideStart(int n, const QString &numberText, const Fetched &pic)
 {
     Form1 &f1 = app().form1();
-    const int mode = f1.showsindex;
+    const int mode = f1.viewerState.showsindex;
     Image1->hide();
-    Label3->setCaption(caption);
+    setNumberCaption(numberText);
     if (mode == kFreeSizeMode)
         f1.freebox();
     // The window and the picture control as the display mode has them, then the picture.
@@ -395,7 +410,7 @@ void Form3::putSlideStart(int n, const QString &caption, const Fetched &pic)
         placeNumberLabel();
     if (mode != kNaturalSizeMode)
         f1.fitpicture(n);
-    Label3->setCaption(caption);
+    setNumberCaption(numberText);
     Image1->show();
 }
 
@@ -405,15 +420,15 @@ void Form3::putSlide(int k, const Fetched &pic)
     Image1->hide();
     show();
     setCaption(QStringLiteral("スライドショー表示"));
-    if (f1.showsindex == kFreeSizeMode)
+    if (f1.viewerState.showsindex == kFreeSizeMode)
         f1.freebox();
-    const int mode = f1.showsindex;
+    const int mode = f1.viewerState.showsindex;
     putPicture(pic, mode);
     if (mode != kNaturalSizeMode)
         f1.fitpicture(k);
     cls();
     placeNumberLabel();
-    Label3->setCaption(viewer::shownCaption(QString::number(k)));
+    setNumberCaption(QString::number(k));
     Image1->show();
 }
 

@@ -15,8 +15,8 @@ private slots:
         Viewer v;
         v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {300, 400}}, {"a3.jpg", {1600, 900}}});
         v.f1().shows11[1]->trigger();
-        QCOMPARE(int(v.f1().pwidth3), 15360);
-        QCOMPARE(int(v.f1().pheight3), 11520);
+        QCOMPARE(int(v.f1().viewerState.pwidth3), 15360);
+        QCOMPARE(int(v.f1().viewerState.pheight3), 11520);
 
         v.open(2); // tall: the full box height, narrower than the screen
         QVERIFY(v.dialogs.messages.empty());
@@ -30,8 +30,8 @@ private slots:
         QCOMPARE(v.f3().Image1->picture().image().size(), QSize(300, 400));
 
         v.open(3); // wide: fitted into the tall picture's size, which the control had
-        QCOMPARE(int(v.f1().pwidth3), 8640);
-        QCOMPARE(int(v.f1().pheight3), 11520);
+        QCOMPARE(int(v.f1().viewerState.pwidth3), 8640);
+        QCOMPARE(int(v.f1().viewerState.pheight3), 11520);
         // Bound by the box width; the height from the thumbnail's proportion (its whole pixels).
         const QSize thumb = v.f2().Imagex[3]->picture().image().size();
         QCOMPARE(v.image(), (Twips{0, 0, 8640, float(double(thumb.height()) / thumb.width() * 8640)}));
@@ -48,13 +48,15 @@ private slots:
         Viewer v;
         v.build({{"a1.bmp", {2000, 1500}}, {"a2.bmp", {64, 48}}}, /*quadrants=*/true);
         v.f1().shows11[2]->trigger();
-        const auto before = std::make_tuple(v.f1().pwidth3, v.f1().pheight3, v.f1().oritu);
+        const auto before =
+            std::make_tuple(v.f1().viewerState.pwidth3, v.f1().viewerState.pheight3, v.f1().viewerState.oritu);
         v.open(1);
         QVERIFY(v.dialogs.messages.empty());
         // 30000 x 22500 twips on a 15360 x 11520 screen: cut off evenly on every side.
         QCOMPARE(v.image(), (Twips{-7320, -5490, 30000, 22500}));
         QVERIFY(!v.f3().Image1->stretch());
-        QCOMPARE(std::make_tuple(v.f1().pwidth3, v.f1().pheight3, v.f1().oritu), before);
+        QCOMPARE(std::make_tuple(v.f1().viewerState.pwidth3, v.f1().viewerState.pheight3, v.f1().viewerState.oritu),
+                 before);
         QCOMPARE(twipsOf(v.f3().Label3).top, -5690.f);
         // The picture's middle lies on the screen's middle.
         const QImage shot = v.f3().grab().toImage();
@@ -68,8 +70,8 @@ private slots:
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
         QCOMPARE(v.image(), (Twips{7200, 5400, 960, 720}));
         v.f1().shows11[2]->trigger();
-        QCOMPARE(int(v.f1().pwidth3), 960);
-        QCOMPARE(v.f1().oritu, 0.75f);
+        QCOMPARE(int(v.f1().viewerState.pwidth3), 960);
+        QCOMPARE(v.f1().viewerState.oritu, 0.75f);
     }
 
     void aLargePhotoIsDecodedAtTheSizeShown()
@@ -170,6 +172,32 @@ private slots:
         v.pressWindow(Qt::RightButton, {20, 700});
         QCOMPARE(v.dialogs.lastText(), QStringLiteral("最初の画像です。これ以上戻れません。"));
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.1"));
+    }
+
+    void theNumberOnShowIsKeptForStepping()
+    {
+        Viewer v;
+        v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}}});
+        v.f1().shows11[4]->trigger();
+        v.open(1);
+        v.pressWindow(Qt::LeftButton, {20, 700});
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
+        QCOMPARE(v.f1().viewerState.shownNumber, std::optional<std::int16_t>(2));
+        // A display mode chosen after the step shows the selected number again, and the next
+        // step counts from it.
+        v.f1().shows11[3]->trigger();
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 1"));
+        QCOMPARE(v.f1().viewerState.shownNumber, std::optional<std::int16_t>(1));
+        v.pressWindow(Qt::LeftButton, {5, 760});
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
+        // A selection whose text is no number leaves nothing to step from: a press does nothing.
+        v.f1().Label2->setCaption(QStringLiteral("x"));
+        v.f1().shows11[3]->trigger();
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. x"));
+        QCOMPARE(v.f1().viewerState.shownNumber, std::nullopt);
+        v.pressWindow(Qt::LeftButton, {5, 760});
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. x"));
+        QVERIFY(v.dialogs.messages.empty());
     }
 
     void passingOverPicturesThatCannotBeShown()
@@ -341,13 +369,17 @@ private slots:
             v.app->end();
         QVERIFY(v.app->hasEnded());
         gate.release();
-        QVERIFY(decoded.wait());
-        QCoreApplication::processEvents(); // the report reaches the window, if it is still there
+        if (closeWindow) {
+            // Unloaded: the window goes, and its decoder with it, the decode finished or not.
+            QTRY_VERIFY(view.isNull());
+        } else {
+            // The report was posted to the window before the spy saw it: it arrives now.
+            QTRY_COMPARE(decoded.count(), 1);
+            QCoreApplication::processEvents();
+            QVERIFY(!view->isVisible());
+        }
         QVERIFY(captions.isEmpty());
         QVERIFY(v.dialogs.messages.empty());
-        QVERIFY(!view || !view->isVisible());
-        if (closeWindow)
-            QTRY_VERIFY(view.isNull());
     }
 
     void nothingSelected()
@@ -389,8 +421,8 @@ private slots:
         v.pressWindow(Qt::LeftButton, {700, 500});
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
         QCOMPARE(v.image(), (Twips{0, 0, 2250, 3000}));
-        QCOMPARE(int(v.f1().pwidth3), 6000);
-        QCOMPARE(int(v.f1().pheight3), 3000);
+        QCOMPARE(int(v.f1().viewerState.pwidth3), 6000);
+        QCOMPARE(int(v.f1().viewerState.pheight3), 3000);
 
         // Released on the corner's row: no area, the size stays.
         v.mouse(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);

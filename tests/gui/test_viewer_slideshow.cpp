@@ -29,8 +29,8 @@ private slots:
         QVERIFY(v.f2().windowState() & Qt::WindowMinimized);
         QVERIFY(v.f1().Timer1->isActive());
         QCOMPARE(v.f1().Timer1->interval(), 2500);
-        QCOMPARE(int(v.f1().scount), 4);
-        QCOMPARE(int(v.f1().stp), 1);
+        QCOMPARE(int(v.f1().viewerState.scount), 4);
+        QCOMPARE(int(v.f1().viewerState.stp), 1);
         QCOMPARE(v.f1().m31.checkedIndex(), 0);
 
         v.tick();
@@ -47,8 +47,8 @@ private slots:
         v.f1().shows11[1]->trigger();
         v.select(4);
         v.startSlides(1);
-        QCOMPARE(int(v.f1().scount), 3);
-        QCOMPARE(int(v.f1().stp), -1);
+        QCOMPARE(int(v.f1().viewerState.scount), 3);
+        QCOMPARE(int(v.f1().viewerState.stp), -1);
         v.f2().Imagex.unload(2);
 
         v.tick(); // picture 3: tall, fitted into the box as it stands
