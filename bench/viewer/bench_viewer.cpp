@@ -2,9 +2,10 @@
 // the real windows (offscreen) and prints the time from a step to the picture painted: median and
 // worst, with the look-ahead or without it, and the process's memory while stepping.
 //
-//   bench_viewer FOLDER [--no-lookahead]
+//   bench_viewer FOLDER [--no-lookahead] [--whole]
 // With the look-ahead each step comes after the picture on show has been looked at long enough
-// for the next one to be decoded (the time that took is printed as well).
+// for the next one to be decoded (the time that took is printed as well). --whole decodes every
+// picture whole and scales it down after, as before pictures were decoded at the size shown.
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "sheet/form2.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -52,6 +54,14 @@ double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
 }
+
+// The processor time of every thread of the process: what a step costs, however busy the machine.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -69,10 +79,14 @@ int main(int argc, char *argv[])
     }
     QApplication qapp(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_viewer FOLDER [--no-lookahead]\n");
+        std::fprintf(stderr, "usage: bench_viewer FOLDER [--no-lookahead] [--whole]\n");
         return 2;
     }
-    const bool lookahead = !(argc > 2 && QByteArray(argv[2]) == "--no-lookahead");
+    bool lookahead = true, whole = false;
+    for (int i = 2; i < argc; ++i) {
+        lookahead = lookahead && QByteArray(argv[i]) != "--no-lookahead";
+        whole = whole || QByteArray(argv[i]) == "--whole";
+    }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     talmo::bench::SilentDialogs dialogs;
     const auto started = talmo::bench::startApp(dialogs);
@@ -88,13 +102,15 @@ int main(int argc, char *argv[])
 
     talmo::Form3 &f3 = app.form3();
     f3.lookahead().setLookaheadEnabled(lookahead);
+    f3.lookahead().setScaledDecodeEnabled(!whole);
     f1.shows11[1]->trigger();
     f1.Label2->setCaption(QStringLiteral("1"));
     const double beforeViewing = residentMegabytes();
     f1.Command8->click();
+    app.waitUntil([&] { return !f3.isLoading(); });
     f3.repaint();
 
-    std::vector<double> steps, dwells;
+    std::vector<double> steps, stepCpu, dwells;
     std::vector<std::pair<int, double>> resident;
     for (int k = 2; k <= count; ++k) {
         QElapsedTimer dwell;
@@ -104,9 +120,13 @@ int main(int argc, char *argv[])
         dwells.push_back(ms(dwell));
         QElapsedTimer step;
         step.start();
+        const double cpuBefore = cpuMs();
         f3.Form_MouseDown(1, 0, 0, 0); // a left press on the window
+        // The step goes on when the decoder reports its picture (at once when decoded ahead).
+        app.waitUntil([&] { return !f3.isLoading(); });
         f3.repaint();
         steps.push_back(ms(step));
+        stepCpu.push_back(cpuMs() - cpuBefore);
         if (f3.Label3->caption() != QStringLiteral("  NO.%1").arg(k)) {
             std::fprintf(stderr, "step to %d shows %s\n", k, qPrintable(f3.Label3->caption()));
             return 1;
@@ -114,8 +134,9 @@ int main(int argc, char *argv[])
         if (k % 20 == 0 || k == count)
             resident.emplace_back(k, residentMegabytes());
     }
-    std::printf("%s: %zu steps  median %.1f ms  worst %.1f ms", lookahead ? "look-ahead   " : "no look-ahead",
-                steps.size(), median(steps), *std::max_element(steps.begin(), steps.end()));
+    std::printf("%s, %s: %zu steps  median %.1f ms (processor %.1f ms)  worst %.1f ms",
+                whole ? "whole decode " : "scaled decode", lookahead ? "look-ahead   " : "no look-ahead", steps.size(),
+                median(steps), median(stepCpu), *std::max_element(steps.begin(), steps.end()));
     if (lookahead)
         std::printf("  (next picture ready after a median %.0f ms on show)", median(dwells));
     std::printf("\n  memory: before viewing %.0f MB", beforeViewing);

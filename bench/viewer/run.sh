@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times steps through 100 camera photos (4000 x 3000 JPEGs) in the single view, mode 1 on a
-# 1024 x 768 screen, with the look-ahead and without it, and prints memory while stepping.
+# 1024 x 768 screen, with the look-ahead and without it, each photo decoded whole or at the size
+# shown, and prints memory while stepping.
 #
 #   bench/viewer/run.sh BUILD_BIN_DIR [PHOTO_CACHE_DIR]
 # Build without sanitizers for figures that mean something, e.g.
@@ -18,5 +19,10 @@ if [ "$(ls "$p100"/*.jpg 2>/dev/null | wc -l)" -lt 100 ]; then
 fi
 cat "$p100"/*.jpg >/dev/null # warm the file cache
 echo "== stepping through 100 photos of 4000 x 3000, mode 1, 1024 x 768"
-"$bin/bench_viewer" "$p100"
-"$bin/bench_viewer" "$p100" --no-lookahead
+# Each decode both ways, one right after the other, so that a machine busy with other work
+# weighs on both alike: whole (decoded whole, then scaled down) and scaled (decoded at the size
+# shown, the whole picture following only when the picture stays on show).
+for lookahead in --no-lookahead ""; do
+  "$bin/bench_viewer" "$p100" --whole $lookahead
+  "$bin/bench_viewer" "$p100" $lookahead
+done

@@ -312,8 +312,8 @@ bool Form1::startUp()
     g.viewwidth = DynValue(double(float(screenWidthTwips())));
     g.viewheight = DynValue(double(float(screenHeightTwips())));
     // The single view's box; a screen too large for 16 bits keeps the largest box that fits.
-    pwidth3 = cint(screenWidthTwips());
-    pheight3 = cint(screenHeightTwips());
+    viewerState.pwidth3 = cint(screenWidthTwips());
+    viewerState.pheight3 = cint(screenHeightTwips());
     // The pattern pictures are read from the program's own folder.
     QDir::setCurrent(app().programDir());
     return true;

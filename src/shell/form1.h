@@ -7,6 +7,7 @@
 #include "platform/filelists.h"
 #include "platform/picture/picture.h"
 #include "shell/app_form.h"
+#include "viewer/viewer_state.h"
 
 #include <QPointer>
 #include <cstdint>
@@ -34,17 +35,13 @@ public:
     std::int16_t maxid = 0;
     DynValue indexn2;
     std::int16_t labelno = 0;
-    std::int16_t scount = 0;
-    std::int16_t stp = 0;
     double sw = 0;
-    std::int16_t showsindex = 0;
-    std::int16_t pwidth3 = 0;
-    std::int16_t pheight3 = 0;
-    float oritu = 0;
     double maxtop = 0;
     std::int16_t midasicol = 0;
     std::int16_t kankaku = 0;
     QString fname;
+    // The single view's display mode, fitting box, slideshow counters and number on show.
+    viewer::ViewerState viewerState;
 
     // Controls.
     DriveList *Drive1;

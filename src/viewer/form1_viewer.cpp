@@ -12,7 +12,6 @@
 #include "viewer/view_image.h"
 
 #include <QComboBox>
-#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -34,7 +33,7 @@ const QString kSlideEnd = QStringLiteral("スライドショーの終了です�
 bool Form1::fitpicture(int n)
 {
     Form3 &f3 = app().form3();
-    const auto fit = f3.fittedSize(n, {pwidth3, pheight3, oritu});
+    const auto fit = f3.fittedSize(n, {viewerState.pwidth3, viewerState.pheight3, viewerState.oritu});
     if (!fit)
         return false;
     // The control's corner stays: the picture hangs from the box's top-left corner.
@@ -53,9 +52,9 @@ void Form1::freebox()
     g.viewheight.toNumber(&h);
     // A free size without area keeps the box there is.
     if (const auto box = viewer::recordBox(w, h)) {
-        pwidth3 = box->width;
-        pheight3 = box->height;
-        oritu = box->proportion;
+        viewerState.pwidth3 = box->width;
+        viewerState.pheight3 = box->height;
+        viewerState.oritu = box->proportion;
     }
 }
 
@@ -73,18 +72,33 @@ void Form1::Command8_Click()
         tell(app(), QStringLiteral("画像番号「%1」の画像はありません。").arg(indexn2.toText()));
         return;
     }
-    QString error;
-    const Form3::Shown shown = f3.open(*n, &error);
-    if (shown == Form3::Shown::No)
-        tell(app(), error);
-    else if (shown == Form3::Shown::Yes)
-        f3.lookAhead(*n, +1);
+    f3.open(*n, [this](const QString &error) { tell(app(), error); });
 }
+
+namespace {
+// The display-size menu's last steps: the number label placed, the box recorded from the
+// control, the caption, the picture shown.
+void finishDisplayMode(Form1 &f1, int index)
+{
+    Form3 &f3 = f1.app().form3();
+    f3.placeNumberLabel();
+    if (index == viewer::kNaturalSizeMode)
+        f3.refresh();
+    const Twips t = twipsOf(f3.Image1);
+    if (const auto box = viewer::recordBox(t.width, t.height)) {
+        f1.viewerState.pwidth3 = box->width;
+        f1.viewerState.pheight3 = box->height;
+        f1.viewerState.oritu = box->proportion;
+    }
+    f3.setNumberCaption(f1.Label2->caption());
+    f3.Image1->show();
+}
+} // namespace
 
 void Form1::shows11_Click(int index)
 {
     shows11.checkOnly(index);
-    showsindex = std::int16_t(index);
+    viewerState.showsindex = std::int16_t(index);
     Form3 &f3 = app().form3();
     f3.Image1->hide();
     f3.setCaption(QStringLiteral("１画像拡大表示"));
@@ -93,28 +107,24 @@ void Form1::shows11_Click(int index)
         f3.putModeBox(0);
     } else if (index == viewer::kNaturalSizeMode) {
         f3.showMaximised();
-        f3.Image1->setStretch(false); // the control takes the natural size of the picture it holds
-        QPointer<Form3> keep(&f3);
-        if (!app().doEvents(2) || !keep)
-            return;
-        const Twips t = twipsOf(f3.Image1);
-        moveTwips(f3.Image1, viewer::centredOffset(screenWidthTwips(), t.width),
-                  viewer::centredOffset(screenHeightTwips(), t.height));
+        // The control takes the natural size of the whole picture it holds: one shown from a
+        // smaller decode goes on once its whole picture is there.
+        f3.whenWhole([this] {
+            if (viewerState.showsindex != viewer::kNaturalSizeMode)
+                return;
+            Form3 &view = app().form3();
+            view.Image1->setStretch(false);
+            const Twips t = twipsOf(view.Image1);
+            moveTwips(view.Image1, viewer::centredOffset(screenWidthTwips(), t.width),
+                      viewer::centredOffset(screenHeightTwips(), t.height));
+            finishDisplayMode(*this, viewer::kNaturalSizeMode);
+        });
+        return;
     } else {
         f3.showMaximised();
         f3.putModeBox(index);
     }
-    f3.placeNumberLabel();
-    if (index == viewer::kNaturalSizeMode)
-        f3.refresh();
-    const Twips t = twipsOf(f3.Image1);
-    if (const auto box = viewer::recordBox(t.width, t.height)) {
-        pwidth3 = box->width;
-        pheight3 = box->height;
-        oritu = box->proportion;
-    }
-    f3.Label3->setCaption(viewer::shownCaption(Label2->caption()));
-    f3.Image1->show();
+    finishDisplayMode(*this, index);
 }
 
 void Form1::m731_Click(int index)
@@ -126,28 +136,6 @@ void Form1::m731_Click(int index)
     for (Label *l : {f3.Label1, f3.Label2, f3.Label5, f3.Label6, f3.Label9})
         l->setVisible(index == 1);
 }
-
-namespace {
-// Shows picture k of the slideshow, or the first after it in steps of d that can be shown; false
-// when the range ran out (the end message given) or the program ended meanwhile.
-bool showFirstSlide(Form1 &f1, int &k, int d, const std::function<Form3::Shown(int)> &show)
-{
-    for (;;) {
-        if (k < 1 || k > f1.maxid) {
-            f1.Timer1->stop();
-            tell(f1.app(), kSlideEnd);
-            return false;
-        }
-        const Form3::Shown s = show(k);
-        if (s == Form3::Shown::Ended)
-            return false;
-        if (s == Form3::Shown::Yes)
-            return true;
-        // Passed over; without a direction there is nothing further to go to.
-        k = d ? k + d : 0;
-    }
-}
-} // namespace
 
 // The slideshow menu's items: 開始（昇順）, 開始（降順）, 終了.
 constexpr int kSlideStop = 2;
@@ -183,22 +171,23 @@ void Form1::m31_Click(int index)
     const std::int16_t d = index == 0 ? 1 : -1;
     const auto n = parseInt16(indexn2.toText());
     // The selected picture at once; one that cannot be shown is passed over as a tick would.
-    int k = n.value_or(0);
-    const bool shown = showFirstSlide(*this, k, d, [&](int at) {
-        const QString caption =
-            at == n ? viewer::shownCaption(Label2->caption()) : viewer::shownCaption(QString::number(at));
-        return f3.showSlideStart(at, caption);
+    const auto numberText = [this, n](int at) { return at == n ? Label2->caption() : QString::number(at); };
+    f3.slide(n.value_or(0), d, numberText, [this, d, interval](bool shown, int k) {
+        if (!shown) {
+            Timer1->stop();
+            tell(app(), kSlideEnd);
+            return;
+        }
+        viewerState.scount = cint(k + d);
+        viewerState.stp = d;
+        Timer1->setInterval(*interval);
+        Timer1->start();
+        Form3 &view = app().form3();
+        view.show();
+        view.raise();
+        view.activateWindow();
+        view.lookAhead(k, d);
     });
-    if (!shown)
-        return;
-    scount = cint(k + d);
-    stp = d;
-    Timer1->setInterval(*interval);
-    Timer1->start();
-    f3.show();
-    f3.raise();
-    f3.activateWindow();
-    f3.lookAhead(k, d);
 }
 
 void Form1::Command11_Click()
@@ -219,21 +208,23 @@ void Form1::Timer1_Timer()
     if (f3.isLoading())
         return; // the picture before is still being decoded: the next tick goes on
     const bool wasRunning = Timer1->isActive();
-    int k = scount;
-    const bool found = showFirstSlide(*this, k, stp, [&](int at) { return f3.showSlide(at); });
-    scount = cint(k);
-    if (!found)
-        return;
-    const int shown = scount;
-    scount = cint(scount + stp);
-    if (wasRunning && !Timer1->isActive())
-        return; // stopped while the picture was being decoded
-    if (scount >= 1 && scount <= maxid) {
-        f3.lookAhead(shown, stp);
-        return;
-    }
-    Timer1->stop();
-    tell(app(), kSlideEnd);
+    f3.slide(viewerState.scount, viewerState.stp, nullptr, [this, wasRunning](bool shown, int k) {
+        if (!shown) {
+            viewerState.scount = cint(k);
+            Timer1->stop();
+            tell(app(), kSlideEnd);
+            return;
+        }
+        viewerState.scount = cint(k + viewerState.stp);
+        if (wasRunning && !Timer1->isActive())
+            return; // stopped while the picture was being decoded
+        if (viewerState.scount >= 1 && viewerState.scount <= maxid) {
+            app().form3().lookAhead(k, viewerState.stp);
+            return;
+        }
+        Timer1->stop();
+        tell(app(), kSlideEnd);
+    });
 }
 
 } // namespace talmo

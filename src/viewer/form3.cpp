@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace talmo {
 
@@ -49,6 +50,12 @@ Form3::Form3(App &app) : AppForm(app, 3, QStringLiteral("Form3")), lookahead_(st
     // Above every control: outlines are drawn over the picture.
     outlines_ = new OutlineOverlay(c);
     connectMouse();
+    connect(lookahead_.get(), &PictureLookahead::decoded, this, &Form3::deliver);
+    connect(lookahead_.get(), &PictureLookahead::fullDecoded, this, &Form3::takeWholePicture);
+    wholeDelay_ = new QTimer(this);
+    wholeDelay_->setSingleShot(true);
+    wholeDelay_->setInterval(300);
+    connect(wholeDelay_, &QTimer::timeout, this, [this] { lookahead_->decodeFull(reducedPath_); });
 }
 
 Form3::~Form3() = default;

@@ -9,8 +9,11 @@
 #include "viewer/view_image.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QTimer;
 
 namespace talmo {
 
@@ -28,7 +31,7 @@ public:
     DynValue dragflag, x0, y0, x1, y1, xf1, yf1;
 
     ViewImage *Image1; // the picture on show
-    Label *Label3; // 画像NO: the number of the picture on show, its only record
+    Label *Label3; // 画像NO: the number of the picture on show
     Label *Label1; // x0: x of the last press on the picture
     Label *Label2; // y0
     Label *Label5; // x: the pointer over the picture
@@ -51,23 +54,32 @@ public:
     // on show (and one reached before a step past the end, whose message follows it).
     void stepview(int d);
 
-    // What the operation window's commands share with the window's own handlers.
-    enum class Shown { Yes, No, Ended };
-    // Command8 ("１枚拡大") from its window steps on: picture n opened in the display mode.
-    // No: *error tells the user why it cannot be shown, and nothing has changed.
-    Shown open(int n, QString *error);
-    // The slideshow's start (picture n shown at once, number label set to caption) and its tick
-    // (picture k); No when the picture cannot be shown, nothing changed then.
-    Shown showSlideStart(int n, const QString &caption);
-    Shown showSlide(int k);
+    // What the operation window's commands share with the window's own handlers. Each decodes
+    // its picture as a job and goes on when it is there.
+    //
+    // Command8 ("１枚拡大") from its window steps on: picture n opened in the display mode, or
+    // failed(why it cannot be shown), nothing changed then.
+    void open(int n, const std::function<void(const QString &error)> &failed);
+    // The slideshow: picture k shown, or the first after it in steps of d that can be shown; then
+    // done(true, number shown), or done(false, the first number outside the sheet). With
+    // startNumber the show's start (the text the number label shows for the number), else a
+    // tick.
+    void slide(int k, int d, const std::function<QString(int)> &startNumber,
+               const std::function<void(bool shown, int k)> &done);
     // The size fitpicture gives picture n in box: nothing when its thumbnail is gone.
     std::optional<viewer::Size> fittedSize(int n, const viewer::FitBox &box);
     // Decodes the next picture that can be shown after `from` in direction d, ahead of need.
     void lookAhead(int from, int d);
-    // While a picture is being decoded for showing, other events run; the commands that show
-    // pictures do nothing then.
-    bool isLoading() const { return loading_; }
+    // While a picture is being decoded for showing, the commands that show pictures do nothing;
+    // steps wait their turn.
+    bool isLoading() const { return wanted_.has_value(); }
     PictureLookahead &lookahead() { return *lookahead_; }
+    // A picture shown smaller than it is was decoded at the size shown; its whole picture
+    // follows in the background. then() runs once the control holds the whole picture (at once
+    // when it does), or once it is known that it cannot be had; one given later replaces it.
+    void whenWhole(std::function<void()> then);
+    // Whether the control holds a scaled decode whose whole picture is still to come.
+    bool awaitsWhole() const { return !reducedPath_.isEmpty(); }
 
     // Window states: maximised over the whole screen, or mode 0's normal state with the top 300
     // twips above the screen. A bare window system does not carry out the states, so the
@@ -78,6 +90,10 @@ public:
     void putModeBox(int mode);
     // The number label 200 twips above the picture, at its left.
     void placeNumberLabel();
+    // The number label's caption: "  N0. " and the text of a number (the selection's, or the
+    // one shown); "  NO." and k after a step. The number it shows is kept for stepping.
+    void setNumberCaption(const QString &numberText);
+    void setSteppedCaption(int k);
     // The cut reset to the whole picture control.
     void resetCut();
     // Clears the outlines drawn on the window; Refresh: repaints at once, which clears them too.
@@ -92,10 +108,18 @@ protected:
 
 private:
     struct Fetched {
+        QString path;
         Picture picture;
         QImage screenCopy;
+        bool reduced = false; // the picture is the scaled decode, the whole one still to come
     };
-    Shown fetch(int k, const QSize &showSize, Fetched *out, QString *error);
+    // Picture k decoded at showSize as a job: then(whether it was read, the picture, why not)
+    // once it is there, at once when it was decoded ahead. A picture asked for later takes the
+    // place of one still on its way (its continuation is dropped).
+    using Then = std::function<void(bool got, Fetched &pic, const QString &error)>;
+    void fetchThen(int k, const QSize &showSize, Then then);
+    // The decoder reports the picture of path: the continuation waiting for it goes on.
+    void deliver(const QString &path);
     // filelist(k), or nothing when k is no picture number of the sheet.
     QString pathOf(int k);
     // Whether picture k could be shown in the present mode: fitting modes need its thumbnail.
@@ -103,15 +127,18 @@ private:
     // The pixel size picture k will be shown at in the present mode (empty: natural size).
     QSize showSizeFor(int k);
     void putPicture(const Fetched &pic, int mode);
+    // The whole picture of path decoded in the background: it takes the scaled decode's place.
+    void takeWholePicture(const QString &path);
     // Carries out the steps waiting, one after the other.
     void runSteps();
-    // The next picture after n in direction d that can be shown, decoded: Yes with *k and *out,
-    // No when none is left before the end of the sheet.
-    Shown findStep(int n, int d, int *k, Fetched *out);
-    // Picture k decoded at the size it is shown, the window busy meanwhile; No when it has left
-    // the sheet or cannot be read.
-    Shown fetchShowable(int k, Fetched *out);
+    // The next picture from k on in direction d that can be shown goes on show, or past the end
+    // the message.
+    void tryStep(int d, int k);
+    void stepPastEnd(int d);
     void putStepped(int k, const Fetched &pic);
+    void putOpened(int n, const Fetched &pic);
+    void putSlideStart(int n, const QString &numberText, const Fetched &pic);
+    void putSlide(int k, const Fetched &pic);
     void endOfRange(int d);
     void connectMouse();
     void beginDrag(float grabX, float grabY);
@@ -124,13 +151,27 @@ private:
     // A window pixel of an event that reached the window itself, in twips of its client area.
     QPointF clientTwips(const QMouseEvent *e) const;
 
-    class Loading;
     OutlineOverlay *outlines_;
     std::unique_ptr<PictureLookahead> lookahead_;
-    bool loading_ = false;
+    // The picture being decoded for showing, and what is then done with it.
+    struct Wanted {
+        QString path;
+        Then then;
+    };
+    std::optional<Wanted> wanted_;
+    // The file of the scaled decode on show and that picture's key, while its whole is to come.
+    QString reducedPath_;
+    qint64 reducedKey_ = 0;
+    std::function<void()> afterWhole_;
+    // The whole picture is asked for once a scaled decode has been on show this long: stepping
+    // quickly through photos does not decode each one twice.
+    QTimer *wholeDelay_;
     // Steps asked for (+1, -1) and not yet carried out, in the order of the presses.
     std::deque<int> steps_;
+    // The message at the end of the range is open: steps wait for it.
     bool stepping_ = false;
+    // A picture reached by a step and passed through without being shown, further steps waiting.
+    std::optional<int> passed_;
     // A manual drag of the picture: the pointer's offset inside the picture when it began.
     struct Drag {
         bool active = false;

@@ -39,12 +39,10 @@ void Form3::Image1_MouseDown(int, int shift, float x, float y)
 {
     Module1 &g = app().module1();
     if (shift == kCtrlAlone) {
-        // The first corner of the cut.
+        // The first corner of the cut, both coordinates at once: the moves and the release that
+        // follow read it.
         g.cutx0 = single(x);
-        if (!app().doEvents(2))
-            return;
         g.cuty0 = single(y);
-        app().doEvents(2);
         return;
     }
     Label1->setCaption(QStringLiteral("x1 / ") + viewer::singleText(x));

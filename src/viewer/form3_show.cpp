@@ -1,6 +1,8 @@
 // Showing a picture in the single view: stepping, the operation window's "１枚拡大" and the
-// slideshow. Every picture is decoded before the window changes (on a worker, windows answering),
-// so a picture that cannot be shown leaves the one on show as it was.
+// slideshow. Every picture is decoded before the window changes, as a job on a worker that
+// reports by signal: the command goes on in a continuation once its picture is there, so a
+// picture that cannot be shown leaves the one on show as it was, and the windows answer
+// meanwhile.
 #include "viewer/form3.h"
 
 #include "platform/dialogs.h"
@@ -11,32 +13,13 @@
 #include "viewer/picture_lookahead.h"
 #include "viewer/view_image.h"
 
-#include <QPointer>
+#include <QTimer>
+#include <utility>
 
 namespace talmo {
 
 using viewer::kFreeSizeMode;
 using viewer::kNaturalSizeMode;
-
-// Marks the window busy showing a picture for as long as it lives. Steps asked for meanwhile,
-// while another command decoded its picture, are carried out once it is on show.
-class Form3::Loading {
-public:
-    explicit Loading(Form3 &f) : form_(&f) { f.loading_ = true; }
-    ~Loading()
-    {
-        if (!form_) // gone when the program ended meanwhile
-            return;
-        form_->loading_ = false;
-        if (!form_->stepping_ && !form_->steps_.empty())
-            QMetaObject::invokeMethod(form_, &Form3::runSteps, Qt::QueuedConnection);
-    }
-    Loading(const Loading &) = delete;
-    Loading &operator=(const Loading &) = delete;
-
-private:
-    QPointer<Form3> form_;
-};
 
 namespace {
 double valueOf(const DynValue &v)
@@ -78,16 +61,17 @@ bool Form3::isShowable(int k)
     const Form1 &f1 = app().form1();
     if (pathOf(k).isEmpty())
         return false;
-    return f1.showsindex == kNaturalSizeMode || fittedSize(k, {f1.pwidth3, f1.pheight3, f1.oritu});
+    return f1.viewerState.showsindex == kNaturalSizeMode
+           || fittedSize(k, {f1.viewerState.pwidth3, f1.viewerState.pheight3, f1.viewerState.oritu});
 }
 
 QSize Form3::showSizeFor(int k)
 {
     const Form1 &f1 = app().form1();
-    if (f1.showsindex == kNaturalSizeMode)
+    if (f1.viewerState.showsindex == kNaturalSizeMode)
         return {};
-    viewer::FitBox box{f1.pwidth3, f1.pheight3, f1.oritu};
-    if (f1.showsindex == kFreeSizeMode) {
+    viewer::FitBox box{f1.viewerState.pwidth3, f1.viewerState.pheight3, f1.viewerState.oritu};
+    if (f1.viewerState.showsindex == kFreeSizeMode) {
         const Module1 &g = app().module1();
         if (const auto free = viewer::recordBox(valueOf(g.viewwidth), valueOf(g.viewheight)))
             box = *free;
@@ -96,25 +80,37 @@ QSize Form3::showSizeFor(int k)
     return fit ? pixelSize(*fit) : QSize();
 }
 
-Form3::Shown Form3::fetch(int k, const QSize &showSize, Fetched *out, QString *error)
+void Form3::fetchThen(int k, const QSize &showSize, Then then)
 {
     const QString path = pathOf(k);
-    if (path.isEmpty())
-        return Shown::No;
-    lookahead_->request(path, showSize);
-    QPointer<Form3> self(this);
-    PictureLookahead *lookahead = lookahead_.get();
-    if (!app().waitUntil([&] { return !self || lookahead->isReady(path); }) || !self)
-        return Shown::Ended;
-    PictureLookahead::Result r = lookahead_->take(path);
-    if (r.picture.isNull()) {
-        if (error)
-            *error = r.error;
-        return Shown::No;
+    if (path.isEmpty()) {
+        Fetched none;
+        then(false, none, QString());
+        return;
     }
-    out->picture = std::move(r.picture);
-    out->screenCopy = std::move(r.screenCopy);
-    return Shown::Yes;
+    // A picture asked for later takes the place of one still on its way.
+    wanted_ = Wanted{path, std::move(then)};
+    lookahead_->request(path, showSize);
+    if (lookahead_->isReady(path))
+        deliver(path); // decoded ahead: shown at once
+}
+
+void Form3::deliver(const QString &path)
+{
+    if (!wanted_ || wanted_->path != path || !lookahead_->isReady(path) || app().hasEnded())
+        return;
+    const Then then = std::move(wanted_->then);
+    wanted_.reset();
+    PictureLookahead::Result r = lookahead_->take(path);
+    Fetched pic;
+    pic.path = path;
+    pic.picture = std::move(r.picture);
+    pic.screenCopy = std::move(r.screenCopy);
+    pic.reduced = r.reduced;
+    then(!pic.picture.isNull(), pic, r.error);
+    // Steps asked for while the picture was decoded take their turn.
+    if (!wanted_ && !stepping_ && !steps_.empty())
+        runSteps();
 }
 
 void Form3::putPicture(const Fetched &pic, int mode)
@@ -139,6 +135,49 @@ void Form3::putPicture(const Fetched &pic, int mode)
                   viewer::centredOffset(screenHeightTwips(), t.height));
     }
     lookahead_->dispose(std::move(previous));
+    // A scaled decode on show: its whole picture follows.
+    reducedPath_ = pic.reduced ? pic.path : QString();
+    reducedKey_ = pic.reduced ? pic.picture.image().cacheKey() : 0;
+    lookahead_->decodeFull(QString());
+    if (pic.reduced)
+        wholeDelay_->start();
+    else
+        wholeDelay_->stop();
+}
+
+void Form3::takeWholePicture(const QString &path)
+{
+    if (path.isEmpty() || path != reducedPath_)
+        return;
+    Picture whole = lookahead_->takeFull(path);
+    reducedPath_.clear();
+    // Only in place of the decode it was asked for: the clipboard may have put another picture.
+    if (!whole.isNull() && Image1->picture().image().cacheKey() == reducedKey_) {
+        Picture scaled = Image1->picture();
+        Image1->setWholePicture(whole);
+        lookahead_->dispose(std::move(scaled));
+    } else {
+        lookahead_->dispose(std::move(whole));
+    }
+    if (afterWhole_)
+        std::exchange(afterWhole_, nullptr)();
+}
+
+void Form3::whenWhole(std::function<void()> then)
+{
+    if (reducedPath_.isEmpty() || Image1->picture().image().cacheKey() != reducedKey_) {
+        reducedPath_.clear();
+        afterWhole_ = nullptr;
+        if (then)
+            then();
+        return;
+    }
+    afterWhole_ = std::move(then);
+    if (afterWhole_) {
+        // Wanted now.
+        wholeDelay_->stop();
+        lookahead_->decodeFull(reducedPath_);
+    }
 }
 
 void Form3::lookAhead(int from, int d)
@@ -166,90 +205,80 @@ void Form3::stepview(int d)
 {
     steps_.push_back(d);
     // A press while a picture is being decoded waits for it: it is carried out in its turn.
-    if (!stepping_ && !loading_)
+    if (!stepping_ && !wanted_)
         runSteps();
 }
 
 void Form3::runSteps()
 {
-    if (stepping_ || loading_)
-        return;
-    QPointer<Form3> self(this);
-    stepping_ = true;
-    // A picture reached by a step and passed through without being shown, further steps waiting.
-    std::optional<int> passed;
-    int shown = 0, shownBy = 0;
-    while (!steps_.empty()) {
+    while (!wanted_ && !stepping_ && !steps_.empty()) {
         const int d = steps_.front();
         steps_.pop_front();
-        std::optional<int> n = passed;
+        std::optional<int> n = passed_;
         if (!n)
-            if (const auto onShow = viewer::numberFromCaption(Label3->caption()))
+            if (const auto onShow = app().form1().viewerState.shownNumber)
                 n = *onShow;
         if (!n)
             continue; // the number label holds no number: nothing to step from
-        int k = 0;
-        Fetched pic;
-        const Shown found = findStep(*n, d, &k, &pic);
-        if (found == Shown::Ended)
-            return;
-        if (found == Shown::Yes && !steps_.empty()) {
-            lookahead_->dispose(std::move(pic.picture));
-            passed = k;
-            continue;
-        }
-        if (found == Shown::Yes) {
-            putStepped(k, pic);
-            passed.reset();
-            shown = k;
-            shownBy = d;
-            continue;
-        }
-        // Past the end: the picture the steps reached goes on show, then the message.
-        if (passed) {
-            Fetched reached;
-            const Shown again = fetchShowable(*passed, &reached);
-            if (again == Shown::Ended)
+        const int maxid = app().form1().maxid;
+        if ((d > 0 && *n + 1 > maxid) || (d < 0 && *n <= 1))
+            stepPastEnd(d);
+        else
+            tryStep(d, *n + d);
+    }
+}
+
+void Form3::tryStep(int d, int k)
+{
+    for (; k >= 1 && k <= app().form1().maxid; k += d) {
+        if (!isShowable(k))
+            continue; // removed from the sheet
+        fetchThen(k, showSizeFor(k), [this, d, k](bool got, Fetched &pic, const QString &) {
+            if (!got) {
+                tryStep(d, k + d);
                 return;
-            if (again == Shown::Yes)
-                putStepped(*passed, reached);
-            passed.reset();
-            shown = 0;
-        }
+            }
+            if (!steps_.empty()) {
+                // Passed through on the way: further steps go on from it.
+                lookahead_->dispose(std::move(pic.picture));
+                passed_ = k;
+                return;
+            }
+            putStepped(k, pic);
+            passed_.reset();
+            lookAhead(k, d);
+        });
+        return;
+    }
+    stepPastEnd(d);
+}
+
+void Form3::stepPastEnd(int d)
+{
+    if (!passed_) {
+        stepping_ = true;
         endOfRange(d);
-        if (!self || app().hasEnded())
-            return;
+        stepping_ = false;
+        return;
     }
-    stepping_ = false;
-    if (shown)
-        lookAhead(shown, shownBy);
-}
-
-Form3::Shown Form3::findStep(int n, int d, int *k, Fetched *out)
-{
-    const int maxid = app().form1().maxid;
-    if ((d > 0 && n + 1 > maxid) || (d < 0 && n <= 1))
-        return Shown::No;
-    for (*k = n + d; *k >= 1 && *k <= app().form1().maxid; *k += d) {
-        const Shown s = fetchShowable(*k, out);
-        if (s != Shown::No)
-            return s;
+    // The picture the steps reached goes on show, then the message.
+    const int reached = *passed_;
+    passed_.reset();
+    if (!isShowable(reached)) {
+        stepPastEnd(d);
+        return;
     }
-    return Shown::No;
-}
-
-Form3::Shown Form3::fetchShowable(int k, Fetched *out)
-{
-    if (!isShowable(k))
-        return Shown::No; // removed from the sheet
-    const Loading loading(*this);
-    return fetch(k, showSizeFor(k), out, nullptr);
+    fetchThen(reached, showSizeFor(reached), [this, d, reached](bool got, Fetched &pic, const QString &) {
+        if (got)
+            putStepped(reached, pic);
+        stepPastEnd(d);
+    });
 }
 
 void Form3::putStepped(int k, const Fetched &pic)
 {
     Form1 &f1 = app().form1();
-    const int mode = f1.showsindex;
+    const int mode = f1.viewerState.showsindex;
     Image1->hide();
     if (mode == kFreeSizeMode)
         f1.freebox();
@@ -257,38 +286,56 @@ void Form3::putStepped(int k, const Fetched &pic)
     placeNumberLabel();
     if (mode != kNaturalSizeMode)
         f1.fitpicture(k);
-    Label3->setCaption(viewer::steppedCaption(k));
+    setSteppedCaption(k);
     Image1->show();
 }
 
-Form3::Shown Form3::open(int n, QString *error)
+void Form3::open(int n, const std::function<void(const QString &error)> &failed)
 {
     Form1 &f1 = app().form1();
     const QString path = pathOf(n);
     QSize showSize;
-    if (f1.showsindex != kNaturalSizeMode) {
+    if (f1.viewerState.showsindex != kNaturalSizeMode) {
         // The box this command records: mode 0's own, else the picture control's present size.
         const auto box0 = viewer::modeBox(0, screenWidthTwips(), twipsPerPixelX());
         const Twips t = twipsOf(Image1);
-        const auto box =
-            f1.showsindex == 0 ? viewer::recordBox(box0->width, box0->height) : viewer::recordBox(t.width, t.height);
-        const auto fit = fittedSize(n, box.value_or(viewer::FitBox{f1.pwidth3, f1.pheight3, f1.oritu}));
+        const auto box = f1.viewerState.showsindex == 0 ? viewer::recordBox(box0->width, box0->height)
+                                                        : viewer::recordBox(t.width, t.height);
+        const auto fit = fittedSize(
+            n, box.value_or(viewer::FitBox{f1.viewerState.pwidth3, f1.viewerState.pheight3, f1.viewerState.oritu}));
         if (!fit) {
-            *error = QStringLiteral("画像ファイル「%1」は一覧から消去されています。").arg(path);
-            return Shown::No;
+            failed(QStringLiteral("画像ファイル「%1」は一覧から消去されています。").arg(path));
+            return;
         }
         showSize = pixelSize(*fit);
     }
-    const Loading loading(*this);
-    Fetched pic;
-    QString why;
-    const Shown got = fetch(n, showSize, &pic, &why);
-    if (got == Shown::No)
-        *error = QStringLiteral("画像ファイル「%1」を表示できません。%2").arg(path, why);
-    if (got != Shown::Yes)
-        return got;
+    fetchThen(n, showSize, [this, n, path, failed](bool got, Fetched &pic, const QString &why) {
+        if (!got) {
+            failed(QStringLiteral("画像ファイル「%1」を表示できません。%2").arg(path, why));
+            return;
+        }
+        putOpened(n, pic);
+        lookAhead(n, +1);
+    });
+}
 
-    const int mode = f1.showsindex;
+void Form3::setNumberCaption(const QString &numberText)
+{
+    const QString caption = viewer::shownCaption(numberText);
+    Label3->setCaption(caption);
+    app().form1().viewerState.shownNumber = viewer::numberFromCaption(caption);
+}
+
+void Form3::setSteppedCaption(int k)
+{
+    Label3->setCaption(viewer::steppedCaption(k));
+    app().form1().viewerState.shownNumber = std::int16_t(k);
+}
+
+void Form3::putOpened(int n, const Fetched &pic)
+{
+    Form1 &f1 = app().form1();
+    const int mode = f1.viewerState.showsindex;
     setCaption(QStringLiteral("１画像拡大表示"));
     Image1->hide();
     showMaximised();
@@ -301,14 +348,14 @@ Form3::Shown Form3::open(int n, QString *error)
         putPicture(pic, mode);
     }
     placeNumberLabel();
-    Label3->setCaption(viewer::shownCaption(f1.Label2->caption()));
+    setNumberCaption(f1.Label2->caption());
     if (mode != kNaturalSizeMode) {
         putPicture(pic, mode);
         const Twips t = twipsOf(Image1);
         if (const auto box = viewer::recordBox(t.width, t.height)) {
-            f1.pwidth3 = box->width;
-            f1.pheight3 = box->height;
-            f1.oritu = box->proportion;
+            f1.viewerState.pwidth3 = box->width;
+            f1.viewerState.pheight3 = box->height;
+            f1.viewerState.oritu = box->proportion;
         }
         f1.fitpicture(n);
     }
@@ -316,26 +363,38 @@ Form3::Shown Form3::open(int n, QString *error)
     raise();
     activateWindow();
     Image1->show();
-    return Shown::Yes;
 }
 
-Form3::Shown Form3::showSlideStart(int n, const QString &caption)
+void Form3::slide(int k, int d, const std::function<QString(int)> &startNumber,
+                  const std::function<void(bool shown, int k)> &done)
 {
-    QPointer<Form3> self(this);
-    Fetched pic;
-    const Shown got = fetchShowable(n, &pic);
-    if (got != Shown::Yes)
-        return got;
-    Form1 &f1 = app().form1();
-    int mode = f1.showsindex;
-    Image1->hide();
-    Label3->setCaption(caption);
-    if (mode == kFreeSizeMode) {
-        f1.freebox();
-        if (!app().doEvents(2) || !self)
-            return Shown::Ended;
-        mode = f1.showsindex;
+    for (; k >= 1 && k <= app().form1().maxid; k += d) {
+        if (!isShowable(k))
+            continue; // removed from the sheet
+        fetchThen(k, showSizeFor(k), [this, k, d, startNumber, done](bool got, Fetched &pic, const QString &) {
+            if (!got) {
+                slide(k + d, d, startNumber, done); // passed over
+                return;
+            }
+            if (startNumber)
+                putSlideStart(k, startNumber(k), pic);
+            else
+                putSlide(k, pic);
+            done(true, k);
+        });
+        return;
     }
+    done(false, k);
+}
+
+void Form3::putSlideStart(int n, const QString &numberText, const Fetched &pic)
+{
+    Form1 &f1 = app().form1();
+    const int mode = f1.viewerState.showsindex;
+    Image1->hide();
+    setNumberCaption(numberText);
+    if (mode == kFreeSizeMode)
+        f1.freebox();
     // The window and the picture control as the display mode has them, then the picture.
     if (mode == 0) {
         showNormalMode0();
@@ -351,36 +410,26 @@ Form3::Shown Form3::showSlideStart(int n, const QString &caption)
         placeNumberLabel();
     if (mode != kNaturalSizeMode)
         f1.fitpicture(n);
-    Label3->setCaption(caption);
+    setNumberCaption(numberText);
     Image1->show();
-    return Shown::Yes;
 }
 
-Form3::Shown Form3::showSlide(int k)
+void Form3::putSlide(int k, const Fetched &pic)
 {
-    QPointer<Form3> self(this);
-    Fetched pic;
-    const Shown got = fetchShowable(k, &pic);
-    if (got != Shown::Yes)
-        return got;
     Form1 &f1 = app().form1();
     Image1->hide();
     show();
     setCaption(QStringLiteral("スライドショー表示"));
-    if (f1.showsindex == kFreeSizeMode) {
+    if (f1.viewerState.showsindex == kFreeSizeMode)
         f1.freebox();
-        if (!app().doEvents(2) || !self)
-            return Shown::Ended;
-    }
-    const int mode = f1.showsindex;
+    const int mode = f1.viewerState.showsindex;
     putPicture(pic, mode);
     if (mode != kNaturalSizeMode)
         f1.fitpicture(k);
     cls();
     placeNumberLabel();
-    Label3->setCaption(viewer::shownCaption(QString::number(k)));
+    setNumberCaption(QString::number(k));
     Image1->show();
-    return Shown::Yes;
 }
 
 } // namespace talmo

@@ -1,7 +1,5 @@
 #include "viewer/picture_lookahead.h"
 
-#include "platform/events.h"
-
 #include <QFileInfo>
 
 namespace talmo {
@@ -16,7 +14,7 @@ void stampOf(const QString &path, QDateTime *modified, qint64 *bytes)
 }
 } // namespace
 
-PictureLookahead::PictureLookahead() : worker_([this] { run(); }) {}
+PictureLookahead::PictureLookahead() : worker_([this] { run(); }), fullWorker_([this] { runFull(); }) {}
 
 PictureLookahead::~PictureLookahead()
 {
@@ -24,9 +22,12 @@ PictureLookahead::~PictureLookahead()
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
         pending_.reset();
+        fullPending_ = false;
     }
     wake_.notify_all();
+    wakeFull_.notify_all();
     worker_.join();
+    fullWorker_.join();
 }
 
 void PictureLookahead::prefetch(const QString &path, const QSize &screenSize)
@@ -99,6 +100,12 @@ void PictureLookahead::setBeforeDecode(std::function<void(const QString &path)> 
     beforeDecode_ = std::move(hook);
 }
 
+void PictureLookahead::setBeforeWholeDecode(std::function<void(const QString &path)> hook)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    beforeWholeDecode_ = std::move(hook);
+}
+
 void PictureLookahead::dispose(Picture picture)
 {
     if (picture.isNull())
@@ -110,11 +117,49 @@ void PictureLookahead::dispose(Picture picture)
     wake_.notify_all();
 }
 
-PictureLookahead::Kept PictureLookahead::decode(const Job &job)
+void PictureLookahead::decodeFull(const QString &path)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (fullWanted_ == path)
+            return;
+        fullWanted_ = path;
+        if (fullPath_ != path) {
+            fullPath_.clear();
+            full_ = Picture();
+        }
+        fullPending_ = !path.isEmpty() && fullPath_ != path;
+    }
+    wakeFull_.notify_all();
+}
+
+Picture PictureLookahead::takeFull(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fullPath_ != path)
+        return Picture();
+    Picture p = std::move(full_);
+    full_ = Picture();
+    fullPath_.clear();
+    fullWanted_.clear();
+    return p;
+}
+
+PictureLookahead::Kept PictureLookahead::decode(const Job &job) const
 {
     Kept k;
     k.path = job.path;
     stampOf(job.path, &k.modified, &k.bytes);
+    QSize natural;
+    // Twips per pixel only matters to a vector picture's natural size: the logical 15.
+    if (scaledDecode_ && !job.screenSize.isEmpty() && readPictureSize(job.path, 15.0, &natural, nullptr)
+        && (natural.width() > job.screenSize.width() || natural.height() > job.screenSize.height())) {
+        // Shown smaller than it is: decoded at the size shown, which is the screen copy too.
+        k.result.screenCopy = loadThumbnail(job.path, job.screenSize, &k.result.error);
+        k.result.picture = Picture::fromImage(k.result.screenCopy);
+        k.result.reduced = !k.result.picture.isNull();
+        return k;
+    }
     k.result.picture = loadPicture(job.path, &k.result.error);
     const Picture &p = k.result.picture;
     if (p.kind() == Picture::Kind::Bitmap && !job.screenSize.isEmpty()) {
@@ -153,10 +198,46 @@ void PictureLookahead::run()
         lock.lock();
         running_.reset();
         // A result nobody wants any more (the direction changed meanwhile) is dropped at once.
-        if (done.path == wanted_)
+        const bool wanted = done.path == wanted_;
+        const QString path = done.path;
+        if (wanted)
             kept_ = std::move(done);
         lock.unlock();
-        wakeWindowThread();
+        if (wanted)
+            emit decoded(path);
+        done = Kept();
+        lock.lock();
+    }
+}
+
+void PictureLookahead::runFull()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wakeFull_.wait(lock, [this] { return stop_ || fullPending_; });
+        if (stop_)
+            return;
+        fullPending_ = false;
+        const QString path = fullWanted_;
+        const auto beforeDecode = beforeWholeDecode_;
+        lock.unlock();
+        if (beforeDecode)
+            beforeDecode(path);
+        Picture whole = loadPicture(path);
+        lock.lock();
+        if (stop_)
+            return;
+        if (path != fullWanted_) {
+            // Another one is wanted by now. Its memory is given back outside the lock.
+            lock.unlock();
+            whole = Picture();
+            lock.lock();
+            continue;
+        }
+        fullPath_ = path; // with a null picture when the file went bad: the scaled one stays then
+        full_ = std::move(whole);
+        lock.unlock();
+        emit fullDecoded(path);
         lock.lock();
     }
 }

@@ -14,8 +14,18 @@ ViewImage::ViewImage(QWidget *parent) : ImageBox(parent, true)
 void ViewImage::setPicture(const Picture &picture, const QImage &screenCopy)
 {
     copy_ = screenCopy;
+    decoded_ = screenCopy;
     copyOf_ = picture.kind() == Picture::Kind::Bitmap ? picture.image().cacheKey() : 0;
     ImageBox::setPicture(picture);
+}
+
+void ViewImage::setWholePicture(const Picture &whole)
+{
+    // A copy scaled up from the smaller decode (the control grown since) is made again from the
+    // whole picture at the next paint.
+    copy_ = decoded_;
+    copyOf_ = whole.kind() == Picture::Kind::Bitmap ? whole.image().cacheKey() : 0;
+    ImageBox::setPicture(whole);
 }
 
 void ViewImage::setStretch(bool on)

@@ -16,6 +16,9 @@ public:
     // screenCopy: the picture already scaled to the size the control is about to have; any other
     // size is scaled here when the control is painted.
     void setPicture(const Picture &picture, const QImage &screenCopy = QImage());
+    // The whole picture in place of a scaled decode of it that the control holds (the screen
+    // copy given with that stays for as long as the control keeps its size).
+    void setWholePicture(const Picture &whole);
     // Stretching off: the control takes the natural size of the picture it holds.
     void setStretch(bool on);
 
@@ -25,6 +28,7 @@ protected:
 private:
     const QImage &copyForSize() const;
     mutable QImage copy_;
+    QImage decoded_; // the screen copy given with the picture
     mutable qint64 copyOf_ = 0;
 };
 

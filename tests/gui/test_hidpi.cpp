@@ -197,6 +197,7 @@ private slots:
         f1.Label2->setCaption(QStringLiteral("1")); // as a double-click on the thumbnail selects it
         QTest::mouseClick(f1.Command8, Qt::LeftButton);
         Form3 &f3 = r.app->form3();
+        QTRY_VERIFY(!f3.isLoading()); // decoded as a job, shown when it reports
         QVERIFY(f3.isVisible());
         QCOMPARE(f3.geometry(), QGuiApplication::primaryScreen()->geometry());
         const double ratio = screenPixelRatio();

@@ -70,8 +70,8 @@ private slots:
 
         // Program state.
         QCOMPARE(f1.sw, 15360.0);
-        QCOMPARE(int(f1.pwidth3), 15360);
-        QCOMPARE(int(f1.pheight3), 11520);
+        QCOMPARE(int(f1.viewerState.pwidth3), 15360);
+        QCOMPARE(int(f1.viewerState.pheight3), 11520);
         QCOMPARE(int(f1.maxid), 0);
         QCOMPARE(f1.maxtop, 0.0);
         QVERIFY(f1.indexn2.isEmpty());

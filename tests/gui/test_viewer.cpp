@@ -2,6 +2,8 @@
 // passing over removed or unreadable pictures, moving, resizing and cutting with the mouse.
 #include "test_viewer_fixture.h"
 
+#include <QPointer>
+
 using namespace talmo;
 using namespace talmo::test;
 
@@ -13,8 +15,8 @@ private slots:
         Viewer v;
         v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {300, 400}}, {"a3.jpg", {1600, 900}}});
         v.f1().shows11[1]->trigger();
-        QCOMPARE(int(v.f1().pwidth3), 15360);
-        QCOMPARE(int(v.f1().pheight3), 11520);
+        QCOMPARE(int(v.f1().viewerState.pwidth3), 15360);
+        QCOMPARE(int(v.f1().viewerState.pheight3), 11520);
 
         v.open(2); // tall: the full box height, narrower than the screen
         QVERIFY(v.dialogs.messages.empty());
@@ -28,8 +30,8 @@ private slots:
         QCOMPARE(v.f3().Image1->picture().image().size(), QSize(300, 400));
 
         v.open(3); // wide: fitted into the tall picture's size, which the control had
-        QCOMPARE(int(v.f1().pwidth3), 8640);
-        QCOMPARE(int(v.f1().pheight3), 11520);
+        QCOMPARE(int(v.f1().viewerState.pwidth3), 8640);
+        QCOMPARE(int(v.f1().viewerState.pheight3), 11520);
         // Bound by the box width; the height from the thumbnail's proportion (its whole pixels).
         const QSize thumb = v.f2().Imagex[3]->picture().image().size();
         QCOMPARE(v.image(), (Twips{0, 0, 8640, float(double(thumb.height()) / thumb.width() * 8640)}));
@@ -46,13 +48,15 @@ private slots:
         Viewer v;
         v.build({{"a1.bmp", {2000, 1500}}, {"a2.bmp", {64, 48}}}, /*quadrants=*/true);
         v.f1().shows11[2]->trigger();
-        const auto before = std::make_tuple(v.f1().pwidth3, v.f1().pheight3, v.f1().oritu);
+        const auto before =
+            std::make_tuple(v.f1().viewerState.pwidth3, v.f1().viewerState.pheight3, v.f1().viewerState.oritu);
         v.open(1);
         QVERIFY(v.dialogs.messages.empty());
         // 30000 x 22500 twips on a 15360 x 11520 screen: cut off evenly on every side.
         QCOMPARE(v.image(), (Twips{-7320, -5490, 30000, 22500}));
         QVERIFY(!v.f3().Image1->stretch());
-        QCOMPARE(std::make_tuple(v.f1().pwidth3, v.f1().pheight3, v.f1().oritu), before);
+        QCOMPARE(std::make_tuple(v.f1().viewerState.pwidth3, v.f1().viewerState.pheight3, v.f1().viewerState.oritu),
+                 before);
         QCOMPARE(twipsOf(v.f3().Label3).top, -5690.f);
         // The picture's middle lies on the screen's middle.
         const QImage shot = v.f3().grab().toImage();
@@ -66,8 +70,74 @@ private slots:
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
         QCOMPARE(v.image(), (Twips{7200, 5400, 960, 720}));
         v.f1().shows11[2]->trigger();
-        QCOMPARE(int(v.f1().pwidth3), 960);
-        QCOMPARE(v.f1().oritu, 0.75f);
+        QCOMPARE(int(v.f1().viewerState.pwidth3), 960);
+        QCOMPARE(v.f1().viewerState.oritu, 0.75f);
+    }
+
+    void aLargePhotoIsDecodedAtTheSizeShown()
+    {
+        // A real photo of 2560 x 1600 in mode 1 on a 1024 x 768 screen, shown at 1024 x 640: it is
+        // decoded at that size (libjpeg scales by half in the DCT, then smoothing to the size),
+        // and its whole picture follows in the background, held back here until the test lets it.
+        const QString photo = corpus(QStringLiteral("jpeg/good/mate-LadyBird.jpg"));
+        Viewer v;
+        v.buildFrom({{"a1.jpg", photo}, {"a2.jpg", photo}});
+        v.f1().shows11[1]->trigger();
+        QSemaphore gate;
+        v.f3().lookahead().setBeforeWholeDecode([&gate](const QString &) {
+            gate.acquire();
+            gate.release();
+        });
+        v.open(1);
+        QCOMPARE(v.image(), (Twips{0, 0, 15360, 9600}));
+        QCOMPARE(v.f3().Image1->picture().image().size(), QSize(1024, 640));
+        QVERIFY(v.f3().awaitsWhole());
+
+        // What shows inside the control's frame is what a smooth scaling of the whole decode
+        // shows, within a small tolerance: on average within 1 of 255 a channel, and no channel of
+        // any pixel further than 40 (at the ladybird's sharpest edges; 0.33 and 30 measured).
+        const QImage shown = v.f3().Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage smooth = QImage(photo)
+                                  .scaled(QSize(1024, 640), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), smooth.size());
+        double total = 0;
+        int worst = 0;
+        for (int y = 1; y < shown.height() - 1; ++y)
+            for (int x = 1; x < shown.width() - 1; ++x) {
+                const QRgb a = shown.pixel(x, y), b = smooth.pixel(x, y);
+                for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                    total += std::abs(d);
+                    worst = std::max(worst, std::abs(d));
+                }
+            }
+        const double mean = total / (3.0 * (shown.width() - 2) * (shown.height() - 2));
+        qInfo("scaled decode against smooth scaling: mean %.2f, worst %d", mean, worst);
+        QVERIFY(mean <= 1.0);
+        QVERIFY(worst <= 40);
+
+        // 実画像サイズ needs the whole picture: the control stays hidden until it is there, then
+        // takes its natural size, centred.
+        v.f1().shows11[2]->trigger();
+        QVERIFY(!v.f3().Image1->isVisible());
+        gate.release();
+        QTRY_VERIFY(v.f3().Image1->isVisible());
+        QCOMPARE(v.image(), (Twips{-11520, -6240, 38400, 24000}));
+        QCOMPARE(v.f3().Image1->picture().image().size(), QSize(2560, 1600));
+        QVERIFY(!v.f3().awaitsWhole());
+
+        // A file gone before its whole picture was read: the scaled decode stays on show.
+        v.f1().shows11[1]->trigger();
+        gate.acquire();
+        v.clickImage(Qt::LeftButton, {100, 100});
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
+        QVERIFY(v.f3().awaitsWhole());
+        QVERIFY(QFile::remove(v.dir + "/a2.jpg"));
+        gate.release();
+        QTRY_VERIFY(!v.f3().awaitsWhole());
+        QCOMPARE(v.f3().Image1->picture().image().size(), QSize(1024, 640));
+        QVERIFY(v.f3().Image1->isVisible());
+        v.f3().lookahead().setBeforeWholeDecode(nullptr);
     }
 
     void steppingToBothEnds()
@@ -102,6 +172,32 @@ private slots:
         v.pressWindow(Qt::RightButton, {20, 700});
         QCOMPARE(v.dialogs.lastText(), QStringLiteral("最初の画像です。これ以上戻れません。"));
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.1"));
+    }
+
+    void theNumberOnShowIsKeptForStepping()
+    {
+        Viewer v;
+        v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}}});
+        v.f1().shows11[4]->trigger();
+        v.open(1);
+        v.pressWindow(Qt::LeftButton, {20, 700});
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
+        QCOMPARE(v.f1().viewerState.shownNumber, std::optional<std::int16_t>(2));
+        // A display mode chosen after the step shows the selected number again, and the next
+        // step counts from it.
+        v.f1().shows11[3]->trigger();
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 1"));
+        QCOMPARE(v.f1().viewerState.shownNumber, std::optional<std::int16_t>(1));
+        v.pressWindow(Qt::LeftButton, {5, 760});
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
+        // A selection whose text is no number leaves nothing to step from: a press does nothing.
+        v.f1().Label2->setCaption(QStringLiteral("x"));
+        v.f1().shows11[3]->trigger();
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. x"));
+        QCOMPARE(v.f1().viewerState.shownNumber, std::nullopt);
+        v.pressWindow(Qt::LeftButton, {5, 760});
+        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. x"));
+        QVERIFY(v.dialogs.messages.empty());
     }
 
     void passingOverPicturesThatCannotBeShown()
@@ -139,6 +235,7 @@ private slots:
         v.dialogs.messages.clear();
         v.select(4);
         QTest::mouseClick(v.f1().Command8, Qt::LeftButton);
+        v.settle();
         QCOMPARE(v.dialogs.messages.size(), std::size_t(1));
         QVERIFY(v.dialogs.lastText().contains(v.dir + "/a4.jpg"));
         QCOMPARE(v.dialogs.messages.back().title, QStringLiteral("メッセージ"));
@@ -148,7 +245,8 @@ private slots:
     void pressesDuringASlowDecodeAreEachCarriedOut()
     {
         // Each picture is decoded only when it is wanted, and the decode waits until the test lets
-        // it go on: the presses after the first come while the first step's picture is decoded.
+        // it go on: the presses after the first come while the first step's picture is decoded,
+        // the window answering meanwhile.
         Viewer v;
         v.build({{"a1.jpg", {640, 480}},
                  {"a2.jpg", {640, 480}},
@@ -176,13 +274,12 @@ private slots:
             Quick seen;
             QSignalSpy captions(v.f3().Label3, &Label::captionChanged);
             v.dialogs.whileShown = [&] { seen.captionAtMessage << v.f3().Label3->caption(); };
-            QTimer::singleShot(0, [&] {
-                seen.duringDecode = v.f3().isLoading();
-                for (std::size_t i = 1; i < buttons.size(); ++i)
-                    v.pressWindow(buttons[i], {20, 700});
-                gate.release();
-            });
-            v.pressWindow(buttons[0], {20, 700});
+            v.pressWindowNow(buttons[0], {20, 700});
+            seen.duringDecode = v.f3().isLoading();
+            for (std::size_t i = 1; i < buttons.size(); ++i)
+                v.pressWindowNow(buttons[i], {20, 700});
+            gate.release();
+            v.settle();
             gate.acquire();
             for (const QList<QVariant> &c : captions)
                 seen.shown << c[0].toString();
@@ -214,17 +311,75 @@ private slots:
         // A press while a slideshow tick decodes its picture steps on from that picture after it.
         v.select(1);
         gate.release();
-        v.f1().m31[0]->trigger();
+        v.startSlides(0);
         gate.acquire();
-        QTimer::singleShot(0, [&] {
-            v.pressWindow(Qt::LeftButton, {20, 700});
-            gate.release();
-        });
+        QSignalSpy captions(v.f3().Label3, &Label::captionChanged);
         v.f1().Timer1_Timer();
-        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 2"));
+        QVERIFY(v.f3().isLoading());
+        v.pressWindowNow(Qt::LeftButton, {20, 700});
+        QVERIFY(captions.isEmpty());
+        gate.release();
         QTRY_COMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.4"));
+        QCOMPARE(captions.first()[0].toString(), QStringLiteral("  N0. 2"));
         QTest::mouseClick(v.f1().Command11, Qt::LeftButton);
         decoder.setBeforeDecode(nullptr);
+    }
+
+    void endingWhileADecodeOrASlideshowRuns_data()
+    {
+        QTest::addColumn<bool>("slideshow");
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("opening a picture, 閉じる") << false << false;
+        QTest::newRow("a slideshow tick, the operation window closed") << true << true;
+    }
+    void endingWhileADecodeOrASlideshowRuns()
+    {
+        // The program ends while a picture is still being decoded (its windows unloaded, or at
+        // once without them): when the decode reports, nothing is shown or said, and the windows
+        // go with their decoder (the sanitizers watch the threads and the memory).
+        QFETCH(bool, slideshow);
+        QFETCH(bool, closeWindow);
+        QSemaphore gate;
+        Viewer v;
+        v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}}});
+        v.app->setOnEnd([] {});
+        PictureLookahead &decoder = v.f3().lookahead();
+        decoder.setLookaheadEnabled(false);
+        if (slideshow) {
+            v.select(1);
+            v.startSlides(0);
+        }
+        decoder.setBeforeDecode([&gate](const QString &) {
+            gate.acquire();
+            gate.release();
+        });
+        if (slideshow) {
+            v.f1().Timer1_Timer();
+        } else {
+            v.select(2);
+            QTest::mouseClick(v.f1().Command8, Qt::LeftButton);
+        }
+        QVERIFY(v.f3().isLoading());
+        QPointer<Form3> view(&v.f3());
+        QSignalSpy captions(v.f3().Label3, &Label::captionChanged);
+        QSignalSpy decoded(&decoder, &PictureLookahead::decoded);
+        if (closeWindow)
+            v.f1().close();
+        else
+            v.app->end();
+        QVERIFY(v.app->hasEnded());
+        gate.release();
+        if (closeWindow) {
+            // Unloaded: the window goes, and its decoder with it, the decode finished or not.
+            QTRY_VERIFY(view.isNull());
+        } else {
+            // The report was posted to the window before the spy saw it: it arrives now.
+            QTRY_COMPARE(decoded.count(), 1);
+            QCoreApplication::processEvents();
+            QVERIFY(!view->isVisible());
+        }
+        QVERIFY(captions.isEmpty());
+        QVERIFY(v.dialogs.messages.empty());
     }
 
     void nothingSelected()
@@ -266,8 +421,8 @@ private slots:
         v.pressWindow(Qt::LeftButton, {700, 500});
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.2"));
         QCOMPARE(v.image(), (Twips{0, 0, 2250, 3000}));
-        QCOMPARE(int(v.f1().pwidth3), 6000);
-        QCOMPARE(int(v.f1().pheight3), 3000);
+        QCOMPARE(int(v.f1().viewerState.pwidth3), 6000);
+        QCOMPARE(int(v.f1().viewerState.pheight3), 3000);
 
         // Released on the corner's row: no area, the size stays.
         v.mouse(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);

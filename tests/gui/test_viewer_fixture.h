@@ -73,31 +73,74 @@ struct Viewer : Running {
             shade += 30;
             QVERIFY(img.save(QDir(dir).filePath(name)));
         }
+        buildFolder(int(photos.size()));
+    }
+
+    // Files copied from elsewhere (name -> source), put on the sheet in name order.
+    void buildFrom(const std::vector<std::pair<QString, QString>> &files)
+    {
+        dir = box.path(QStringLiteral("photos"));
+        QDir().mkpath(dir);
+        for (const auto &[name, source] : files)
+            QVERIFY(QFile::copy(source, QDir(dir).filePath(name)));
+        buildFolder(int(files.size()));
+    }
+
+    // Every file of the folder dir put on the sheet.
+    void buildFolder(int count)
+    {
         QVERIFY(f1().Dir1->setPath(dir));
         for (int i = 0; i < f1().File1->listCount(); ++i)
             f1().File1->setSelected(i, true);
         buildAndWait(f1());
-        QCOMPARE(int(f1().maxid), int(photos.size()));
+        QCOMPARE(int(f1().maxid), count);
         QVERIFY(dialogs.messages.empty());
     }
 
     // What a double-click on thumbnail n does to the selection.
     void select(int n) { f1().Label2->setCaption(n ? QString::number(n) : QString()); }
 
+    // The picture last asked for has been decoded and shown (or refused): the decoder's report
+    // has come.
+    void settle() { QTRY_VERIFY(!f3().isLoading()); }
+
     void open(int n)
     {
         select(n);
         QTest::mouseClick(f1().Command8, Qt::LeftButton);
+        settle();
     }
 
     // A press on the window at a pixel of its client area, through the window system.
     void pressWindow(Qt::MouseButton button, QPoint at)
     {
+        pressWindowNow(button, at);
+        settle();
+    }
+    // The same, not waiting for the picture it asks for.
+    void pressWindowNow(Qt::MouseButton button, QPoint at)
+    {
         QTest::mousePress(f3().client(), button, {}, at);
         QTest::mouseRelease(f3().client(), button, {}, at);
     }
 
-    void clickImage(Qt::MouseButton button, QPoint at) { QTest::mouseClick(f3().Image1, button, {}, at); }
+    void clickImage(Qt::MouseButton button, QPoint at)
+    {
+        QTest::mouseClick(f3().Image1, button, {}, at);
+        settle();
+    }
+
+    // The slideshow's start and its tick, each waited for.
+    void startSlides(int item)
+    {
+        f1().m31[item]->trigger();
+        settle();
+    }
+    void tick()
+    {
+        f1().Timer1_Timer();
+        settle();
+    }
 
     // A mouse event on the picture at a pixel of its own, buttons held as given.
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,

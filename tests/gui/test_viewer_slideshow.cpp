@@ -20,7 +20,7 @@ private slots:
         v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {300, 400}}, {"a3.jpg", {640, 480}}});
         v.select(3);
         v.f1().Combo1->setEditText(QStringLiteral("2.5"));
-        v.f1().m31[0]->trigger();
+        v.startSlides(0);
         QVERIFY(v.dialogs.messages.empty());
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 3"));
         QVERIFY(v.f3().isVisible() && v.f3().Image1->isVisible());
@@ -29,11 +29,11 @@ private slots:
         QVERIFY(v.f2().windowState() & Qt::WindowMinimized);
         QVERIFY(v.f1().Timer1->isActive());
         QCOMPARE(v.f1().Timer1->interval(), 2500);
-        QCOMPARE(int(v.f1().scount), 4);
-        QCOMPARE(int(v.f1().stp), 1);
+        QCOMPARE(int(v.f1().viewerState.scount), 4);
+        QCOMPARE(int(v.f1().viewerState.stp), 1);
         QCOMPARE(v.f1().m31.checkedIndex(), 0);
 
-        v.f1().Timer1_Timer();
+        v.tick();
         QVERIFY(!v.f1().Timer1->isActive());
         QCOMPARE(v.dialogs.lastText(), kEnd);
         QCOMPARE(v.dialogs.messages.back().title, QStringLiteral("メッセージ"));
@@ -46,12 +46,12 @@ private slots:
         v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {300, 400}}, {"a4.jpg", {640, 480}}});
         v.f1().shows11[1]->trigger();
         v.select(4);
-        v.f1().m31[1]->trigger();
-        QCOMPARE(int(v.f1().scount), 3);
-        QCOMPARE(int(v.f1().stp), -1);
+        v.startSlides(1);
+        QCOMPARE(int(v.f1().viewerState.scount), 3);
+        QCOMPARE(int(v.f1().viewerState.stp), -1);
         v.f2().Imagex.unload(2);
 
-        v.f1().Timer1_Timer(); // picture 3: tall, fitted into the box as it stands
+        v.tick(); // picture 3: tall, fitted into the box as it stands
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 3"));
         QCOMPARE(v.image(), (Twips{0, 0, 8640, 11520}));
         QVERIFY(v.f1().Timer1->isActive());
@@ -59,13 +59,14 @@ private slots:
 
         // Picture 2 is gone from the sheet: the tick shows 1, the last in this direction, and
         // ends at once.
-        v.f1().Timer1_Timer();
+        v.tick();
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 1"));
         QVERIFY(!v.f1().Timer1->isActive());
         QCOMPARE(v.dialogs.lastText(), kEnd);
         QCOMPARE(v.dialogs.messages.size(), std::size_t(1));
         // Stepping goes on from the last picture the show left.
         v.f3().stepview(+1);
+        v.settle();
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.3"));
     }
 
@@ -74,7 +75,7 @@ private slots:
         Viewer v;
         v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}}});
         v.select(1);
-        v.f1().m31[0]->trigger();
+        v.startSlides(0);
         QVERIFY(v.f1().Timer1->isActive());
 
         // "終了" with nothing selected: the select-first message, and the show goes on ...
@@ -84,20 +85,20 @@ private slots:
         QVERIFY(v.f1().Timer1->isActive());
         QCOMPARE(v.f1().m31.checkedIndex(), 0);
         // ... until its next tick, which ends it with the same message.
-        v.f1().Timer1_Timer();
+        v.tick();
         QVERIFY(!v.f1().Timer1->isActive());
         QCOMPARE(v.dialogs.messages.size(), std::size_t(2));
         QCOMPARE(v.dialogs.lastText(), kSelectFirst);
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 1"));
 
         // Starting with nothing selected shows the message and starts nothing.
-        v.f1().m31[1]->trigger();
+        v.startSlides(1);
         QCOMPARE(v.dialogs.messages.size(), std::size_t(3));
         QVERIFY(!v.f1().Timer1->isActive());
 
         // "スライド終了" stops a running show and leaves the windows as they are.
         v.select(2);
-        v.f1().m31[0]->trigger();
+        v.startSlides(0);
         QVERIFY(v.f1().Timer1->isActive());
         QTest::mouseClick(v.f1().Command11, Qt::LeftButton);
         QVERIFY(!v.f1().Timer1->isActive());
@@ -115,7 +116,7 @@ private slots:
         v.build({{"a1.jpg", {640, 480}}, {"a2.jpg", {640, 480}}, {"a3.jpg", {640, 480}}});
         v.f1().shows11[4]->trigger();
         v.select(1);
-        v.f1().m31[0]->trigger();
+        v.startSlides(0);
         QVERIFY(QTest::qWaitForWindowExposed(&v.f3()));
         const Twips at = v.image();
         QWindow *window = v.f3().windowHandle();
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(v.f3().outlines().following());
         QVERIFY(!v.f3().Label3->isVisible());
 
-        v.f1().Timer1_Timer();
+        v.tick();
         QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  N0. 2"));
 
         QTest::mouseMove(window, from + QPoint(150, 80));
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(v.f3().Label9->caption(), QStringLiteral("【表示中】"));
         // The picture answers the mouse again: a click steps.
         QTest::mouseClick(window, Qt::LeftButton, {}, v.pixelOf(v.f3().Image1, {20, 20}));
-        QCOMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.3"));
+        QTRY_COMPARE(v.f3().Label3->caption(), QStringLiteral("  NO.3"));
     }
 
     void aBadIntervalStartsNothing_data()
@@ -156,7 +157,7 @@ private slots:
         v.build({{"a1.jpg", {640, 480}}});
         v.select(1);
         v.f1().Combo1->setEditText(seconds);
-        v.f1().m31[0]->trigger();
+        v.startSlides(0);
         QCOMPARE(v.dialogs.messages.size(), std::size_t(1));
         QVERIFY(v.dialogs.lastText().contains(QStringLiteral("「%1」").arg(seconds)));
         QCOMPARE(v.dialogs.messages.back().title, QStringLiteral("メッセージ"));
