@@ -123,7 +123,7 @@ const std::vector<Command> &commands()
          [](Run &r) {
              r.s.f1.m11[r.pick(0, 5)]->trigger();
              r.s.f1.Combo2->setEditText(QStringLiteral("模様%1").arg(r.pick(1, 21)));
-             r.s.f1.buildFiles(r.s.folder, {QFileInfo(kPictures[r.pick(0, 7)]).fileName()});
+             buildFilesAndWait(r.s.f1, r.s.folder, {QFileInfo(kPictures[r.pick(0, 7)]).fileName()});
          }},
     };
     return table;
@@ -146,7 +146,7 @@ private slots:
         s.f1.m11[1]->trigger();
         s.f1.Text1->setText(QStringLiteral("2400"));
         s.f1.Text2->setText(QStringLiteral("1800"));
-        s.f1.buildFiles(s.folder, names);
+        buildFilesAndWait(s.f1, s.folder, names);
         s.f1.al11[1]->trigger();
         QCOMPARE(int(s.f1.maxid), 8);
 

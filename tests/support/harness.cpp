@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/style.h"
 #include "platform/textfile.h"
+#include "sheet/thumbnail_prefetch.h"
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -122,6 +123,13 @@ void buildAndWait(Form1 &f1)
 {
     const QPointer<Form1> form(&f1);
     QTest::mouseClick(f1.Command7, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form || !form->isBuilding(), 30000);
+}
+
+void buildFilesAndWait(Form1 &f1, const QString &folder, const QStringList &names)
+{
+    const QPointer<Form1> form(&f1);
+    f1.buildFiles(folder, names);
     QTRY_VERIFY_WITH_TIMEOUT(!form || !form->isBuilding(), 30000);
 }
 

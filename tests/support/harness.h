@@ -86,6 +86,8 @@ struct Running {
 void waitForCommand(App &app);
 // Clicks 一覧表示決定 and waits until the build it started has ended (or its window is gone).
 void buildAndWait(Form1 &f1);
+// Builds the named files of folder, as the command line does, and waits until the build has ended.
+void buildFilesAndWait(Form1 &f1, const QString &folder, const QStringList &names);
 
 // A folder of the picture corpus that no one here wrote.
 QString corpus(const QString &relative);
