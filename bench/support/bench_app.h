@@ -61,6 +61,8 @@ inline double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
 // Presses 一覧表示決定 and runs the event loop until the build it started has ended.
 inline void buildAndWait(Form1 &f1)
 {
