@@ -15,6 +15,7 @@
 #include "shell/paths.h"
 #include "shell/settings_file.h"
 #include "shell/settings_places.h"
+#include "shell/sheet_history.h"
 #include "viewer/form3.h"
 
 #include <QCheckBox>
@@ -221,7 +222,9 @@ void Form1::Form_Load()
     if (!startUp()) {
         app().startFailed_ = true;
         app().end();
+        return;
     }
+    startHistory();
 }
 
 bool Form1::startUp()
@@ -401,8 +404,11 @@ void Form1::runBuild(const std::function<void(SheetBuild &)> &go)
     // If the program ends in one of the build's yields, this window may be gone when it returns.
     QPointer<Form1> self(this);
     go(build);
-    if (self)
-        build_ = nullptr;
+    if (!self)
+        return;
+    build_ = nullptr;
+    // The whole build is one step.
+    app().history().commit();
 }
 
 bool Form1::isBuilding() const

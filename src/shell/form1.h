@@ -146,6 +146,15 @@ public:
     void m121_Click(int index);
     void m711_Click(int index);
 
+    // Undo, redo and the last sheet (shell/form1_history.cpp), in the 編集 and ファイル menus.
+    QAction *undo1 = nullptr, *redo1 = nullptr, *lastsheet1 = nullptr;
+    void undo1_Click(); // 元に戻す
+    void redo1_Click(); // やり直し
+    void lastsheet1_Click(); // 前回の組写真を開く
+    // The end of start-up: the sheet as it stands starts the history, and a sheet that a TALMO
+    // which did not end normally left behind is offered back.
+    void startHistory();
+
     // Whether a build is running (its yields let other handlers run meanwhile).
     bool isBuilding() const;
     // A build of the named files of folder, in this order, as 一覧表示決定 builds the selection.
@@ -163,6 +172,8 @@ public:
 private:
     void createControls();
     void createMenus();
+    void createEditMenu();
+    void offerRecovery();
     bool startUp();
     void runBuild(const std::function<void(SheetBuild &)> &go);
     SheetBuild *build_ = nullptr;

@@ -41,6 +41,8 @@ void Form1::createMenus()
           {QStringLiteral("組写真一覧から"), QStringLiteral("一枚画像"), QStringLiteral("組み写真一覧画面")}, -1);
     clip2 = addMenuItem(f1, "clip2", QStringLiteral("クリップボードから一枚画像フォームへ取込み"),
                         [this] { clip2_Click(); });
+    f1->addSeparator();
+    lastsheet1 = addMenuItem(f1, "lastsheet1", QStringLiteral("前回の組写真を開く"), [this] { lastsheet1_Click(); });
 
     QMenu *m1 = top("m1", QStringLiteral("  見出し"));
     group(m11, m1, "m11",
@@ -97,6 +99,8 @@ void Form1::createMenus()
            QStringLiteral("中間サイズ"), QStringLiteral("小サイズ"), QStringLiteral("自由サイズ（右ドラッグ）")},
           0);
     deteil1 = addMenuItem(m7, "deteil1", QStringLiteral("詳細設定"), [this] { deteil1_Click(); });
+
+    createEditMenu();
 
     f11.onClick([this](int i) { f11_Click(i); });
     clip11.onClick([this](int i) { clip11_Click(i); });
