@@ -143,6 +143,14 @@ public:
         put(key, o ? QJsonValue(write(*o, fields, context_)) : QJsonValue(QJsonValue::Null));
     }
     template <class M>
+    void integers(const char *key, M S::*m, int, int)
+    {
+        QJsonArray list;
+        for (int i : from_.*m)
+            list.append(i);
+        put(key, list);
+    }
+    template <class M>
     void photos(const char *key, M S::*m)
     {
         QJsonArray list;
@@ -287,6 +295,27 @@ public:
             auto &target = (into_.*m).emplace();
             read(o, target, fields, context_, field(key) + u'.');
         }
+    }
+    template <class M>
+    void integers(const char *key, M S::*m, int lo, int hi)
+    {
+        const QJsonValue v = value(key);
+        if (v.isUndefined())
+            return;
+        if (!v.isArray() || v.toArray().size() > 2 * fields::kMaxImageNumber + 2) {
+            bad(key);
+            return;
+        }
+        M list;
+        for (const QJsonValue &e : v.toArray()) {
+            const double d = e.toDouble(std::nan(""));
+            if (!e.isDouble() || !(d >= lo && d <= hi) || d != std::floor(d)) {
+                bad(key);
+                return;
+            }
+            list.push_back(int(d));
+        }
+        into_.*m = std::move(list);
     }
     template <class M>
     void photos(const char *key, M S::*m)

@@ -75,6 +75,11 @@ public:
         same(x.has_value() == y.has_value() && (!x || equalBy(*x, *y, fields)));
     }
     template <class M>
+    void integers(const char *, M S::*m, int, int)
+    {
+        same(a_.*m == b_.*m);
+    }
+    template <class M>
     void photos(const char *, M S::*m)
     {
         const auto &x = a_.*m, &y = b_.*m;

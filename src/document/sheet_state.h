@@ -68,18 +68,23 @@ struct SheetState {
     // The template every new heading copies (frame, colours, font).
     HeadingState headingTemplate;
     bool thumbnailFramed = false; // the template of new thumbnails (写真枠)
+    // The thumbnail template's place: the first photo of the next build goes beside it.
+    double templateLeft = 0, templateTop = 0, templateWidth = 0, templateHeight = 0;
 
     // The sheet surface: its place in the sheet window and its size, in twips.
     double sheetLeft = 0, sheetTop = 0, sheetWidth = 0, sheetHeight = 0;
     QColor sheetColor; // background of the sheet and its window
     QString pattern; // the pattern list's text, "模様無" for none
     QString patternFile; // moyofile: "m1.jpg" .. "m21.jpg" of the last build, empty before one
+    bool patternPainted = false; // its tiles lie on the sheet (a new colour or 全消去 wipes them)
 
     // The operation window's settings for the next build.
     QString thumbnailWidthText, thumbnailHeightText; // the size texts as typed
     int mountIndex = 0; // which item of the mount-width menu is checked
     int headingFrameIndex = 0, headingSizeIndex = 0, headingBackIndex = 0, photoFrameIndex = 0;
     int titleMenuIndex = 0; // 無し / 有り
+    int headingMenuIndex = 0; // the checked item of the heading menu (全見出し非表示 included)
+    int sizeMenuIndex = 0; // the checked item of the size menu, -1 for none
 
     // The counters the sheet keeps, with their program names.
     int maxid = 0;
@@ -89,6 +94,9 @@ struct SheetState {
     int kankaku = 0;
     int midasicol = 0;
     int topmargin = 0, hgap = 0, vgap = 0, midasix = 0, midasiy = 0;
+
+    // The thumbnails (n) and headings (-n) from the back to the front: editing raises them.
+    std::vector<int> stacking;
 
     const PhotoState *photo(int number) const;
     PhotoState *photo(int number);

@@ -190,8 +190,11 @@ private:
     Drawing drawing_;
 };
 
+// The property that holds an element's index in its control array.
+inline constexpr char kControlIndexProperty[] = "controlIndex";
+
 // A control array: element 0 is the template; new elements are made as copies of it (same
-// parent, name and look), hidden until shown.
+// parent, name and look, their index in kControlIndexProperty), hidden until shown.
 template <typename T>
 class ControlArray {
 public:
@@ -212,6 +215,7 @@ public:
         T *t = new T(templ.parentWidget());
         t->setObjectName(templ.objectName());
         t->copyLookFrom(templ);
+        t->setProperty(kControlIndexProperty, index);
         t->hide();
         items_[index] = t;
         return t;

@@ -10,7 +10,9 @@
 #include "sheet/form2.h"
 #include "sheet/form9.h"
 #include "sheet/layout.h"
+#include "sheet/sheet_view.h"
 #include "sheet/thumbnail_prefetch.h"
+#include "sheet/thumbnail_size.h"
 #include "shell/app.h"
 #include "shell/form1.h"
 #include "shell/module1.h"
@@ -27,32 +29,6 @@
 namespace talmo {
 
 namespace {
-// Twips to the pixel size a control of that size shows.
-QSize pixelSizeOf(double widthTwips, double heightTwips)
-{
-    return QSize(std::max(1, twipsToPixelsX(widthTwips)), std::max(1, twipsToPixelsY(heightTwips)));
-}
-
-// The bitmap a thumbnail keeps: its display size in the screen's device pixels (twice the
-// control's pixels on a screen scaled to 200 %), but never wider than the mount width nor taller
-// than the tallest thumbnail the size texts allow. The control is still drawn at its own twips
-// size from it, so a strip-shaped picture (a 6944 x 1 GIF is 1.7 million pixels wide as a
-// thumbnail) costs no more than a screenful.
-QSize thumbnailBitmapSize(double widthTwips, double heightTwips, double mountWidthTwips, double pixelRatio)
-{
-    const QSize display = pixelSizeOf(widthTwips, heightTwips);
-    const int maxWidth = std::max(1, twipsToPixelsX(mountWidthTwips));
-    const int maxHeight = std::max(1, twipsToPixelsY(kMaxThumbnailSideTwips));
-    return devicePixels(QSize(std::min(display.width(), maxWidth), std::min(display.height(), maxHeight)), pixelRatio);
-}
-
-// A decoded thumbnail, told the screen density it was made for.
-QImage forScreen(QImage image, double pixelRatio)
-{
-    image.setDevicePixelRatio(pixelRatio);
-    return image;
-}
-
 Rect rectOf(const QWidget *w)
 {
     const Twips t = twipsOf(w);
@@ -188,19 +164,10 @@ void SheetBuild::paintPattern()
 {
     if (f1_.Combo2->currentText() == QStringLiteral("模様無"))
         return;
-    const Picture &pattern = app_.form9().picture();
-    if (pattern.isNull()) {
+    if (!paintSheetPattern(app_))
         app_.dialogs().message(QStringLiteral("背景模様の画像 %1 を読み込めませんでした。背景模様なしで表示します。")
                                    .arg(g_.moyofile.toText()),
                                Dialogs::OkOnly, kMessageTitle);
-        return;
-    }
-    // Tiles step by the pattern window's size, whatever the picture's own size, and cover the
-    // whole sheet surface and the window behind it, however long the sheet grows.
-    const Twips tile = twipsOf(&app_.form9());
-    const QSizeF step(tile.width, tile.height);
-    f2_.Picture1->drawTiled(pattern, step);
-    f2_.drawTiled(pattern, step);
 }
 
 bool SheetBuild::confirm(const QString &path, const QSizeF &natural)
@@ -271,6 +238,7 @@ bool SheetBuild::addPhoto(std::size_t k, const QString &name)
     setTwipsTop(f2_.Imagex[0], g_.topmargin);
     // Its path and its width by the photo's proportions (or the typed width).
     g_.filelist[std::size_t(n)] = path;
+    g_.naturalsize[std::size_t(n)] = photo.naturalTwips;
     const SizeF size =
         thumbnailSize(f1_.kankaku, textWidth, textHeight, photo.naturalTwips.width(), photo.naturalTwips.height());
     setTwipsWidth(thumb, size.width);
@@ -315,6 +283,7 @@ void SheetBuild::addHeading(int n, const QString &name, const QString &path)
     const QString text = headingText(f1_.labelno, n, displayFileName(name), displayFileName(path), info.modified,
                                      info.size, f1_.labelno == kHeadingTaken ? takenDate(path) : QDateTime());
     Label *heading = f2_.Labelx.load(n);
+    g_.headingkind[std::size_t(n)] = f1_.labelno;
     const Twips t = twipsOf(f2_.Imagex[n]);
     moveTwips(heading, double(t.left) + g_.midasix, double(t.top) + g_.midasiy);
     heading->setCaption(text);

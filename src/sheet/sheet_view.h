@@ -20,4 +20,8 @@ SheetState captureSheet(App &app);
 // keeps its place, heading and number as an empty frame and is listed in the result.
 QStringList applySheet(App &app, const SheetState &state);
 
+// Lays the pattern window's picture over the sheet surface and over the sheet window behind it,
+// in steps of the pattern window's size. False (nothing drawn) when no pattern picture is loaded.
+bool paintSheetPattern(App &app);
+
 } // namespace talmo

@@ -17,6 +17,16 @@ ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPer
     schedule(ahead_);
 }
 
+ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::vector<QSize> sizes,
+                                     ThumbnailCache *cache, int ahead, ThumbnailDecoder decode)
+    : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizes_(std::move(sizes)), cache_(cache),
+      decode_(std::move(decode)), ahead_(std::size_t(ahead > 0 ? ahead : std::max(6, 3 * QThread::idealThreadCount()))),
+      results_(paths_.size()), done_(paths_.size(), 0)
+{
+    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    schedule(ahead_);
+}
+
 ThumbnailPrefetch::~ThumbnailPrefetch()
 {
     pool_.clear();
@@ -37,7 +47,7 @@ void ThumbnailPrefetch::work(std::size_t i)
     Result r;
     QSize pixels;
     if (readPictureSize(paths_[i], twipsPerPixel_, &pixels, &r.naturalTwips, &r.error)) {
-        const QSize target = sizeFor_(r.naturalTwips);
+        const QSize target = sizes_.empty() ? sizeFor_(r.naturalTwips) : sizes_[i];
         if (decode_)
             r.thumbnail = decode_(paths_[i], target, &r.error);
         else if (cache_)

@@ -35,6 +35,9 @@ public:
     // loadThumbnail's place when given.
     ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::function<QSize(const QSizeF &)> sizeFor,
                       ThumbnailCache *cache = nullptr, int ahead = 0, ThumbnailDecoder decode = {});
+    // The same with each photo's pixel size known beforehand: paths[i] is decoded at sizes[i].
+    ThumbnailPrefetch(std::vector<QString> paths, double twipsPerPixel, std::vector<QSize> sizes,
+                      ThumbnailCache *cache = nullptr, int ahead = 0, ThumbnailDecoder decode = {});
     ~ThumbnailPrefetch();
 
     // Whether the result for paths[i] is ready; asks for the photos after it to be decoded too.
@@ -50,6 +53,7 @@ private:
     std::vector<QString> paths_;
     double twipsPerPixel_;
     std::function<QSize(const QSizeF &)> sizeFor_;
+    std::vector<QSize> sizes_; // when given, in sizeFor_'s place
     ThumbnailCache *cache_;
     ThumbnailDecoder decode_;
     std::size_t ahead_;

@@ -4,6 +4,7 @@
 #include "platform/dynvalue.h"
 
 #include <QByteArray>
+#include <QSizeF>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -27,6 +28,10 @@ public:
     DynValue viewheight;
     DynValue moyofile;
     std::array<QString, 1001> filelist;
+    // Beside filelist, what the build knew of each image number: the picture's natural size in
+    // twips and the heading kind its heading was made with (labelno then).
+    std::array<QSizeF, 1001> naturalsize;
+    std::array<std::int16_t, 1001> headingkind{};
     DynValue cutx0, cuty0;
     DynValue cutx1, cuty1;
     std::int16_t topmargin = 0;

@@ -68,6 +68,10 @@ inline SheetState oddSheet(const QString &photoFolder)
     s.headingTemplate.fontFamily = QStringLiteral("ＭＳ 明朝");
     s.headingTemplate.fontPoints = 14;
     s.thumbnailFramed = true;
+    s.templateLeft = 15;
+    s.templateTop = 720.5;
+    s.templateWidth = 75;
+    s.templateHeight = 1095;
 
     s.sheetLeft = -300.5;
     s.sheetTop = -1200;
@@ -76,6 +80,7 @@ inline SheetState oddSheet(const QString &photoFolder)
     s.sheetColor = QColor(0x00, 0x80, 0x80);
     s.pattern = QStringLiteral("模様12");
     s.patternFile = QStringLiteral("m12.jpg");
+    s.patternPainted = true;
     s.thumbnailWidthText = QStringLiteral("4800");
     s.thumbnailHeightText = QStringLiteral("３６００");
     s.mountIndex = 4;
@@ -83,7 +88,9 @@ inline SheetState oddSheet(const QString &photoFolder)
     s.headingSizeIndex = 2;
     s.headingBackIndex = 1;
     s.photoFrameIndex = 1;
-    s.titleMenuIndex = 1;
+    s.titleMenuIndex = 2;
+    s.headingMenuIndex = 6;
+    s.sizeMenuIndex = -1;
     s.maxid = 10;
     s.labelno = 6;
     s.maxtop = 11520.25;
@@ -95,6 +102,7 @@ inline SheetState oddSheet(const QString &photoFolder)
     s.vgap = -32768;
     s.midasix = 32767;
     s.midasiy = -280;
+    s.stacking = {2, -2, 1, 7, -1, -7};
     return s;
 }
 
