@@ -9,12 +9,12 @@
 #include "sheet/form2.h"
 #include "sheet/form6.h"
 #include "sheet/form9.h"
+#include "sheet/sheet_view.h"
 #include "shell/form1.h"
 #include "shell/form7.h"
 #include "shell/module1.h"
 #include "shell/sheet_history.h"
 #include "shell/sheet_recovery.h"
-#include "sheet/sheet_view.h"
 #include "viewer/form3.h"
 
 #include <QCoreApplication>

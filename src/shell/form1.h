@@ -151,9 +151,10 @@ public:
     void undo1_Click(); // 元に戻す
     void redo1_Click(); // やり直し
     void lastsheet1_Click(); // 前回の組写真を開く
-    // The end of start-up: the sheet as it stands starts the history, and a sheet that a TALMO
-    // which did not end normally left behind is offered back.
+    // The end of start-up: the sheet as it stands starts the history; once the event loop runs, a
+    // sheet that a TALMO which did not end normally left behind is offered back.
     void startHistory();
+    void offerRecovery();
 
     // Whether a build is running (its yields let other handlers run meanwhile).
     bool isBuilding() const;
@@ -173,7 +174,6 @@ private:
     void createControls();
     void createMenus();
     void createEditMenu();
-    void offerRecovery();
     bool startUp();
     void runBuild(const std::function<void(SheetBuild &)> &go);
     SheetBuild *build_ = nullptr;

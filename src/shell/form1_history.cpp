@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace talmo {
 
@@ -65,7 +66,8 @@ void Form1::startHistory()
     // The same keys in the sheet window. A text box with the keyboard takes them first, for its
     // own typing.
     app().form2().addActions({undo1, redo1});
-    offerRecovery();
+    // Asked once the operation window is on show, before anything the user does is handled.
+    QTimer::singleShot(0, this, &Form1::offerRecovery);
 }
 
 void Form1::offerRecovery()

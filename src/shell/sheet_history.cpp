@@ -8,6 +8,41 @@
 
 namespace talmo {
 
+namespace {
+// What the operation window keeps for the next build: the thumbnail size as typed and its menu,
+// the spacing mode. Setting them changes nothing on the sheet, so they take no step of their own,
+// and undo leaves them as the user last set them (Ctrl+Z in a size box undoes its typing).
+void takeBuildSettings(SheetState &to, const SheetState &from)
+{
+    to.thumbnailWidthText = from.thumbnailWidthText;
+    to.thumbnailHeightText = from.thumbnailHeightText;
+    to.sizeMenuIndex = from.sizeMenuIndex;
+    to.kankaku = from.kankaku;
+}
+
+bool sameBuildSettings(const SheetState &a, const SheetState &b)
+{
+    return a.thumbnailWidthText == b.thumbnailWidthText && a.thumbnailHeightText == b.thumbnailHeightText
+           && a.sizeMenuIndex == b.sizeMenuIndex && a.kankaku == b.kankaku;
+}
+
+// Whether now differs from was only in the build settings or in which photo or heading lies in
+// front (a double-click that selects a photo brings it forward): the document takes such a state
+// without a step, so that the next step's state before has it.
+bool onlyLooksDiffer(SheetState &now, const SheetState &was)
+{
+    SheetState settings;
+    takeBuildSettings(settings, now);
+    std::vector<int> stacking = std::move(now.stacking);
+    takeBuildSettings(now, was);
+    now.stacking = was.stacking;
+    const bool same = now == was;
+    takeBuildSettings(now, settings);
+    now.stacking = std::move(stacking);
+    return same;
+}
+} // namespace
+
 // One change of the sheet: the state before it and the state after it.
 class SheetHistory::Step : public QUndoCommand {
 public:
@@ -65,6 +100,10 @@ bool SheetHistory::commit()
     SheetState now = capture_();
     if (now == document_.state())
         return false;
+    if (onlyLooksDiffer(now, document_.state())) {
+        document_.setState(std::move(now));
+        return false;
+    }
     SheetState before = document_.state();
     document_.setState(now);
     stack_.push(new Step(*this, std::move(before), std::move(now)));
@@ -86,7 +125,7 @@ QStringList SheetHistory::open(const SheetState &state)
 {
     commit();
     SheetState before = document_.state();
-    const QStringList missing = show(state);
+    const QStringList missing = show(state, false);
     if (document_.state() != before)
         stack_.push(new Step(*this, std::move(before), document_.state()));
     return missing;
@@ -109,12 +148,19 @@ void SheetHistory::redo()
     stack_.redo();
 }
 
-QStringList SheetHistory::show(const SheetState &state)
+QStringList SheetHistory::show(const SheetState &state, bool keepBuildSettings)
 {
     // Showing a state may yield to the window system (thumbnails decoded on workers): no commit
     // reads the half-shown sheet meanwhile.
     showing_ = true;
-    const QStringList missing = apply_(state);
+    QStringList missing;
+    if (!keepBuildSettings || sameBuildSettings(state, document_.state())) {
+        missing = apply_(state);
+    } else {
+        SheetState shown = state;
+        takeBuildSettings(shown, document_.state());
+        missing = apply_(shown);
+    }
     showing_ = false;
     // What the windows show now is the document's state, read back, so that the next commit
     // compares with the windows and not with what they were asked to show.

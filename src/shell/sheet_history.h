@@ -65,7 +65,8 @@ protected:
 
 private:
     class Step;
-    QStringList show(const SheetState &state);
+    // Shows state; undo and redo keep the build settings the user has set since.
+    QStringList show(const SheetState &state, bool keepBuildSettings = true);
     bool idle() const;
 
     Capture capture_;

@@ -103,8 +103,8 @@ QString SheetRecovery::claimStale()
             if (auto lock = lockIfFree(f.absoluteFilePath()))
                 lock->unlock();
     }
-    for (const QFileInfo &f : dir.entryInfoList({kRecoveryPrefix + QLatin1Char('*') + kSheetSuffix}, QDir::Files,
-                                                QDir::Time)) {
+    for (const QFileInfo &f :
+         dir.entryInfoList({kRecoveryPrefix + QLatin1Char('*') + kSheetSuffix}, QDir::Files, QDir::Time)) {
         const QString path = f.absoluteFilePath();
         if (path == own)
             continue;
@@ -171,7 +171,8 @@ void SheetRecovery::startWrite()
     writer_.start([this, state = document_.state(), path = recoveryPath()] {
         QString error;
         const bool ok = writeSheetFile(path, state, &error);
-        QMetaObject::invokeMethod(this, [this, ok, error] { writeEnded(ok, error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, ok, error] { writeEnded(ok, error); }, Qt::QueuedConnection);
     });
     handOffNs_ = held.nsecsElapsed();
 }

@@ -9,6 +9,7 @@
 #include "shell/sheet_history.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QUndoStack>
@@ -29,9 +30,11 @@ struct HistorySheet : EditedSheet {
     {
         const QString dir = box.path(sub);
         QDir().mkpath(dir);
-        for (const char *f : {"jpeg/good/pillow-hopper.jpg", "bmp/good/bmpsuite-pal8.bmp", "gif/good/giflib-fire.gif",
-                              "ico/good/pillow-hopper.ico", "wmf/good/libwmf-2doorvan.wmf", "jpeg/good/ljt-testorig.jpg"})
-            QFile::copy(corpus(QString::fromLatin1(f)), QDir(dir).filePath(QFileInfo(QString::fromLatin1(f)).fileName()));
+        for (const char *f :
+             {"jpeg/good/pillow-hopper.jpg", "bmp/good/bmpsuite-pal8.bmp", "gif/good/giflib-fire.gif",
+              "ico/good/pillow-hopper.ico", "wmf/good/libwmf-2doorvan.wmf", "jpeg/good/ljt-testorig.jpg"})
+            QFile::copy(corpus(QString::fromLatin1(f)),
+                        QDir(dir).filePath(QFileInfo(QString::fromLatin1(f)).fileName()));
         f1.Dir1->setPath(dir);
         f1.File1->setPath(dir);
         for (int i = 0; i < f1.File1->listCount(); ++i)
@@ -89,7 +92,12 @@ const std::vector<Command> &commands()
              p.move(s.f2.Picture1, 4500, 3900);
              p.release(s.f2.Picture1, 4500, 3900);
          }},
-        {"原点", [](HistorySheet &s) { moveTwips(s.f2.Picture1, -1500, 900); },
+        {"原点",
+         [](HistorySheet &s) {
+             s.f1.Check3->setChecked(true); // 全画像移動
+             QTest::mouseClick(s.f1.Command1, Qt::LeftButton);
+             QTest::mouseClick(s.f1.Command4, Qt::LeftButton);
+         },
          [](HistorySheet &s) { QTest::mouseClick(s.f1.Command5, Qt::LeftButton); }},
         {"表示消去", nullptr,
          [](HistorySheet &s) {
@@ -123,6 +131,7 @@ const std::vector<Command> &commands()
                  QVERIFY(f6);
                  f6->Text1->setText(QStringLiteral("卒業記念"));
                  f6->Combo1->setEditText(QStringLiteral("24"));
+                 f6->Combo2->setCurrentIndex(9);
                  QTest::mouseClick(f6->Command1, Qt::LeftButton);
              });
              s.f1.al11[2]->trigger();
@@ -206,9 +215,10 @@ private slots:
         QVERIFY(!s.f1.redo1->isEnabled());
     }
 
-    // A selection, an editor opened and closed unchanged, a menu of the next build's settings
-    // that changes nothing on the sheet: no step.
-    void lookingIsNoStep()
+    // A selection (which brings the photo forward), an editor opened and closed unchanged, the
+    // settings of the next build (size menu, size boxes, spacing): no step; and undo leaves those
+    // settings as they were set last.
+    void selectionAndBuildSettingsAreNoStep()
     {
         HistorySheet s;
         s.buildCorpus();
@@ -216,8 +226,19 @@ private slots:
         s.select(2);
         QTest::mouseDClick(s.f2.Labelx[1], Qt::LeftButton);
         QTest::keyClick(s.f2.Text1, Qt::Key_Return);
+        s.f1.m21[1]->trigger();
+        s.f1.m221[1]->trigger();
+        s.f1.Text1->setFocus();
+        QTest::keyClicks(s.f1.Text1, QStringLiteral("0"));
         s.settle();
         QCOMPARE(s.steps(), steps);
+        QCOMPARE(s.f1.Text1->text(), QStringLiteral("28000"));
+        s.f1.undo1->trigger();
+        s.settle();
+        QCOMPARE(int(s.f1.maxid), 0);
+        QCOMPARE(s.f1.Text1->text(), QStringLiteral("28000"));
+        QCOMPARE(s.f1.m21.checkedIndex(), 1);
+        QCOMPARE(int(s.f1.kankaku), 1);
     }
 
     // Ctrl+Z and Ctrl+Y (and Ctrl+Shift+Z) in the operation window and the sheet window; in a text
@@ -293,11 +314,13 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         s.settle();
         QCOMPARE(edit->text(), text);
-        QVERIFY(s.state() == editing);
         QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(edit->text(), text + QStringLiteral("42"));
-        QVERIFY(s.state() == editing);
+        s.settle();
+        // The sheet's own step stays: the photos are still unframed.
         QCOMPARE(s.steps(), steps);
+        QCOMPARE(s.state().photoFrameIndex, editing.photoFrameIndex);
+        QVERIFY(s.state().photos == editing.photos);
     }
 
     // Undo takes back a command made a moment ago whose commit has not come yet.
