@@ -125,7 +125,7 @@ QStringList SheetHistory::open(const SheetState &state)
 {
     commit();
     SheetState before = document_.state();
-    const QStringList missing = show(state, false);
+    QStringList missing = show(state, false);
     if (document_.state() != before)
         stack_.push(new Step(*this, std::move(before), document_.state()));
     return missing;
