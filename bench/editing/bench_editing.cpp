@@ -31,12 +31,6 @@
 namespace {
 constexpr int kPhotos = 1000;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Milliseconds of one command, its repaints included.
 double timed(const std::function<void()> &command)
 {
@@ -49,7 +43,7 @@ double timed(const std::function<void()> &command)
 
 void report(const char *name, const std::vector<double> &ms)
 {
-    std::printf("%-34s median %8.2f ms   max %8.2f ms   (%zu runs)\n", name, median(ms),
+    std::printf("%-34s median %8.2f ms   max %8.2f ms   (%zu runs)\n", name, talmo::bench::median(ms),
                 *std::max_element(ms.begin(), ms.end()), ms.size());
 }
 

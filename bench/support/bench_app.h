@@ -9,9 +9,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <vector>
 
 namespace talmo::bench {
 
@@ -50,6 +52,13 @@ inline void selectFolder(Form1 &f1, const QString &folder)
     f1.Dir1->setPath(folder);
     for (int i = 0; i < f1.File1->listCount(); ++i)
         f1.File1->setSelected(i, true);
+}
+
+// The middle figure of a run of measurements (the upper middle of an even count).
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The process's peak resident memory so far, in megabytes.

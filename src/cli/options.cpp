@@ -211,6 +211,13 @@ const std::vector<OptionEntry> &optionTable()
              o.cache = false;
              return QString();
          }},
+        {QStringLiteral("save-sheet"), QStringLiteral("FILE"),
+         QStringLiteral("組写真ファイル（.talmo）も保存します。拡張子が無ければ .talmo を付けます。\n"
+                        "ウィンドウの「組写真を開く...」や --sheet で開けます。例: --save-sheet ~/2026-10.talmo"),
+         [](const QString &v, SheetOptions &o) {
+             o.saveSheet = v;
+             return QString();
+         }},
         {QStringLiteral("help"), QString(), QStringLiteral("この説明。例: talmo --help"), nullptr},
         {QStringLiteral("version"), QString(), QStringLiteral("版を表示します。例: talmo --version"), nullptr},
     };
@@ -251,6 +258,15 @@ QString refusal(const QCommandLineParser &parser, const QStringList &args)
     return QStringLiteral("オプション %1 に値がありません。").arg(args.value(args.size() - 1));
 }
 } // namespace
+
+bool appliesToSheetFile(const QString &option)
+{
+    static const QStringList kept{QStringLiteral("sheet"),     QStringLiteral("output"), QStringLiteral("quality"),
+                                  QStringLiteral("screen"),    QStringLiteral("paper"),  QStringLiteral("landscape"),
+                                  QStringLiteral("dpi"),       QStringLiteral("margin"), QStringLiteral("no-cache"),
+                                  QStringLiteral("save-sheet")};
+    return kept.contains(option);
+}
 
 OutputKind outputKind(const QString &path)
 {
@@ -312,6 +328,7 @@ ParseResult parseSheetArguments(const QStringList &args)
     for (const QString &name : parser.optionNames()) {
         const OptionEntry *e = entryNamed(name);
         const QString value = e->valueName.isEmpty() ? QString() : parser.values(name).value(seen[name]++);
+        o.given << e->name;
         const QString expected = e->set(value, o);
         if (!expected.isEmpty()) {
             r.error = QStringLiteral("オプション --%1 の値「%2」が正しくありません。%3").arg(e->name, value, expected);
@@ -319,7 +336,8 @@ ParseResult parseSheetArguments(const QStringList &args)
         }
     }
     if (!parser.isSet(QStringLiteral("sheet")) || o.folder.isEmpty()) {
-        r.error = QStringLiteral("--sheet に画像のあるフォルダーを指定してください。--help で使い方を表示します。");
+        r.error = QStringLiteral("--sheet に画像のあるフォルダーか組写真ファイルを指定してください。"
+                                 "--help で使い方を表示します。");
         return r;
     }
     r.options = o;
@@ -331,7 +349,8 @@ namespace {
 QStringList synopsis()
 {
     return {QStringLiteral("talmo [フォルダー]"),
-            QStringLiteral("talmo --sheet フォルダー [--output ファイル] [オプション]"),
+            QStringLiteral("talmo --sheet フォルダー [--output ファイル] [--save-sheet 組写真ファイル] [オプション]"),
+            QStringLiteral("talmo --sheet 組写真ファイル.talmo [--output ファイル]"),
             QStringLiteral("talmo --help | --version")};
 }
 
@@ -390,7 +409,8 @@ QString helpText()
                "\n"
                "フォルダーを指定すると、そのフォルダーを開いてウィンドウで起動します。\n"
                "--sheet は、フォルダーの画像を、ウィンドウで「一覧表示決定」を押したときと同じ組写真にして\n"
-               "保存します。画面は使いません。\n"
+               "保存します。画面は使いません。組写真ファイル（.talmo）を指定すると、保存したときの並びのまま\n"
+               "保存します（並びを決めるオプションは使えません）。\n"
                "\n")
            + options + QStringLiteral("\n例: ") + example()
            + QStringLiteral(
@@ -424,6 +444,10 @@ QString manualPage()
         "保存します。出力の拡張子が形式を決めます: .jpg と .bmp は1枚の画像、.pdf は台紙の幅に合わせた印刷用のページ"
         "です。ファイルはいつも一時ファイルに書いて確かめてから置き換えるので、途中で止まっても書きかけのファイルは"
         "残りません。\n"
+        ".PP\n"
+        "\\fB\\-\\-sheet\\fR に組写真ファイル（.talmo、ウィンドウの「組写真を保存...」か \\fB\\-\\-save\\-sheet\\fR で"
+        "保存したもの）を指定すると、保存したときの並び、見出し、アルバム見出し、色と模様のまま出力します。"
+        "並びを決めるオプションは使えません。見つからない画像は空の枠になり、標準エラーにその名前が出ます。\n"
         ".SH OPTIONS\n");
     for (const OptionEntry &e : optionTable()) {
         if (e.help.isEmpty())

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace talmo::cli {
@@ -18,7 +19,7 @@ constexpr int kMinDpi = 72, kMaxDpi = 1200, kDefaultDpi = 300;
 constexpr double kMaxMarginMm = 50, kDefaultMarginMm = 10;
 
 struct SheetOptions {
-    QString folder; // the pictures' folder
+    QString folder; // the pictures' folder, or a sheet file (.talmo) shown as it was saved
     QString output; // .jpg, .bmp or .pdf; empty: FOLDER.jpg beside the folder
     QString settings; // a layout settings file; empty: bsize01.INI where the window finds it
     QString files; // a list of names, one a line, instead of the whole folder
@@ -40,7 +41,13 @@ struct SheetOptions {
     int dpi = kDefaultDpi; // the PDF pages' resolution
     double marginMm = kDefaultMarginMm; // the PDF pages' margin on every side
     bool cache = true; // thumbnails read from and kept in the user's thumbnail cache
+    QString saveSheet; // --save-sheet: the sheet file of the sheet made, written as well
+    QStringList given; // the options given, by name, in order
 };
+
+// The options that still mean something for a sheet file given to --sheet: where and how its
+// pictures are written. The others arrange a sheet, and a sheet file is arranged already.
+bool appliesToSheetFile(const QString &option);
 
 enum class OutputKind { Jpeg, Bmp, Pdf, Unknown };
 OutputKind outputKind(const QString &path);

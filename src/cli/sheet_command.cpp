@@ -6,6 +6,7 @@
 #include "cli/print_photos.h"
 #include "cli/progress.h"
 #include "cli/skipped_kinds.h"
+#include "document/sheet_file.h"
 #include "output/save_rules.h"
 #include "output/sheet_capture.h"
 #include "platform/dialogs.h"
@@ -18,6 +19,7 @@
 #include "platform/style.h"
 #include "sheet/form2.h"
 #include "sheet/layout.h"
+#include "sheet/sheet_view.h"
 #include "shell/app.h"
 #include "shell/form1.h"
 #include "shell/module1.h"
@@ -199,16 +201,15 @@ void applyChoices(const SheetOptions &o, Form1 &f1, Form2 &f2)
     }
 }
 
-// The listed picture that path is, by device and inode (another spelling, a symbolic or a hard
-// link); empty when the output is none of them.
-QString pictureAt(const QString &path, const QString &folder, const QStringList &names)
+// The picture of photoPaths that path is, by device and inode (another spelling, a symbolic or a
+// hard link); empty when the output is none of them.
+QString pictureAt(const QString &path, const QStringList &photoPaths)
 {
     struct stat out;
     if (::stat(fileNameToBytes(path).constData(), &out) != 0)
         return QString();
-    for (const QString &name : names) {
+    for (const QString &photoPath : photoPaths) {
         struct stat photo;
-        QString photoPath = joinPath(folder, name);
         if (::stat(fileNameToBytes(photoPath).constData(), &photo) == 0 && photo.st_dev == out.st_dev
             && photo.st_ino == out.st_ino)
             return photoPath;
@@ -272,6 +273,91 @@ int fail(const QString &text)
     return 2;
 }
 
+// Whether --sheet names a sheet file rather than a folder of pictures.
+bool isSheetFile(const QString &path)
+{
+    return fileFacts(path).isFile || QFileInfo(path).suffix().compare(QLatin1String("talmo"), Qt::CaseInsensitive) == 0;
+}
+
+QString overwritesPhoto(const QString &output, const QString &photo)
+{
+    return QStringLiteral(
+               "保存先 %1 は組写真に並べる写真 %2 です。写真を上書きしないよう、別の名前を指定してください。")
+        .arg(displayFileName(output), displayFileName(photo));
+}
+
+void sayNotShown(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    say(QStringLiteral("表示できなかったファイル %1 件:").arg(files.size()));
+    for (const QString &file : files)
+        say(QStringLiteral("  ") + file);
+}
+
+// Writes the sheet the windows hold: the output (JPG, BMP or PDF pages), then the sheet file when
+// one is asked for, and says what was written.
+bool writeOutputs(const SheetOptions &o, App &app, OutputKind kind, PrintPhotos &forPages, QString *error)
+{
+    Form2 &f2 = app.form2();
+    QSize size = sheetSurfaceArea(f2).size();
+    int pages = 0;
+    const auto printed = [&app, &forPages](int n, const QSize &onPage) {
+        return forPages.photo(app.module1().filelist.at(std::size_t(n)), onPage);
+    };
+    const bool written = kind == OutputKind::Pdf ? writePdf(o, f2, printed, o.output, &pages, error)
+                                                 : writePicture(o, f2, kind, o.output, &size, error);
+    if (!written)
+        return false;
+    if (!o.saveSheet.isEmpty() && !writeSheetFile(o.saveSheet, captureSheet(app), error)) {
+        *error = QStringLiteral("組写真ファイル %1 を保存できません。%2").arg(o.saveSheet, *error);
+        return false;
+    }
+    say(QStringLiteral("組写真: 写真 %1 枚").arg(f2.Imagex.indices().size() - 1));
+    say(pages > 0 ? QStringLiteral("出力: %1（%2 x %3 ピクセルの組写真、%4 ページ）")
+                        .arg(o.output)
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(pages)
+                  : QStringLiteral("出力: %1（%2 x %3 ピクセル）").arg(o.output).arg(size.width()).arg(size.height()));
+    if (!o.saveSheet.isEmpty())
+        say(QStringLiteral("組写真ファイル: %1").arg(o.saveSheet));
+    return true;
+}
+
+// The sheet of a sheet file, shown as it was saved and written. Pictures gone since keep their
+// places as empty frames and are named, as the files a build could not show are.
+int writeSheetFileOutput(const SheetOptions &o, const SheetState &saved, App &app, OutputKind kind,
+                         const QElapsedTimer &clock)
+{
+    if (saved.photos.empty())
+        return fail(QStringLiteral("組写真ファイル %1 には写真がありません。").arg(displayFileName(o.folder)));
+    QStringList paths;
+    for (const PhotoState &p : saved.photos)
+        paths << p.path;
+    const QString photo = pictureAt(o.output, paths);
+    if (!photo.isEmpty())
+        return fail(overwritesPhoto(o.output, photo));
+    Form1 &f1 = app.form1();
+    Form2 &f2 = app.form2();
+    // The surface takes its saved width first: the PDF pages' scale follows it.
+    setTwips(f2.Picture1, saved.sheetLeft, saved.sheetTop, saved.sheetWidth, saved.sheetHeight);
+    PrintPhotos forPages(QFileInfo(o.output).absolutePath(), pageScale(o, sheetSurface(f2)->width()));
+    if (kind == OutputKind::Pdf && forPages.open())
+        f1.thumbnailDecoder = forPages.decoder();
+    f2.showSheet();
+    QStringList gone = applySheet(app, saved);
+    f1.thumbnailDecoder = nullptr;
+    for (QString &path : gone)
+        path = QStringLiteral("%1（見つかりません）").arg(displayFileName(path));
+    QString error;
+    if (!writeOutputs(o, app, kind, forPages, &error))
+        return fail(error);
+    sayNotShown(gone);
+    say(QStringLiteral("時間: %1 秒").arg(clock.elapsed() / 1000.0, 0, 'f', 1));
+    return gone.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 int runSheetCommand(int argc, char **argv)
@@ -292,15 +378,32 @@ int runSheetCommand(int argc, char **argv)
         return fail(parsed.error);
     SheetOptions o = *parsed.options;
     o.folder = QDir(o.folder).absolutePath();
+    // A sheet file is written as it was saved: options that arrange a sheet have nothing to do.
+    const bool fromSheetFile = isSheetFile(o.folder);
+    if (fromSheetFile)
+        for (const QString &name : o.given)
+            if (!appliesToSheetFile(name))
+                return fail(
+                    QStringLiteral("オプション --%1 は組写真ファイルには使えません。並びは保存したときのままです。")
+                        .arg(name));
+    // The default output is named after the folder, or after the sheet file without its extension.
+    const QFileInfo source(o.folder);
+    const QString outputBase = fromSheetFile ? QDir(source.path()).filePath(source.completeBaseName()) : o.folder;
     if (o.output.isEmpty())
-        o.output = defaultOutputPath(o.folder, QFileInfo(QFileInfo(o.folder).path()).isWritable(), currentFolder());
+        o.output = defaultOutputPath(outputBase, QFileInfo(source.path()).isWritable(), currentFolder());
+    if (!o.saveSheet.isEmpty())
+        o.saveSheet = QFileInfo(sheetFileName(o.saveSheet)).absoluteFilePath();
     o.output = QFileInfo(o.output).absoluteFilePath();
     if (!o.settings.isEmpty())
         o.settings = QFileInfo(o.settings).absoluteFilePath();
     if (!o.files.isEmpty())
         o.files = QFileInfo(o.files).absoluteFilePath();
 
-    if (!fileFacts(o.folder).isDir)
+    SheetState saved;
+    QString error;
+    if (fromSheetFile && !readSheetFile(o.folder, &saved, &error))
+        return fail(error);
+    if (!fromSheetFile && !fileFacts(o.folder).isDir)
         return fail(QStringLiteral("フォルダー %1 がありません。").arg(displayFileName(o.folder)));
     const QFileInfo outDir(QFileInfo(o.output).absolutePath());
     if (!outDir.isDir() || !outDir.isWritable())
@@ -332,11 +435,14 @@ int runSheetCommand(int argc, char **argv)
         return fail(dialogs.messages.value(0));
     Form1 &f1 = app.form1();
     Form2 &f2 = app.form2();
+    const OutputKind kind = outputKind(o.output);
+    f1.thumbnailCache = o.cache;
+    if (fromSheetFile)
+        return writeSheetFileOutput(o, saved, app, kind, clock);
     applyChoices(o, f1, f2);
 
     QStringList names;
     QStringList others;
-    QString error;
     if (!namesToBuild(o, f1, &names, &others, &error))
         return fail(error);
     const QString othersLine = skippedKindsLine(others);
@@ -349,19 +455,18 @@ int runSheetCommand(int argc, char **argv)
         return fail(noPictures(o));
     }
     sortNames(o, &names);
-    const QString photo = pictureAt(o.output, o.folder, names);
+    QStringList paths;
+    for (const QString &name : names)
+        paths << joinPath(o.folder, name);
+    const QString photo = pictureAt(o.output, paths);
     if (!photo.isEmpty())
-        return fail(QStringLiteral(
-                        "保存先 %1 は組写真に並べる写真 %2 です。写真を上書きしないよう、別の名前を指定してください。")
-                        .arg(displayFileName(o.output), displayFileName(photo)));
+        return fail(overwritesPhoto(o.output, photo));
     Progress progress(stderr);
     f1.buildProgress = [&progress](int done, int total) { progress.update(done, total); };
     // PDF pages take each photo from the build's own decode, at the size it prints.
-    const OutputKind kind = outputKind(o.output);
     PrintPhotos forPages(outDir.filePath(), pageScale(o, sheetSurface(f2)->width()));
     if (kind == OutputKind::Pdf && forPages.open())
         f1.thumbnailDecoder = forPages.decoder();
-    f1.thumbnailCache = o.cache;
     const int before = int(dialogs.messages.size());
     f1.buildFiles(o.folder, names);
     f1.thumbnailDecoder = nullptr;
@@ -373,13 +478,7 @@ int runSheetCommand(int argc, char **argv)
             say(dialogs.messages[i]);
 
     const int placed = int(f2.Imagex.indices().size()) - 1;
-    const auto saySkipped = [&f1] {
-        if (f1.lastBuildSkipped.isEmpty())
-            return;
-        say(QStringLiteral("表示できなかったファイル %1 件:").arg(f1.lastBuildSkipped.size()));
-        for (const QString &skipped : f1.lastBuildSkipped)
-            say(QStringLiteral("  ") + skipped);
-    };
+    const auto saySkipped = [&f1] { sayNotShown(f1.lastBuildSkipped); };
     // A blank sheet is no one's album: nothing is written.
     if (placed == 0) {
         sayOthers();
@@ -387,25 +486,10 @@ int runSheetCommand(int argc, char **argv)
         return fail(noPictures(o));
     }
 
-    QSize size = sheetSurfaceArea(f2).size();
-    int pages = 0;
-    const auto printed = [&app, &forPages](int n, const QSize &onPage) {
-        return forPages.photo(app.module1().filelist.at(std::size_t(n)), onPage);
-    };
-    const bool written = kind == OutputKind::Pdf ? writePdf(o, f2, printed, o.output, &pages, &error)
-                                                 : writePicture(o, f2, kind, o.output, &size, &error);
-    if (!written)
+    if (!writeOutputs(o, app, kind, forPages, &error))
         return fail(error);
-
-    say(QStringLiteral("組写真: 写真 %1 枚").arg(placed));
     sayOthers();
     saySkipped();
-    say(pages > 0 ? QStringLiteral("出力: %1（%2 x %3 ピクセルの組写真、%4 ページ）")
-                        .arg(o.output)
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(pages)
-                  : QStringLiteral("出力: %1（%2 x %3 ピクセル）").arg(o.output).arg(size.width()).arg(size.height()));
     say(QStringLiteral("時間: %1 秒").arg(clock.elapsed() / 1000.0, 0, 'f', 1));
     return f1.lastBuildSkipped.isEmpty() ? 0 : 1;
 }

@@ -5,8 +5,8 @@
 //
 // A visitor has: integer(key, member, lo, hi), twips(key, member), real(key, member, lo, hi),
 // boolean(key, member), text(key, member), path(key, member), colour(key, member),
-// size(key, member), object(key, member, fields), optionalObject(key, member, fields),
-// integers(key, member, lo, hi) (a list) and photos(key, member).
+// size(key, member), numbers(key, member, lo, hi) (a list of integers), object(key, member,
+// fields), optionalObject(key, member, fields) and photos(key, member).
 #pragma once
 
 #include "document/sheet_state.h"
@@ -105,15 +105,14 @@ struct SheetFields {
         v.boolean("patternPainted", &S::patternPainted);
         v.text("thumbnailWidthText", &S::thumbnailWidthText);
         v.text("thumbnailHeightText", &S::thumbnailHeightText);
-        // The checked item of each menu group, by its place in the group (-1: none is checked;
-        // the title menu's third item, 表示内容設定, is checked once picked).
-        v.integer("mountIndex", &S::mountIndex, -1, 4);
-        v.integer("headingFrameIndex", &S::headingFrameIndex, -1, 1);
-        v.integer("headingSizeIndex", &S::headingSizeIndex, -1, 2);
-        v.integer("headingBackIndex", &S::headingBackIndex, -1, 1);
-        v.integer("photoFrameIndex", &S::photoFrameIndex, -1, 1);
-        v.integer("titleMenuIndex", &S::titleMenuIndex, -1, 2);
-        v.integer("headingMenuIndex", &S::headingMenuIndex, -1, 7);
+        // The checked item of each menu group, by its place in the group.
+        v.integer("mountIndex", &S::mountIndex, 0, 4);
+        v.integer("headingFrameIndex", &S::headingFrameIndex, 0, 1);
+        v.integer("headingSizeIndex", &S::headingSizeIndex, 0, 2);
+        v.integer("headingBackIndex", &S::headingBackIndex, 0, 1);
+        v.integer("photoFrameIndex", &S::photoFrameIndex, 0, 1);
+        v.integer("titleMenuIndex", &S::titleMenuIndex, 0, 1);
+        v.integer("headingMenuIndex", &S::headingMenuIndex, 0, 7);
         v.integer("sizeMenuIndex", &S::sizeMenuIndex, -1, 8);
         v.integer("maxid", &S::maxid, 0, kMaxImageNumber);
         v.integer("labelno", &S::labelno, 0, kHeadingKindMax);
@@ -126,8 +125,8 @@ struct SheetFields {
         v.integer("vgap", &S::vgap, kInt16Min, kInt16Max);
         v.integer("midasix", &S::midasix, kInt16Min, kInt16Max);
         v.integer("midasiy", &S::midasiy, kInt16Min, kInt16Max);
-        // The thumbnails (n) and headings (-n) from the back to the front.
-        v.integers("stacking", &S::stacking, -kMaxImageNumber, kMaxImageNumber);
+        // Thumbnails n and headings -n, back to front.
+        v.numbers("stacking", &S::stacking, -kMaxImageNumber, kMaxImageNumber);
     }
 };
 

@@ -5,18 +5,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 
 namespace talmo {
 
 namespace {
-
-// Larger than any sheet of kSheetFileMaxPhotos photos; checked before anything is parsed.
-constexpr qint64 kSheetFileMaxBytes = 16 * 1024 * 1024;
 
 QString shown(const QString &sheetPath)
 {
@@ -58,6 +55,11 @@ QString tooLarge(const QString &sheetPath)
     return QStringLiteral("「%1」は大きすぎるため、組写真ファイルとして開けません。").arg(shown(sheetPath));
 }
 
+bool isAsciiHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 QString colourText(const QColor &c)
 {
     return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
@@ -68,10 +70,11 @@ bool parseColour(const QString &text, QColor *colour)
 {
     if ((text.size() != 7 && text.size() != 9) || text[0] != u'#')
         return false;
-    bool ok = false;
-    const uint value = QStringView(text).mid(1).toUInt(&ok, 16);
-    if (!ok)
+    const QStringView digits = QStringView(text).mid(1);
+    // Hex digits only: toUInt would also take a sign or blanks.
+    if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return isAsciiHexDigit(c); }))
         return false;
+    const uint value = digits.toUInt(nullptr, 16);
     *colour = text.size() == 7 ? QColor::fromRgb(value | 0xFF000000u) : QColor::fromRgba(value);
     return true;
 }
@@ -131,6 +134,14 @@ public:
         const QSizeF &s = from_.*m;
         put(key, QJsonObject{{QLatin1String("width"), s.width()}, {QLatin1String("height"), s.height()}});
     }
+    template <class M>
+    void numbers(const char *key, M S::*m, int, int)
+    {
+        QJsonArray list;
+        for (const int n : from_.*m)
+            list.append(n);
+        put(key, list);
+    }
     template <class M, class F>
     void object(const char *key, M S::*m, F fields)
     {
@@ -141,14 +152,6 @@ public:
     {
         const auto &o = from_.*m;
         put(key, o ? QJsonValue(write(*o, fields, context_)) : QJsonValue(QJsonValue::Null));
-    }
-    template <class M>
-    void integers(const char *key, M S::*m, int, int)
-    {
-        QJsonArray list;
-        for (int i : from_.*m)
-            list.append(i);
-        put(key, list);
     }
     template <class M>
     void photos(const char *key, M S::*m)
@@ -273,9 +276,31 @@ public:
             return;
         double width = 0, height = 0;
         Reader<S> inner(o, into_, context_, field(key) + u'.');
-        if (inner.number("width", 0, fields::kTwipsLimit, &width)
-            && inner.number("height", 0, fields::kTwipsLimit, &height))
+        // Within the twips' range: an unknown size is QSizeF's own -1 x -1.
+        if (inner.number("width", -fields::kTwipsLimit, fields::kTwipsLimit, &width)
+            && inner.number("height", -fields::kTwipsLimit, fields::kTwipsLimit, &height))
             into_.*m = QSizeF(width, height);
+    }
+    template <class M>
+    void numbers(const char *key, M S::*m, int lo, int hi)
+    {
+        const QJsonValue v = value(key);
+        if (v.isUndefined())
+            return;
+        if (!v.isArray() || v.toArray().size() > 2 * fields::kMaxImageNumber) {
+            bad(key);
+            return;
+        }
+        std::vector<int> list;
+        for (const QJsonValue item : v.toArray()) {
+            const double d = item.toDouble(std::nan(""));
+            if (!item.isDouble() || !(d >= lo && d <= hi) || d != std::floor(d)) {
+                bad(key);
+                return;
+            }
+            list.push_back(int(d));
+        }
+        into_.*m = std::move(list);
     }
     template <class M, class F>
     void object(const char *key, M S::*m, F fields)
@@ -295,27 +320,6 @@ public:
             auto &target = (into_.*m).emplace();
             read(o, target, fields, context_, field(key) + u'.');
         }
-    }
-    template <class M>
-    void integers(const char *key, M S::*m, int lo, int hi)
-    {
-        const QJsonValue v = value(key);
-        if (v.isUndefined())
-            return;
-        if (!v.isArray() || v.toArray().size() > 2 * fields::kMaxImageNumber + 2) {
-            bad(key);
-            return;
-        }
-        M list;
-        for (const QJsonValue &e : v.toArray()) {
-            const double d = e.toDouble(std::nan(""));
-            if (!e.isDouble() || !(d >= lo && d <= hi) || d != std::floor(d)) {
-                bad(key);
-                return;
-            }
-            list.push_back(int(d));
-        }
-        into_.*m = std::move(list);
     }
     template <class M>
     void photos(const char *key, M S::*m)
@@ -408,9 +412,14 @@ private:
     QString where_;
 };
 
+// The folder of the sheet file, as text (its bytes kept: a relative sheet path starts from the
+// current folder as it is on disk).
 QString folderOf(const QString &sheetPath)
 {
-    return sheetPath.isEmpty() ? QString() : QFileInfo(sheetPath).absolutePath();
+    if (sheetPath.isEmpty())
+        return QString();
+    const QString absolute = QDir::isAbsolutePath(sheetPath) ? sheetPath : currentFolder() + u'/' + sheetPath;
+    return QDir::cleanPath(absolute + QStringLiteral("/.."));
 }
 
 // The reading itself; resolvePaths false keeps the paths as written (the check of a write).
@@ -455,12 +464,17 @@ bool parseSheet(const QByteArray &bytes, const QString &sheetPath, bool resolveP
 
 } // namespace
 
+QString sheetFileName(const QString &path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".talmo") : path;
+}
+
 QByteArray sheetFileBytes(const SheetState &state, const QString &sheetPath)
 {
     QJsonObject json = Writer<SheetState>::write(state, fields::SheetFields(), WriteContext{QDir(folderOf(sheetPath))});
     json.insert(QLatin1String("format"), QLatin1String(kSheetFileFormat));
     json.insert(QLatin1String("version"), kSheetFileVersion);
-    return QJsonDocument(json).toJson(QJsonDocument::Indented);
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
 bool readSheetBytes(const QByteArray &bytes, const QString &sheetPath, SheetState *state, QString *error)

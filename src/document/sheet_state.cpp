@@ -63,6 +63,11 @@ public:
     {
         same(sameColour(a_.*m, b_.*m));
     }
+    template <class M>
+    void numbers(const char *, M S::*m, int, int)
+    {
+        same(a_.*m == b_.*m);
+    }
     template <class M, class F>
     void object(const char *, M S::*m, F fields)
     {
@@ -73,11 +78,6 @@ public:
     {
         const auto &x = a_.*m, &y = b_.*m;
         same(x.has_value() == y.has_value() && (!x || equalBy(*x, *y, fields)));
-    }
-    template <class M>
-    void integers(const char *, M S::*m, int, int)
-    {
-        same(a_.*m == b_.*m);
     }
     template <class M>
     void photos(const char *, M S::*m)

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 namespace talmo {
 
@@ -61,6 +62,51 @@ QString QtDialogs::browseFolder(const QString &title)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+QString Dialogs::saveFileName(const QString &, const QString &, const QString &)
+{
+    return QString();
+}
+
+QString Dialogs::openFileName(const QString &, const QString &, const QString &)
+{
+    return QString();
+}
+
+namespace {
+QString askFileName(QFileDialog::AcceptMode mode, const QString &title, const QString &filter, const QString &folder)
+{
+    QFileDialog dialog(nullptr, title, folder, filter);
+    dialog.setAttribute(Qt::WA_QuitOnClose, false);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+QString QtDialogs::saveFileName(const QString &title, const QString &filter, const QString &folder)
+{
+    return askFileName(QFileDialog::AcceptSave, title, filter, folder);
+}
+
+QString QtDialogs::openFileName(const QString &title, const QString &filter, const QString &folder)
+{
+    return askFileName(QFileDialog::AcceptOpen, title, filter, folder);
+}
+
+QString listingMessage(const QString &head, const QStringList &items)
+{
+    constexpr int kListed = 20;
+    QString text = head;
+    const int listed = std::min<int>(int(items.size()), kListed);
+    for (int i = 0; i < listed; ++i)
+        text += u'\n' + items[i];
+    if (items.size() > listed)
+        text += QStringLiteral("\nほか %1 件").arg(items.size() - listed);
+    return text;
 }
 
 void QtDialogs::showModal(QWidget *window)

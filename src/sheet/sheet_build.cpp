@@ -130,15 +130,10 @@ void SheetBuild::run(const QString &folder, const QStringList &names)
     // The pattern goes behind everything, after the last photo.
     paintPattern();
 
-    if (!failed_.isEmpty()) {
-        QString text = QStringLiteral("次のファイルは画像として表示できませんでした。");
-        const int shown = std::min<int>(int(failed_.size()), 20);
-        for (int i = 0; i < shown; ++i)
-            text += u'\n' + failed_[i];
-        if (failed_.size() > shown)
-            text += QStringLiteral("\nほか %1 件").arg(failed_.size() - shown);
-        app_.dialogs().message(text, Dialogs::OkOnly, kMessageTitle);
-    }
+    if (!failed_.isEmpty())
+        app_.dialogs().message(
+            listingMessage(QStringLiteral("次のファイルは画像として表示できませんでした。"), failed_), Dialogs::OkOnly,
+            kMessageTitle);
 }
 
 void SheetBuild::choosePattern()

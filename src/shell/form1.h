@@ -2,6 +2,7 @@
 // bar. Every command of the program starts here.
 #pragma once
 
+#include "document/sheet_state.h"
 #include "platform/controls.h"
 #include "platform/dynvalue.h"
 #include "platform/filelists.h"
@@ -87,6 +88,7 @@ public:
     // m11's item 撮影日時, at the end of the 見出し menu after a separator (heading kind kHeadingTaken).
     static constexpr int kTakenItem = 7;
     MenuArray f11, clip11, m11, al11, m121, m131, m141, m21, scwid11, m221, m31, m711, m731, shows11;
+    QAction *sheetsave1 = nullptr, *sheetopen1 = nullptr; // 組写真を保存... / 組写真を開く...
     QAction *savejpg11 = nullptr, *albumsave1 = nullptr, *clip2 = nullptr, *m11x = nullptr, *m72 = nullptr,
             *deteil1 = nullptr;
 
@@ -146,6 +148,12 @@ public:
     void m121_Click(int index);
     void m711_Click(int index);
 
+    // Handlers of sheet files (shell/form1_sheetfile.cpp).
+    void sheetsave1_Click();
+    void sheetopen1_Click();
+    // The sheet file saved or opened last (where the next file question starts); empty before.
+    QString sheetFile;
+
     // Undo, redo and the last sheet (shell/form1_history.cpp), in the 編集 and ファイル menus.
     QAction *undo1 = nullptr, *redo1 = nullptr, *lastsheet1 = nullptr;
     void undo1_Click(); // 元に戻す
@@ -155,6 +163,9 @@ public:
     // sheet that a TALMO which did not end normally left behind is offered back.
     void startHistory();
     void offerRecovery();
+    // Shows a sheet read from a file (the sheet window in front) as one step that undo takes
+    // back, and names the pictures that are gone.
+    void showOpenedSheet(const SheetState &state);
 
     // Whether a build is running (its yields let other handlers run meanwhile).
     bool isBuilding() const;

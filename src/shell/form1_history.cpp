@@ -21,20 +21,6 @@ namespace {
 const QString kRestoreQuestion = QStringLiteral("前回の組写真が保存されていません。復元しますか？");
 const QString kNoLastSheet = QStringLiteral("前回の組写真はありません。");
 
-// Shows a sheet read from a file as one step, the sheet window in view, and names the pictures
-// that are gone.
-void showSheetOf(App &app, const SheetState &state)
-{
-    const QStringList missing = app.history().open(state);
-    app.form2().showSheet();
-    if (!missing.isEmpty()) {
-        QStringList names;
-        for (const QString &m : missing)
-            names << displayFileName(m);
-        app.dialogs().message(QStringLiteral("次の画像が見つかりません。\n") + names.join(QLatin1Char('\n')),
-                              Dialogs::OkOnly, kMessageTitle);
-    }
-}
 } // namespace
 
 void Form1::createEditMenu()
@@ -94,7 +80,23 @@ void Form1::offerRecovery()
         return;
     }
     recovery->adoptClaimed();
-    showSheetOf(app(), state);
+    showOpenedSheet(state);
+}
+
+void Form1::showOpenedSheet(const SheetState &state)
+{
+    Form2 &f2 = app().form2();
+    f2.showSheet();
+    QStringList missing = app().history().open(state);
+    f2.bringToFront();
+    if (missing.isEmpty())
+        return;
+    for (QString &file : missing)
+        file = displayFileName(file);
+    app().dialogs().message(
+        listingMessage(QStringLiteral("次の画像ファイルが見つかりません。写真のあった場所には空の枠を表示します。"),
+                       missing),
+        Dialogs::OkOnly, kMessageTitle);
 }
 
 void Form1::undo1_Click()
@@ -121,7 +123,7 @@ void Form1::lastsheet1_Click()
         app().dialogs().message(error, Dialogs::OkOnly, kMessageTitle);
         return;
     }
-    showSheetOf(app(), state);
+    showOpenedSheet(state);
 }
 
 } // namespace talmo

@@ -41,7 +41,10 @@ void Form1::createMenus()
           {QStringLiteral("組写真一覧から"), QStringLiteral("一枚画像"), QStringLiteral("組み写真一覧画面")}, -1);
     clip2 = addMenuItem(f1, "clip2", QStringLiteral("クリップボードから一枚画像フォームへ取込み"),
                         [this] { clip2_Click(); });
+    // The sheet files, last, so that every other item keeps its place and its key path.
     f1->addSeparator();
+    sheetsave1 = addMenuItem(f1, "sheetsave1", QStringLiteral("組写真を保存..."), [this] { sheetsave1_Click(); });
+    sheetopen1 = addMenuItem(f1, "sheetopen1", QStringLiteral("組写真を開く..."), [this] { sheetopen1_Click(); });
     lastsheet1 = addMenuItem(f1, "lastsheet1", QStringLiteral("前回の組写真を開く"), [this] { lastsheet1_Click(); });
 
     QMenu *m1 = top("m1", QStringLiteral("  見出し"));

@@ -69,7 +69,7 @@ inline SheetState oddSheet(const QString &photoFolder)
     s.headingTemplate.fontPoints = 14;
     s.thumbnailFramed = true;
     s.templateLeft = 15;
-    s.templateTop = 720.5;
+    s.templateTop = 400.5;
     s.templateWidth = 75;
     s.templateHeight = 1095;
 
@@ -88,8 +88,8 @@ inline SheetState oddSheet(const QString &photoFolder)
     s.headingSizeIndex = 2;
     s.headingBackIndex = 1;
     s.photoFrameIndex = 1;
-    s.titleMenuIndex = 2;
-    s.headingMenuIndex = 6;
+    s.titleMenuIndex = 1;
+    s.headingMenuIndex = 7;
     s.sizeMenuIndex = -1;
     s.maxid = 10;
     s.labelno = 6;
@@ -102,7 +102,7 @@ inline SheetState oddSheet(const QString &photoFolder)
     s.vgap = -32768;
     s.midasix = 32767;
     s.midasiy = -280;
-    s.stacking = {2, -2, 1, 7, -1, -7};
+    s.stacking = {1, -1, 5, 9, -9, 2, -2};
     return s;
 }
 

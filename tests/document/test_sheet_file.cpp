@@ -2,6 +2,7 @@
 // with the sheet file, a file that is not a sheet of ours is refused with a message and nothing
 // read, and a failed write keeps the old file.
 #include "document/sheet_file.h"
+#include "file_bytes.h"
 #include "sheet_samples.h"
 #include "small_disk.h"
 
@@ -18,19 +19,6 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 QJsonObject jsonOf(const QByteArray &bytes)
 {
     return QJsonDocument::fromJson(bytes).object();
@@ -151,6 +139,8 @@ private slots:
         QTest::newRow("template frame") << C([](SheetState &s) { s.headingTemplate.framed = false; });
         QTest::newRow("template size") << C([](SheetState &s) { s.headingTemplate.fontPoints = 10; });
         QTest::newRow("thumbnail frame") << C([](SheetState &s) { s.thumbnailFramed = false; });
+        QTest::newRow("thumbnail template place") << C([](SheetState &s) { s.templateTop = 720; });
+        QTest::newRow("thumbnail template size") << C([](SheetState &s) { s.templateHeight = 1095.5; });
         QTest::newRow("sheet left") << C([](SheetState &s) { s.sheetLeft = 0; });
         QTest::newRow("sheet top") << C([](SheetState &s) { s.sheetTop = 0; });
         QTest::newRow("sheet width") << C([](SheetState &s) { s.sheetWidth = 15360; });
@@ -158,6 +148,7 @@ private slots:
         QTest::newRow("sheet colour") << C([](SheetState &s) { s.sheetColor = QColor(0x00, 0x80, 0x81); });
         QTest::newRow("pattern") << C([](SheetState &s) { s.pattern = "模様無"; });
         QTest::newRow("pattern file") << C([](SheetState &s) { s.patternFile.clear(); });
+        QTest::newRow("pattern wiped") << C([](SheetState &s) { s.patternPainted = false; });
         QTest::newRow("width text") << C([](SheetState &s) { s.thumbnailWidthText = "4800 "; });
         QTest::newRow("height text") << C([](SheetState &s) { s.thumbnailHeightText = "3600"; });
         QTest::newRow("mount") << C([](SheetState &s) { s.mountIndex = 0; });
@@ -166,6 +157,8 @@ private slots:
         QTest::newRow("heading back menu") << C([](SheetState &s) { s.headingBackIndex = 0; });
         QTest::newRow("photo frame menu") << C([](SheetState &s) { s.photoFrameIndex = 0; });
         QTest::newRow("title menu") << C([](SheetState &s) { s.titleMenuIndex = 0; });
+        QTest::newRow("heading menu") << C([](SheetState &s) { s.headingMenuIndex = 6; });
+        QTest::newRow("size menu") << C([](SheetState &s) { s.sizeMenuIndex = 8; });
         QTest::newRow("maxid") << C([](SheetState &s) { s.maxid = 9; });
         QTest::newRow("labelno") << C([](SheetState &s) { s.labelno = 0; });
         QTest::newRow("maxtop") << C([](SheetState &s) { s.maxtop = 0; });
@@ -177,6 +170,8 @@ private slots:
         QTest::newRow("vgap") << C([](SheetState &s) { s.vgap = 0; });
         QTest::newRow("midasix") << C([](SheetState &s) { s.midasix = 0; });
         QTest::newRow("midasiy") << C([](SheetState &s) { s.midasiy = 0; });
+        QTest::newRow("stacking") << C([](SheetState &s) { std::swap(s.stacking[0], s.stacking[1]); });
+        QTest::newRow("no stacking") << C([](SheetState &s) { s.stacking.clear(); });
     }
     void eachFieldCountsAndTravels()
     {
@@ -225,6 +220,15 @@ private slots:
         QCOMPARE(back.photos[0].path, after + "/写真/DSC00001.JPG");
         QCOMPARE(back.photos[1].path, before + "/写真/DSC00002.JPG");
         QCOMPARE(back.photos[2].path, before + "/写真/DSC00003.JPG");
+
+        // A sheet file named relative to the current folder, as on a command line.
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(after + "/写真"));
+        SheetState fromHere;
+        const bool read = readSheetFile(QStringLiteral("../秋.talmo"), &fromHere, &error);
+        QDir::setCurrent(current);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(fromHere.photos[0].path, after + "/写真/DSC00001.JPG");
     }
 
     void badFilesAreRefusedWithTheirReason_data()
@@ -274,6 +278,11 @@ private slots:
             << edited([](QJsonObject &j) { j["pattern"] = 12; }) << damaged("pattern");
         QTest::newRow("menu item past the menu")
             << edited([](QJsonObject &j) { j["mountIndex"] = 5; }) << damaged("mountIndex");
+        QTest::newRow("stacking of a number past 1000") << edited([](QJsonObject &j) {
+            j["stacking"] = QJsonArray{1, -1001};
+        }) << damaged("stacking");
+        QTest::newRow("stacking that is not a list")
+            << edited([](QJsonObject &j) { j["stacking"] = "1 2"; }) << damaged("stacking");
         QTest::newRow("layout value past 16 bits")
             << edited([](QJsonObject &j) { j["hgap"] = 32768; }) << damaged("hgap");
         QTest::newRow("a text too long") << edited([](QJsonObject &j) {
@@ -281,10 +290,10 @@ private slots:
             t["text"] = QString(4097, u'長');
             j["title"] = t;
         }) << damaged("title.text");
-        QTest::newRow("a colour by name")
-            << edited([](QJsonObject &j) { j["sheetColor"] = "red"; }) << damaged("sheetColor");
-        QTest::newRow("a colour cut short")
-            << edited([](QJsonObject &j) { j["sheetColor"] = "#12345"; }) << damaged("sheetColor");
+        // By name, cut short, with a sign or blanks, eight digits that are not hex, seven digits.
+        for (const char *colour : {"red", "#12345", "#+12345", "# 12345", "#0x12345", "#abcdefgh", "#1234567"})
+            QTest::newRow(qPrintable(QStringLiteral("colour %1").arg(colour)))
+                << edited([colour](QJsonObject &j) { j["sheetColor"] = colour; }) << damaged("sheetColor");
         QTest::newRow("a heading that is a text")
             << edited(photo0([](QJsonObject &p) { p["heading"] = "見出し"; })) << damaged("photos[0].heading");
         QTest::newRow("a heading's font size negative") << edited(photo0([](QJsonObject &p) {
@@ -313,7 +322,7 @@ private slots:
                                              "組写真ファイル「/home/user/写真/秋.talmo」には写真が 1001 枚あります。"
                                              "組写真に並べられる写真は 1000 枚までです。");
         QTest::newRow("past 16 MB")
-            << good + QByteArray(16 * 1024 * 1024, ' ')
+            << good + QByteArray(kSheetFileMaxBytes, ' ')
             << QStringLiteral("「/home/user/写真/秋.talmo」は大きすぎるため、組写真ファイルとして開けません。");
     }
     void badFilesAreRefusedWithTheirReason()
@@ -346,6 +355,10 @@ private slots:
         expected.maxid = 3;
         expected.title.text = QStringLiteral("題");
         QVERIFY(back == expected);
+        // Defaults are written as they are and read back (a size never set is -1 x -1).
+        SheetState again;
+        QVERIFY2(readSheetBytes(sheetFileBytes(back, kSheet), kSheet, &again, &error), qPrintable(error));
+        QVERIFY(again == back);
     }
 
     void readingAFileSaysWhyItCannot()

@@ -181,7 +181,8 @@ private slots:
         for (QAction *a : file->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, (QStringList{"閉じる", "-", "保存（組写真JPG形式）", "-", "保存（組写真Bmp形式）", "-",
-                                     "クリップボードへ転送", "クリップボードから一枚画像フォームへ取込み"}));
+                                     "クリップボードへ転送", "クリップボードから一枚画像フォームへ取込み", "-",
+                                     "組写真を保存...", "組写真を開く..."}));
         auto *options = f1.findChild<QMenu *>(QStringLiteral("m7"));
         items.clear();
         for (QAction *a : options->actions())

@@ -37,6 +37,21 @@ QString ScriptedDialogs::browseFolder(const QString &title)
     return f;
 }
 
+QString ScriptedDialogs::saveFileName(const QString &title, const QString &filter, const QString &folder)
+{
+    fileQuestions.push_back({title, filter, folder});
+    if (files.empty())
+        return QString();
+    QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+QString ScriptedDialogs::openFileName(const QString &title, const QString &filter, const QString &folder)
+{
+    return saveFileName(title, filter, folder);
+}
+
 void ScriptedDialogs::showModal(QWidget *window)
 {
     window->show();

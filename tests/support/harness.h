@@ -26,6 +26,11 @@ public:
     std::vector<Message> messages;
     std::deque<int> answers; // for message(); OK when empty
     std::deque<QString> folders; // for browseFolder(); cancel when empty
+    std::deque<QString> files; // for saveFileName() and openFileName(); cancel when empty
+    struct FileQuestion {
+        QString title, filter, folder;
+    };
+    std::vector<FileQuestion> fileQuestions;
     std::vector<QString> browseTitles;
     std::deque<std::function<void(QWidget *)>> modal; // acts on a modal window, then it closes
     std::function<void()> whileShown; // runs while a message is up (a click meanwhile)
@@ -33,6 +38,8 @@ public:
     int message(const QString &text, Buttons buttons, const QString &title) override;
     QString browseFolder(const QString &title) override;
     void showModal(QWidget *window) override;
+    QString saveFileName(const QString &title, const QString &filter, const QString &folder) override;
+    QString openFileName(const QString &title, const QString &filter, const QString &folder) override;
 
     QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
 };

@@ -1,5 +1,6 @@
 // The one writer that replaces files: a whole new file or the old one untouched, at every point
 // where writing can fail, and never a temporary file left behind.
+#include "file_bytes.h"
 #include "platform/replacing_file.h"
 #include "small_disk.h"
 
@@ -12,19 +13,6 @@ using namespace talmo;
 using namespace talmo::test;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 // Every name in the folder, hidden ones included.
 QStringList entries(const QString &folder)
 {
