@@ -32,14 +32,16 @@ public:
 };
 
 // TALMO started from the program's folder with the program's fonts, its operation window shown;
-// null when start-up failed.
-inline std::unique_ptr<App> startApp(Dialogs &dialogs)
+// null when start-up failed. With a recovery folder, it keeps its recovery file there.
+inline std::unique_ptr<App> startApp(Dialogs &dialogs, const QString &recoveryFolder = QString())
 {
     registerFontSubstitutes();
     const QString programDir = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programDir);
     auto app = std::make_unique<App>(dialogs, programDir);
     app->setOnEnd([] {});
+    if (!recoveryFolder.isEmpty())
+        app->setRecoveryFolder(recoveryFolder);
     if (!app->start())
         return nullptr;
     app->form1().show();

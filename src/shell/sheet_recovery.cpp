@@ -53,7 +53,7 @@ SheetRecovery::SheetRecovery(SheetDocument &document, const QString &folder, QOb
 {
     delay_.setSingleShot(true);
     delay_.setInterval(kWriteDelayMs);
-    connect(&delay_, &QTimer::timeout, this, &SheetRecovery::startWrite);
+    connect(&delay_, &QTimer::timeout, this, &SheetRecovery::writeNow);
     writer_.setMaxThreadCount(1);
 }
 
@@ -155,7 +155,7 @@ void SheetRecovery::writeSoon()
         delay_.start();
 }
 
-void SheetRecovery::startWrite()
+void SheetRecovery::writeNow()
 {
     if (!lock_ || finished_)
         return;
@@ -183,7 +183,7 @@ void SheetRecovery::writeEnded(bool ok, const QString &error)
     emit written(ok, error);
     if (again_) {
         again_ = false;
-        startWrite();
+        writeNow();
     }
 }
 

@@ -48,8 +48,10 @@ public:
     // A claimed file with nothing in it worth keeping (a sheet without photos) just goes.
     void dropClaimed();
 
-    // Writes the document now, on the worker (or once the write under way has ended).
+    // Writes the document within kWriteDelayMs (the document's every change asks for this).
     void writeSoon();
+    // Hands the document to the worker now (or once the write under way has ended).
+    void writeNow();
     // Waits for the write under way, if any.
     void waitForWrites();
     // The normal end: the sheet becomes the last sheet when it holds a photo, and the recovery
@@ -64,7 +66,6 @@ signals:
     void written(bool ok, const QString &error);
 
 private:
-    void startWrite();
     void writeEnded(bool ok, const QString &error);
     void letGoOfClaim();
 

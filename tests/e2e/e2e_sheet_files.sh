@@ -39,7 +39,7 @@ clear_sheet() {
   wait_changed "$before" 30 "$sheet" || fail "全消去 left the sheet as it was"
   wait_idle
 }
-photos_in() { grep -c '"number"' "$1"; }
+photos_in() { grep -o '"number"' "$1" | wc -l; }
 
 wait_idle
 made=$(sheet_shows)
