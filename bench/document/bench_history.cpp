@@ -22,25 +22,37 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 #include <vector>
 
 namespace {
 constexpr int kPhotos = 1000;
 
-// Milliseconds of work, the repaints it asked for included.
-double timedMs(const std::function<void()> &work)
+// The shared machine's load stretches wall times: the processor time the window thread spent is
+// measured beside them.
+double threadCpuMs()
 {
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    QCoreApplication::processEvents();
-    return double(clock.nsecsElapsed()) / 1e6;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-void report(const char *name, const std::vector<double> &ms)
+struct Figures {
+    std::vector<double> wall, cpu;
+    // Runs work (its repaints included) and keeps its wall and window-thread times.
+    void time(const std::function<void()> &work)
+    {
+        const double cpu0 = threadCpuMs();
+        wall.push_back(talmo::bench::timedWithRepaints(work));
+        cpu.push_back(threadCpuMs() - cpu0);
+    }
+};
+
+void report(const char *name, const Figures &f)
 {
-    std::printf("%-44s median %8.2f ms   max %8.2f ms\n", name, talmo::bench::median(ms),
-                *std::max_element(ms.begin(), ms.end()));
+    std::printf("%-44s median %8.2f ms wall (max %8.2f), %8.2f ms window-thread CPU\n", name,
+                talmo::bench::median(f.wall), *std::max_element(f.wall.begin(), f.wall.end()),
+                talmo::bench::median(f.cpu));
 }
 } // namespace
 
@@ -53,11 +65,7 @@ int main(int argc, char *argv[])
     QTemporaryDir made, state;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : made.path();
     if (argc <= 2)
-        for (int i = 0; i < kPhotos; ++i) {
-            QImage img(160, 120, QImage::Format_RGB32);
-            img.fill(QColor::fromHsv(i * 7 % 360, 150, 220));
-            img.save(QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i, 4, 10, QChar(u'0'))), "jpeg", 90);
-        }
+        talmo::bench::makePhotos(folder, kPhotos);
     talmo::bench::SilentDialogs dialogs;
     const auto app = talmo::bench::startApp(dialogs, state.path());
     if (!app)
@@ -78,38 +86,45 @@ int main(int argc, char *argv[])
     std::printf("%zu photos with headings on the sheet, %d steps kept at most\n", built.photos.size(),
                 talmo::SheetHistory::kStepLimit);
 
-    std::vector<double> capture, commit, undoMove, redoMove, undoClear, redoClear, handOff, write;
+    Figures capture, copy, commit, undoMove, redoMove, undoClear, redoClear, handOff, write;
     for (int r = 0; r < runs; ++r) {
-        capture.push_back(timedMs([&] { (void)talmo::captureSheet(*app); }));
+        QCoreApplication::processEvents();
+        talmo::SheetState now;
+        capture.time([&] { now = talmo::captureSheet(*app); });
+        copy.time([&] { const talmo::SheetState kept = now; });
         f2.Imagex_DblClick(kPhotos / 2);
         QCoreApplication::processEvents();
         f1.Command1->click(); // 右移動
-        commit.push_back(timedMs([&] { history.commit(); }));
-        undoMove.push_back(timedMs([&] { f1.undo1->trigger(); }));
-        redoMove.push_back(timedMs([&] { f1.redo1->trigger(); }));
+        commit.time([&] { history.commit(); });
+        undoMove.time([&] { f1.undo1->trigger(); });
+        redoMove.time([&] { f1.redo1->trigger(); });
 
         // The recovery file of the sheet as it is now.
         QEventLoop loop;
         const auto done = QObject::connect(&recovery, &talmo::SheetRecovery::written, &loop, &QEventLoop::quit);
         QElapsedTimer whole;
         whole.start();
+        const double cpu0 = threadCpuMs();
         recovery.writeNow();
-        handOff.push_back(double(recovery.lastHandOffNs()) / 1e6);
+        handOff.cpu.push_back(threadCpuMs() - cpu0);
+        handOff.wall.push_back(double(recovery.lastHandOffNs()) / 1e6);
         loop.exec();
-        write.push_back(double(whole.nsecsElapsed()) / 1e6);
+        write.wall.push_back(double(whole.nsecsElapsed()) / 1e6);
+        write.cpu.push_back(threadCpuMs() - cpu0);
         QObject::disconnect(done);
 
         f1.Command9->click(); // 全消去
         QCoreApplication::processEvents();
         history.commit();
-        undoClear.push_back(timedMs([&] { f1.undo1->trigger(); }));
+        undoClear.time([&] { f1.undo1->trigger(); });
         if (f1.maxid != kPhotos || talmo::captureSheet(*app).photos.size() != std::size_t(kPhotos))
             return 1;
-        redoClear.push_back(timedMs([&] { f1.redo1->trigger(); }));
+        redoClear.time([&] { f1.redo1->trigger(); });
         f1.undo1->trigger();
         QCoreApplication::processEvents();
     }
     report("capture (captureSheet)", capture);
+    report("a copy of the captured state", copy);
     report("commit after a move (capture, compare, step)", commit);
     report("undo of a move", undoMove);
     report("redo of a move", redoMove);
@@ -117,5 +132,6 @@ int main(int argc, char *argv[])
     report("redo of 全消去", redoClear);
     report("recovery write: window thread held", handOff);
     report("recovery write: handed off until written", write);
+    std::printf("(the last line's CPU: the window thread's while it waited in its event loop)\n");
     return 0;
 }

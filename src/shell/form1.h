@@ -166,6 +166,9 @@ public:
     // Shows a sheet read from a file (the sheet window in front) as one step that undo takes
     // back, and names the pictures that are gone.
     void showOpenedSheet(const SheetState &state);
+    // Reads a sheet file and shows it so; a file that is no sheet file is told about and changes
+    // nothing (false).
+    bool openSheetFile(const QString &path);
 
     // Whether a build is running (its yields let other handlers run meanwhile).
     bool isBuilding() const;

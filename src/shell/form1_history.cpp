@@ -99,6 +99,18 @@ void Form1::showOpenedSheet(const SheetState &state)
         Dialogs::OkOnly, kMessageTitle);
 }
 
+bool Form1::openSheetFile(const QString &path)
+{
+    SheetState state;
+    QString error;
+    if (!readSheetFile(path, &state, &error)) {
+        app().dialogs().message(error, Dialogs::OkOnly, kMessageTitle);
+        return false;
+    }
+    showOpenedSheet(state);
+    return true;
+}
+
 void Form1::undo1_Click()
 {
     app().history().undo();
@@ -117,13 +129,7 @@ void Form1::lastsheet1_Click()
         app().dialogs().message(kNoLastSheet, Dialogs::OkOnly, kMessageTitle);
         return;
     }
-    SheetState state;
-    QString error;
-    if (!readSheetFile(path, &state, &error)) {
-        app().dialogs().message(error, Dialogs::OkOnly, kMessageTitle);
-        return;
-    }
-    showOpenedSheet(state);
+    openSheetFile(path);
 }
 
 } // namespace talmo
