@@ -187,13 +187,6 @@ void SheetRecovery::writeEnded(bool ok, const QString &error)
     }
 }
 
-void SheetRecovery::waitForWrites()
-{
-    writer_.waitForDone();
-    // The write's end was posted to this thread; take it now.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
 void SheetRecovery::finish()
 {
     if (finished_)

@@ -52,8 +52,6 @@ public:
     void writeSoon();
     // Hands the document to the worker now (or once the write under way has ended).
     void writeNow();
-    // Waits for the write under way, if any.
-    void waitForWrites();
     // The normal end: the sheet becomes the last sheet when it holds a photo, and the recovery
     // file goes. The document is not watched after this.
     void finish();
