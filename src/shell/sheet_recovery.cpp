@@ -122,9 +122,10 @@ void SheetRecovery::adoptClaimed()
     if (claimed_.isEmpty())
         return;
     // The restored sheet is this process's sheet now: its file is this process's recovery file
-    // from this moment on, so that a crash before the next write loses nothing.
+    // from this moment on, so that a crash before the next write loses nothing (or, where it
+    // can't be, the last sheet).
     if (!lock_ || !replaceWith(claimed_, recoveryPath()))
-        QFile::remove(claimed_);
+        replaceWith(claimed_, lastSheetPath());
     letGoOfClaim();
 }
 
