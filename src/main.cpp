@@ -6,6 +6,7 @@
 #include "platform/style.h"
 #include "shell/app.h"
 #include "shell/form1.h"
+#include "shell/sheet_recovery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,8 @@ int main(int argc, char *argv[])
 
     talmo::QtDialogs dialogs;
     talmo::App app(dialogs, QCoreApplication::applicationDirPath());
+    // The sheet is kept in the user's state folder while it is made, and offered back after a crash.
+    app.setRecoveryFolder(talmo::SheetRecovery::defaultFolder());
     if (!app.start())
         return 1;
     talmo::Form1 &form1 = app.form1();

@@ -37,11 +37,7 @@ int main(int argc, char *argv[])
     QTemporaryDir made;
     QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : made.path();
     if (argc <= 2)
-        for (int i = 0; i < 1000; ++i) {
-            QImage img(160, 120, QImage::Format_RGB32);
-            img.fill(QColor::fromHsv(i * 7 % 360, 150, 220));
-            img.save(QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i, 4, 10, QChar(u'0'))), "jpeg", 90);
-        }
+        talmo::bench::makePhotos(folder, 1000);
     talmo::bench::SilentDialogs dialogs;
     const auto app = talmo::bench::startApp(dialogs);
     if (!app)

@@ -31,16 +31,6 @@
 namespace {
 constexpr int kPhotos = 1000;
 
-// Milliseconds of one command, its repaints included.
-double timed(const std::function<void()> &command)
-{
-    QElapsedTimer t;
-    t.start();
-    command();
-    QCoreApplication::processEvents();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 void report(const char *name, const std::vector<double> &ms)
 {
     std::printf("%-34s median %8.2f ms   max %8.2f ms   (%zu runs)\n", name, talmo::bench::median(ms),
@@ -60,7 +50,7 @@ void makePhotos(const QString &dir)
 double buildSheet(talmo::Form1 &f1, const QString &dir)
 {
     talmo::bench::selectFolder(f1, dir);
-    return timed([&] { talmo::bench::buildAndWait(f1); });
+    return talmo::bench::timedWithRepaints([&] { talmo::bench::buildAndWait(f1); });
 }
 } // namespace
 
@@ -89,18 +79,18 @@ int main(int argc, char *argv[])
 
     std::vector<double> photoMove, sheetMove, titleMove, hideAll, showAll, fontSize, selectPhoto, clearAll, repaint;
     for (int r = 0; r < runs; ++r) {
-        selectPhoto.push_back(timed([&] { f2.Imagex_DblClick(500); }));
+        selectPhoto.push_back(talmo::bench::timedWithRepaints([&] { f2.Imagex_DblClick(500); }));
         f1.Check3->setChecked(false);
-        photoMove.push_back(timed([&] { f1.Command1->click(); }));
+        photoMove.push_back(talmo::bench::timedWithRepaints([&] { f1.Command1->click(); }));
         f1.Check3->setChecked(true);
-        sheetMove.push_back(timed([&] { (r % 2 ? f1.Command2 : f1.Command1)->click(); }));
+        sheetMove.push_back(talmo::bench::timedWithRepaints([&] { (r % 2 ? f1.Command2 : f1.Command1)->click(); }));
         app.module1().titlesel = 1;
-        titleMove.push_back(timed([&] { f1.Command4->click(); }));
+        titleMove.push_back(talmo::bench::timedWithRepaints([&] { f1.Command4->click(); }));
         app.module1().titlesel = 0;
-        hideAll.push_back(timed([&] { f1.m11[6]->trigger(); }));
-        showAll.push_back(timed([&] { f1.m11x->trigger(); }));
-        fontSize.push_back(timed([&] { f1.m141[r % 2 ? 0 : 2]->trigger(); }));
-        repaint.push_back(timed([&] { f2.grab(); }));
+        hideAll.push_back(talmo::bench::timedWithRepaints([&] { f1.m11[6]->trigger(); }));
+        showAll.push_back(talmo::bench::timedWithRepaints([&] { f1.m11x->trigger(); }));
+        fontSize.push_back(talmo::bench::timedWithRepaints([&] { f1.m141[r % 2 ? 0 : 2]->trigger(); }));
+        repaint.push_back(talmo::bench::timedWithRepaints([&] { f2.grab(); }));
     }
     report("double-click selection", selectPhoto);
     report("move button: photo", photoMove);
@@ -128,7 +118,8 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         perMove.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    const double dropMs = timed([&] { QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(40, 30)); });
+    const double dropMs = talmo::bench::timedWithRepaints(
+        [&] { QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(40, 30)); });
     if (f2.isDraggingSheet())
         return 1;
     report("drag: one pointer move", perMove);
@@ -139,7 +130,7 @@ int main(int argc, char *argv[])
     for (int r = 0; r < clears; ++r) {
         if (r > 0)
             buildSheet(f1, photos.path());
-        clearAll.push_back(timed([&] { f1.Command9->click(); }));
+        clearAll.push_back(talmo::bench::timedWithRepaints([&] { f1.Command9->click(); }));
         if (f1.maxid != 0)
             return 1;
     }

@@ -9,10 +9,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <algorithm>
 #include <QEventLoop>
 #include <QPushButton>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 #include <vector>
@@ -34,14 +37,16 @@ public:
 };
 
 // TALMO started from the program's folder with the program's fonts, its operation window shown;
-// null when start-up failed.
-inline std::unique_ptr<App> startApp(Dialogs &dialogs)
+// null when start-up failed. With a recovery folder, it keeps its recovery file there.
+inline std::unique_ptr<App> startApp(Dialogs &dialogs, const QString &recoveryFolder = QString())
 {
     registerFontSubstitutes();
     const QString programDir = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programDir);
     auto app = std::make_unique<App>(dialogs, programDir);
     app->setOnEnd([] {});
+    if (!recoveryFolder.isEmpty())
+        app->setRecoveryFolder(recoveryFolder);
     if (!app->start())
         return nullptr;
     app->form1().show();
@@ -54,6 +59,26 @@ inline void selectFolder(Form1 &f1, const QString &folder)
     f1.Dir1->setPath(folder);
     for (int i = 0; i < f1.File1->listCount(); ++i)
         f1.File1->setSelected(i, true);
+}
+
+// count small JPEGs of plain colours, p0000.jpg on, made in folder.
+inline void makePhotos(const QString &folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QImage img(160, 120, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 7 % 360, 150, 220));
+        img.save(QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i, 4, 10, QChar(u'0'))), "jpeg", 90);
+    }
+}
+
+// Milliseconds of one command, the repaints it asked for included.
+inline double timedWithRepaints(const std::function<void()> &command)
+{
+    QElapsedTimer t;
+    t.start();
+    command();
+    QCoreApplication::processEvents();
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 // The middle figure of a run of measurements (the upper middle of an even count).

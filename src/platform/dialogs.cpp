@@ -40,10 +40,17 @@ int QtDialogs::message(const QString &text, Buttons buttons, const QString &titl
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (buttons == YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
-    return box.exec() == QMessageBox::Ok ? Ok : Cancel;
+    const int answer = box.exec();
+    if (buttons == YesNo)
+        return answer == QMessageBox::Yes ? Yes : No;
+    return answer == QMessageBox::Ok ? Ok : Cancel;
 }
 
 QString QtDialogs::browseFolder(const QString &title)

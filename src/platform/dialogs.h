@@ -11,11 +11,12 @@ namespace talmo {
 
 class Dialogs {
 public:
-    enum Buttons { OkOnly, OkCancel };
-    enum Answer { Ok = 1, Cancel = 2 };
+    enum Buttons { OkOnly, OkCancel, YesNo };
+    enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
     virtual ~Dialogs() = default;
-    // Shows text (always plain text) with the given title; returns Ok or Cancel.
+    // Shows text (always plain text) with the given title; returns Ok or Cancel (Yes or No for a
+    // question asked with YesNo).
     virtual int message(const QString &text, Buttons buttons, const QString &title) = 0;
     // A modal folder browser titled title; the chosen folder's path, or empty text on cancel.
     virtual QString browseFolder(const QString &title) = 0;

@@ -9,9 +9,12 @@
 #include "sheet/form2.h"
 #include "sheet/form6.h"
 #include "sheet/form9.h"
+#include "sheet/sheet_view.h"
 #include "shell/form1.h"
 #include "shell/form7.h"
 #include "shell/module1.h"
+#include "shell/sheet_history.h"
+#include "shell/sheet_recovery.h"
 #include "viewer/form3.h"
 
 #include <QCoreApplication>
@@ -22,10 +25,16 @@ App::App(Dialogs &dialogs, const QString &programDir)
     : dialogs_(dialogs), programDir_(programDir), module1_(std::make_unique<Module1>(*this)),
       onEnd_([] { QCoreApplication::exit(0); })
 {
+    history_ = std::make_unique<SheetHistory>([this] { return captureSheet(*this); },
+                                              [this](const SheetState &state) { return applySheet(*this, state); });
+    // The sheet is read only while both its windows stand and no build is under way.
+    history_->setBusy([this] { return ended_ || !isLoaded(1) || !isLoaded(2) || form1().isBuilding(); });
 }
 
 App::~App()
 {
+    if (recovery_)
+        recovery_->finish();
     // Gone with the program: no unload handler runs here.
     for (auto &f : forms_) {
         if (f) {
@@ -46,6 +55,19 @@ T &App::get(int n)
     QObject::connect(f, &Form::closeRequested, f, [this](Form *form) { unload(form); });
     f->Form_Load();
     return *f;
+}
+
+void App::setRecoveryFolder(const QString &folder)
+{
+    recovery_ = std::make_unique<SheetRecovery>(history_->document(), folder);
+}
+
+void App::keepSheetAtEnd()
+{
+    if (!startFailed_)
+        history_->commit();
+    if (recovery_)
+        recovery_->finish();
 }
 
 Form1 &App::form1()
@@ -110,6 +132,9 @@ void App::unload(Form *form)
     const int n = form->number();
     if (forms_[std::size_t(n)] != form)
         return;
+    // Either window going takes the program down with it: the sheet is kept while both stand.
+    if (n == 1 || n == 2)
+        keepSheetAtEnd();
     form->markUnloading();
     form->Form_Unload();
     form->hide();
@@ -139,6 +164,7 @@ void App::end()
 {
     if (ended_)
         return;
+    keepSheetAtEnd();
     ended_ = true;
     for (auto &f : forms_)
         if (f)

@@ -24,6 +24,8 @@ class Form8;
 class Form9;
 class Form10;
 class Module1;
+class SheetHistory;
+class SheetRecovery;
 
 class App {
 public:
@@ -49,6 +51,13 @@ public:
     }
     const QString &settingsRead() const { return settingsRead_; }
     bool settingsShipped() const { return settingsShipped_; }
+
+    // Undo and redo of the sheet.
+    SheetHistory &history() const { return *history_; }
+    // Crash recovery, kept in folder (the program's is SheetRecovery::defaultFolder()); off until
+    // set, which is done before start(): start-up offers what a crashed process left there.
+    void setRecoveryFolder(const QString &folder);
+    SheetRecovery *recovery() const { return recovery_.get(); }
 
     Form1 &form1();
     Form2 &form2();
@@ -92,6 +101,8 @@ public:
 private:
     template <class T>
     T &get(int n);
+    // The normal end of the sheet: the last command committed, the sheet kept as the last sheet.
+    void keepSheetAtEnd();
 
     Dialogs &dialogs_;
     QString programDir_;
@@ -100,6 +111,8 @@ private:
     bool settingsShipped_ = false;
     std::unique_ptr<Module1> module1_;
     std::array<QPointer<Form>, 11> forms_;
+    std::unique_ptr<SheetHistory> history_;
+    std::unique_ptr<SheetRecovery> recovery_;
     std::function<void()> onEnd_;
     bool ended_ = false;
     bool startFailed_ = false;

@@ -15,6 +15,7 @@
 #include "shell/paths.h"
 #include "shell/settings_file.h"
 #include "shell/settings_places.h"
+#include "shell/sheet_history.h"
 #include "viewer/form3.h"
 
 #include <QCheckBox>
@@ -223,7 +224,9 @@ void Form1::Form_Load()
     if (!startUp()) {
         app().startFailed_ = true;
         app().end();
+        return;
     }
+    startHistory();
 }
 
 bool Form1::startUp()
@@ -396,6 +399,11 @@ void Form1::runBuild(const std::function<void(SheetBuild &)> &go)
         return;
     dropBuild();
     build_ = new SheetBuild(*this);
+    // The whole build is one step, taken before anyone waiting for its end hears of it.
+    connect(build_, &SheetBuild::ended, this, [this] {
+        if (!app().hasEnded() && app().isLoaded(2))
+            app().history().commit();
+    });
     connect(build_, &SheetBuild::ended, this, &Form1::buildEnded);
     go(*build_);
 }

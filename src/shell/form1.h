@@ -2,6 +2,7 @@
 // bar. Every command of the program starts here.
 #pragma once
 
+#include "document/sheet_state.h"
 #include "platform/controls.h"
 #include "platform/dynvalue.h"
 #include "platform/filelists.h"
@@ -153,6 +154,22 @@ public:
     // The sheet file saved or opened last (where the next file question starts); empty before.
     QString sheetFile;
 
+    // Undo, redo and the last sheet (shell/form1_history.cpp), in the 編集 and ファイル menus.
+    QAction *undo1 = nullptr, *redo1 = nullptr, *lastsheet1 = nullptr;
+    void undo1_Click(); // 元に戻す
+    void redo1_Click(); // やり直し
+    void lastsheet1_Click(); // 前回の組写真を開く
+    // The end of start-up: the sheet as it stands starts the history; once the event loop runs, a
+    // sheet that a TALMO which did not end normally left behind is offered back.
+    void startHistory();
+    void offerRecovery();
+    // Shows a sheet read from a file (the sheet window in front) as one step that undo takes
+    // back, and names the pictures that are gone.
+    void showOpenedSheet(const SheetState &state);
+    // Reads a sheet file and shows it so; a file that is no sheet file is told about and changes
+    // nothing (false).
+    bool openSheetFile(const QString &path);
+
     // Whether a build is running (it places each photo when its decode is done; other handlers
     // run in between).
     bool isBuilding() const;
@@ -176,6 +193,7 @@ signals:
 private:
     void createControls();
     void createMenus();
+    void createEditMenu();
     bool startUp();
     void runBuild(const std::function<void(SheetBuild &)> &go);
     // Lets the last build go: deleted now, or by itself once its own question returns.

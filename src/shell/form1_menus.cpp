@@ -45,6 +45,7 @@ void Form1::createMenus()
     f1->addSeparator();
     sheetsave1 = addMenuItem(f1, "sheetsave1", QStringLiteral("組写真を保存..."), [this] { sheetsave1_Click(); });
     sheetopen1 = addMenuItem(f1, "sheetopen1", QStringLiteral("組写真を開く..."), [this] { sheetopen1_Click(); });
+    lastsheet1 = addMenuItem(f1, "lastsheet1", QStringLiteral("前回の組写真を開く"), [this] { lastsheet1_Click(); });
 
     QMenu *m1 = top("m1", QStringLiteral("  見出し"));
     group(m11, m1, "m11",
@@ -101,6 +102,8 @@ void Form1::createMenus()
            QStringLiteral("中間サイズ"), QStringLiteral("小サイズ"), QStringLiteral("自由サイズ（右ドラッグ）")},
           0);
     deteil1 = addMenuItem(m7, "deteil1", QStringLiteral("詳細設定"), [this] { deteil1_Click(); });
+
+    createEditMenu();
 
     f11.onClick([this](int i) { f11_Click(i); });
     clip11.onClick([this](int i) { clip11_Click(i); });

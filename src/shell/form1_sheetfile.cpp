@@ -5,7 +5,6 @@
 #include "document/sheet_file.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
-#include "sheet/form2.h"
 #include "sheet/sheet_view.h"
 #include "shell/app.h"
 
@@ -45,27 +44,8 @@ void Form1::sheetopen1_Click()
     }
     const QString folder = sheetFile.isEmpty() ? File1->path() : QFileInfo(sheetFile).absolutePath();
     const QString path = app().dialogs().openFileName(QStringLiteral("組写真を開く"), kSheetFilter, folder);
-    if (path.isEmpty())
-        return;
-    SheetState state;
-    QString error;
-    if (!readSheetFile(path, &state, &error)) {
-        app().dialogs().message(error, Dialogs::OkOnly, kMessageTitle);
-        return;
-    }
-    Form2 &f2 = app().form2();
-    f2.showSheet();
-    QStringList missing = applySheet(app(), state);
-    f2.bringToFront();
-    sheetFile = path;
-    if (missing.isEmpty())
-        return;
-    for (QString &file : missing)
-        file = displayFileName(file);
-    app().dialogs().message(
-        listingMessage(QStringLiteral("次の画像ファイルが見つかりません。写真のあった場所には空の枠を表示します。"),
-                       missing),
-        Dialogs::OkOnly, kMessageTitle);
+    if (!path.isEmpty() && openSheetFile(path))
+        sheetFile = path;
 }
 
 } // namespace talmo

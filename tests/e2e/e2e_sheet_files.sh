@@ -15,10 +15,11 @@ start_talmo "$pics"
 build_all
 ok "a sheet of $(ls "$pics" | wc -l) pictures was built"
 
-# The ファイル menu opens on its first item: its last two are reached upwards.
+# The ファイル menu opens on its first item: the sheet-file items, before its last one
+# (前回の組写真を開く), are reached upwards.
 sheet_file_menu() { # save|open
   open_menu 0
-  if [ "$1" = save ]; then menu_keys Up Up Return; else menu_keys Up Return; fi
+  if [ "$1" = save ]; then menu_keys Up Up Up Return; else menu_keys Up Up Return; fi
 }
 # Answers the file dialog titled TITLE with a typed PATH and Enter.
 answer_file_dialog() { # TITLE PATH

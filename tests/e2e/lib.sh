@@ -4,6 +4,8 @@
 set -uo pipefail
 talmo=$1 xclose=$2 corpus=$3 shots=$4
 work=$(mktemp -d)
+# The recovery file and the last sheet of every run of the program here stay inside this scenario.
+export XDG_STATE_HOME=$work/state
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"; }
 trap cleanup EXIT

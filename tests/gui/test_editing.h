@@ -25,7 +25,11 @@ struct EditedSheet : Running {
     Form2 &f2;
     QString folder;
 
-    EditedSheet() : f1(app->form1()), f2(app->form2()), folder(box.path(QStringLiteral("photos"))) { f1.show(); }
+    explicit EditedSheet(const std::function<void(Running &)> &setUp = nullptr)
+        : Running(setUp), f1(app->form1()), f2(app->form2()), folder(box.path(QStringLiteral("photos")))
+    {
+        f1.show();
+    }
 
     // Adds count new photos to the folder and builds them onto the sheet.
     void build(int count, int headingKind = 5, const QString &width = QStringLiteral("4800"),

@@ -175,19 +175,29 @@ private slots:
         for (QMenuBar *bar : f1.findChildren<QMenuBar *>())
             for (QAction *a : bar->actions())
                 tops << a->text();
-        QCOMPARE(tops, (QStringList{"ファイル", "  見出し", "  サイズ", "  スライドショー（1枚表示）", "オプション "}));
+        QCOMPARE(tops, (QStringList{"ファイル", "  見出し", "  サイズ", "  スライドショー（1枚表示）", "オプション ",
+                                    "編集"}));
         auto *file = f1.findChild<QMenu *>(QStringLiteral("f1"));
         QStringList items;
         for (QAction *a : file->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, (QStringList{"閉じる", "-", "保存（組写真JPG形式）", "-", "保存（組写真Bmp形式）", "-",
                                      "クリップボードへ転送", "クリップボードから一枚画像フォームへ取込み", "-",
-                                     "組写真を保存...", "組写真を開く..."}));
+                                     "組写真を保存...", "組写真を開く...", "前回の組写真を開く"}));
         auto *options = f1.findChild<QMenu *>(QStringLiteral("m7"));
         items.clear();
         for (QAction *a : options->actions())
             items << a->text();
         QCOMPARE(items, (QStringList{"画像枠", "背景色", "一枚画像表示備考", "一枚表示画像サイズ", "詳細設定"}));
+        // 編集, last on the second row, greyed while there is nothing to undo or redo.
+        auto *edit = f1.findChild<QMenu *>(QStringLiteral("edit1"));
+        QCOMPARE(edit->parentWidget(), f1.menuBar(1));
+        items.clear();
+        for (QAction *a : edit->actions())
+            items << a->text() + u' ' + a->shortcuts().value(0).toString() + u' ' + a->shortcuts().value(1).toString();
+        QCOMPARE(items, (QStringList{"元に戻す Ctrl+Z ", "やり直し Ctrl+Y Ctrl+Shift+Z"}));
+        for (QAction *a : edit->actions())
+            QVERIFY(!a->isEnabled());
     }
 
     void missingOrBrokenSettingsEndTheProgram_data()

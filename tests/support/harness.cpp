@@ -109,13 +109,17 @@ std::unique_ptr<App> startApp(ScriptedDialogs &dialogs, Sandbox &sandbox)
     QDir::setCurrent(sandbox.startDir());
     auto app = std::make_unique<App>(dialogs, sandbox.programDir());
     app->setOnEnd([] {});
+    if (!sandbox.recoveryFolder.isEmpty())
+        app->setRecoveryFolder(sandbox.recoveryFolder);
     app->start();
     return app;
 }
 
-Running::Running()
+Running::Running(const std::function<void(Running &)> &setUp)
 {
     box.putSettingsInStartDir();
+    if (setUp)
+        setUp(*this);
     app = startApp(dialogs, box);
 }
 

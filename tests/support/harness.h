@@ -62,6 +62,8 @@ public:
     // Copies TALMO's data files into the program folder (again, e.g. onto a disk mounted there).
     void copyDataFiles();
     QString path(const QString &relative) const; // inside the start folder
+    // Where TALMO keeps its recovery file and last sheet; empty (the default): it keeps none.
+    QString recoveryFolder;
 
 private:
     QTemporaryDir program_;
@@ -73,12 +75,13 @@ private:
 // leave the test's event loop.
 std::unique_ptr<App> startApp(ScriptedDialogs &dialogs, Sandbox &sandbox);
 
-// TALMO started normally, with its own dialogs and sandbox.
+// TALMO started normally, with its own dialogs and sandbox; setUp, when given, runs first (a
+// recovery folder, answers for start-up's questions).
 struct Running {
     ScriptedDialogs dialogs;
     Sandbox box;
     std::unique_ptr<App> app;
-    Running();
+    explicit Running(const std::function<void(Running &)> &setUp = nullptr);
 };
 
 // Waits until the output command just started (a save, the screenshot hold) has run its steps to
