@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
     f1.m11[1]->trigger(); // file-name headings
     f1.m21[0]->trigger(); // 2000x1500: a thousand photos on a sheet that stays within its limits
     talmo::bench::selectFolder(f1, folder);
-    f1.Command7->click();
+    talmo::bench::buildAndWait(f1);
     QCoreApplication::processEvents();
     if (f1.maxid != kPhotos)
         return 1;

@@ -41,7 +41,7 @@ struct HistorySheet : EditedSheet {
             f1.File1->setSelected(i, true);
         if (f1.m11.checkedIndex() != 1)
             f1.m11[1]->trigger();
-        QTest::mouseClick(f1.Command7, Qt::LeftButton);
+        buildAndWait(f1);
         settle();
     }
 
@@ -150,7 +150,7 @@ const std::vector<Command> &commands()
          [](HistorySheet &s) { s.f1.m121[1]->trigger(); }},
         {"画像枠 縁無", nullptr, [](HistorySheet &s) { s.f1.m711[0]->trigger(); }},
         {"a build onto an empty sheet", [](HistorySheet &s) { QTest::mouseClick(s.f1.Command9, Qt::LeftButton); },
-         [](HistorySheet &s) { QTest::mouseClick(s.f1.Command7, Qt::LeftButton); }},
+         [](HistorySheet &s) { buildAndWait(s.f1); }},
         {"an append", nullptr, [](HistorySheet &s) { s.buildCorpus(QStringLiteral("more")); }},
     };
     return table;
