@@ -21,8 +21,9 @@ ThumbnailPrefetch::ThumbnailPrefetch(std::vector<QString> paths, double twipsPer
                                      ThumbnailCache *cache, int ahead, ThumbnailDecoder decode,
                                      std::function<void()> ready)
     : paths_(std::move(paths)), twipsPerPixel_(twipsPerPixel), sizes_(std::move(sizes)), cache_(cache),
-      decode_(std::move(decode)), onReady_(std::move(ready)), ahead_(std::size_t(ahead > 0 ? ahead : std::max(6, 3 * QThread::idealThreadCount()))),
-      results_(paths_.size()), done_(paths_.size(), 0)
+      decode_(std::move(decode)), onReady_(std::move(ready)),
+      ahead_(std::size_t(ahead > 0 ? ahead : std::max(6, 3 * QThread::idealThreadCount()))), results_(paths_.size()),
+      done_(paths_.size(), 0)
 {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     schedule(ahead_);
