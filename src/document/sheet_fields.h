@@ -18,7 +18,7 @@ namespace talmo::fields {
 inline constexpr double kTwipsLimit = 10000000;
 // Font sizes in points: Qt takes sizes above 0; no one types more than this.
 inline constexpr double kPointsLimit = 10000;
-// The settings file's values and the spec's counters are 16-bit integers.
+// The settings file's values and the sheet's counters are 16-bit integers.
 inline constexpr int kInt16Min = -32768, kInt16Max = 32767;
 // The heading kinds: 0 none, 1 file name .. 5 display number, 6 date taken.
 inline constexpr int kHeadingKindMax = 6;
