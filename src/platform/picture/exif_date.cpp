@@ -55,12 +55,14 @@ QDateTime takenDate(const QString &path)
     exif_loader_get_buf(loader.get(), &block, &size);
     if (!block || size == 0)
         return QDateTime();
-    // Read as the block stands, without the entries the library adds or mends to conform to the
-    // EXIF standard: the date shown is the camera's or none.
+    // Read as the block stands: every option the library starts with is cleared (the options are
+    // bits), so it adds or mends no entry to conform to the EXIF standard and the date shown is the
+    // camera's or none; only skipping tags it does not know is asked for again.
     std::unique_ptr<ExifData, DataUnref> data(exif_data_new());
     if (!data)
         return QDateTime();
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_unset_option(data.get(), static_cast<ExifDataOption>(~0u));
+    exif_data_set_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
     exif_data_load_data(data.get(), block, size);
     ExifEntry *entry = exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
     if (!entry || entry->format != EXIF_FORMAT_ASCII || !entry->data || entry->size < 19)
