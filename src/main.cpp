@@ -1,12 +1,13 @@
+#include "shell/program.h"
 #include "cli/options.h"
 #include "cli/sheet_command.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/style.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 #include "shell/form1.h"
-#include "shell/sheet_recovery.h"
+#include "workspace/sheet_recovery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,12 +36,12 @@ int main(int argc, char *argv[])
     const QString folder = raw.isEmpty() ? QString() : QDir(currentFolderAtStart).filePath(raw.first());
 
     talmo::QtDialogs dialogs;
-    talmo::App app(dialogs, QCoreApplication::applicationDirPath());
+    talmo::Program app(dialogs, QCoreApplication::applicationDirPath());
     // The sheet is kept in the user's state folder while it is made, and offered back after a crash.
     app.setRecoveryFolder(talmo::SheetRecovery::defaultFolder());
     if (!app.start())
         return 1;
-    talmo::Form1 &form1 = app.form1();
+    talmo::Form1 &form1 = app.window<talmo::Form1>();
     form1.show();
     if (!folder.isEmpty()) {
         form1.Drive1->setDrive(folder);

@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     const auto app = talmo::bench::startApp(dialogs);
     if (!app)
         return 1;
-    talmo::Form1 &f1 = app->form1();
+    talmo::Form1 &f1 = app->window<talmo::Form1>();
     f1.m11[1]->trigger(); // file-name headings
     f1.m21[0]->trigger(); // 2000x1500: a thousand photos on a sheet that stays within its limits
     talmo::bench::selectFolder(f1, folder);

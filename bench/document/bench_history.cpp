@@ -8,8 +8,8 @@
 #include "sheet/form2.h"
 #include "sheet/sheet_view.h"
 #include "shell/form1.h"
-#include "shell/sheet_history.h"
-#include "shell/sheet_recovery.h"
+#include "workspace/sheet_history.h"
+#include "workspace/sheet_recovery.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,8 +70,8 @@ int main(int argc, char *argv[])
     const auto app = talmo::bench::startApp(dialogs, state.path());
     if (!app)
         return 1;
-    talmo::Form1 &f1 = app->form1();
-    talmo::Form2 &f2 = app->form2();
+    talmo::Form1 &f1 = app->window<talmo::Form1>();
+    talmo::Form2 &f2 = app->window<talmo::Form2>();
     talmo::SheetHistory &history = app->history();
     talmo::SheetRecovery &recovery = *app->recovery();
     QCoreApplication::processEvents();

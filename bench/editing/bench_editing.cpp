@@ -6,9 +6,9 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 #include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/module1.h"
 
 #include "bench_app.h"
 #include <QAction>
@@ -67,8 +67,8 @@ int main(int argc, char *argv[])
     if (!started)
         return 1;
     talmo::App &app = *started;
-    talmo::Form1 &f1 = app.form1();
-    talmo::Form2 &f2 = app.form2();
+    talmo::Form1 &f1 = app.window<talmo::Form1>();
+    talmo::Form2 &f2 = app.window<talmo::Form2>();
     f1.m11[5]->trigger(); // 表示NO headings
     f1.m21[0]->trigger(); // 2000x1500
     f1.al11[1]->trigger();

@@ -9,7 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 #include "shell/form1.h"
 
 #include "bench_app.h"
@@ -87,11 +87,11 @@ int main(int argc, char *argv[])
     if (!started)
         return 1;
     talmo::App &app = *started;
-    talmo::Form1 &f1 = app.form1();
+    talmo::Form1 &f1 = app.window<talmo::Form1>();
     f1.Combo2->setEditText(QStringLiteral("模様3"));
     talmo::bench::selectFolder(f1, folder);
     talmo::bench::buildAndWait(f1);
-    talmo::Form2 &f2 = app.form2();
+    talmo::Form2 &f2 = app.window<talmo::Form2>();
     talmo::setTwips(&f2, 0, 0, talmo::screenWidthTwips(), talmo::screenHeightTwips());
     QCoreApplication::processEvents();
     dialogs.last.clear();

@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     const auto app = talmo::bench::startApp(dialogs);
     if (!app)
         return 1;
-    talmo::Form1 &f1 = app->form1();
+    talmo::Form1 &f1 = app->window<talmo::Form1>();
     if (argc > 2 && std::strcmp(argv[2], "small") == 0)
         f1.m21[0]->trigger(); // 2000x1500
     talmo::bench::selectFolder(f1, folder);

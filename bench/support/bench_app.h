@@ -2,9 +2,10 @@
 // it), with dialogs that answer by themselves, and every picture of a folder selected.
 #pragma once
 
+#include "shell/program.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 #include "shell/form1.h"
 
 #include <QCoreApplication>
@@ -43,13 +44,13 @@ inline std::unique_ptr<App> startApp(Dialogs &dialogs, const QString &recoveryFo
     registerFontSubstitutes();
     const QString programDir = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programDir);
-    auto app = std::make_unique<App>(dialogs, programDir);
+    auto app = std::make_unique<Program>(dialogs, programDir);
     app->setOnEnd([] {});
     if (!recoveryFolder.isEmpty())
         app->setRecoveryFolder(recoveryFolder);
     if (!app->start())
         return nullptr;
-    app->form1().show();
+    app->window<talmo::Form1>().show();
     return app;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 #include "shell/form1.h"
 #include "viewer/form3.h"
 #include "viewer/picture_lookahead.h"
@@ -93,14 +93,14 @@ int main(int argc, char *argv[])
     if (!started)
         return 1;
     talmo::App &app = *started;
-    talmo::Form1 &f1 = app.form1();
+    talmo::Form1 &f1 = app.window<talmo::Form1>();
     talmo::bench::selectFolder(f1, folder);
     talmo::bench::buildAndWait(f1);
     const int count = f1.maxid;
     if (count < 2)
         return 1;
 
-    talmo::Form3 &f3 = app.form3();
+    talmo::Form3 &f3 = app.window<talmo::Form3>();
     f3.lookahead().setLookaheadEnabled(lookahead);
     f3.lookahead().setScaledDecodeEnabled(!whole);
     f1.shows11[1]->trigger();

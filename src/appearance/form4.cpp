@@ -4,8 +4,8 @@
 #include "platform/fonts.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
-#include "shell/form1.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
 #include "viewer/form3.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ QColor qColor(const Rgb &c)
 const char kChartFile[] = "colour-chart.png";
 } // namespace
 
-Form4::Form4(App &app) : AppForm(app, 4, QStringLiteral("Form4"))
+Form4::Form4(App &app) : AppForm(app, kNumber, QStringLiteral("Form4"))
 {
     setKeepReachable(true);
     setCaption(QStringLiteral("背景色指定"));
@@ -132,7 +132,7 @@ void Form4::pick(const QColor &color)
 {
     App &a = app();
     // Every target that is not there is skipped; the window unloads all the same.
-    auto *f1 = static_cast<Form1 *>(a.loaded(1));
+    auto *f1 = dynamic_cast<OperationPanel *>(a.loaded(1));
     auto *f2 = static_cast<Form2 *>(a.loaded(2));
     auto *f3 = static_cast<Form3 *>(a.loaded(3));
     if (f1 && f1->midasicol == 1) {

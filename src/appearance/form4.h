@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "shell/app_form.h"
+#include "workspace/app_form.h"
 
 #include <cstdint>
 
@@ -12,6 +12,7 @@ namespace talmo {
 class Form4 : public AppForm {
     Q_OBJECT
 public:
+    static constexpr int kNumber = 4;
     explicit Form4(App &app);
 
     // Public variables: the last press on the chart, in its twips, rounded to whole numbers.

@@ -1,3 +1,4 @@
+#include "shell/program.h"
 #include "cli/sheet_command.h"
 
 #include "cli/options.h"
@@ -24,10 +25,10 @@
 #include "sheet/sheet_build.h"
 #include "sheet/sheet_view.h"
 #include "sheet/thumbnail_prefetch.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 #include "shell/form1.h"
-#include "shell/module1.h"
-#include "shell/paths.h"
+#include "workspace/module1.h"
+#include "workspace/paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,8 +188,8 @@ void applyChoices(const SheetOptions &o, Form1 &f1, Form2 &f2)
     }
     f1.scwid11_Click(o.mountItem);
     f1.m221_Click(o.spacing);
-    f1.m11_Click(o.heading == kHeadingTaken ? Form1::kTakenItem : o.heading);
-    f1.m711_Click(o.frames ? 1 : 0);
+    f1.editing().m11_Click(o.heading == kHeadingTaken ? Form1::kTakenItem : o.heading);
+    f1.appearance().m711_Click(o.frames ? 1 : 0);
     f1.Combo2->setEditText(o.pattern == 0 ? QStringLiteral("模様無") : QStringLiteral("模様%1").arg(o.pattern));
     if (o.background) {
         const QColor c = QColor::fromRgb(QRgb(*o.background));
@@ -197,7 +198,7 @@ void applyChoices(const SheetOptions &o, Form1 &f1, Form2 &f2)
     }
     if (o.title) {
         f2.Label1->setCaption(*o.title);
-        f1.al11_Click(1);
+        f1.editing().al11_Click(1);
     }
 }
 
@@ -289,7 +290,7 @@ void sayNotShown(const QStringList &files)
 // one is asked for, and says what was written.
 bool writeOutputs(const SheetOptions &o, App &app, OutputKind kind, PrintPhotos &forPages, QString *error)
 {
-    Form2 &f2 = app.form2();
+    Form2 &f2 = app.window<Form2>();
     QSize size = sheetSurfaceArea(f2).size();
     int pages = 0;
     const auto printed = [&app, &forPages](int n, const QSize &onPage) {
@@ -328,8 +329,8 @@ int writeSheetFileOutput(const SheetOptions &o, const SheetState &saved, App &ap
     const QString photo = pictureAt(o.output, paths);
     if (!photo.isEmpty())
         return fail(overwritesPhoto(o.output, photo));
-    Form1 &f1 = app.form1();
-    Form2 &f2 = app.form2();
+    Form1 &f1 = app.window<Form1>();
+    Form2 &f2 = app.window<Form2>();
     // The surface takes its saved width first: the PDF pages' scale follows it.
     setTwips(f2.Picture1, saved.sheetLeft, saved.sheetTop, saved.sheetWidth, saved.sheetHeight);
     PrintPhotos forPages(QFileInfo(o.output).absolutePath(), pageScale(o, sheetSurface(f2)->width()));
@@ -444,14 +445,14 @@ int runSheetCommand(int argc, char **argv)
     clock.start();
 
     CommandDialogs dialogs;
-    App app(dialogs, QCoreApplication::applicationDirPath());
+    Program app(dialogs, QCoreApplication::applicationDirPath());
     app.setOnEnd([] {});
     // Without --settings, the file is looked for where the window looks for it.
     app.setSettingsFile(o.settings);
     if (!app.start())
         return fail(dialogs.messages.value(0));
-    Form1 &f1 = app.form1();
-    Form2 &f2 = app.form2();
+    Form1 &f1 = app.window<Form1>();
+    Form2 &f2 = app.window<Form2>();
     f1.thumbnailCache = o.cache;
     if (fromSheetFile)
         return writeSheetFileOutput(o, saved, app, kind, clock);

@@ -7,8 +7,8 @@
 #include "platform/twips.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
-#include "shell/form1.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
 #include "viewer/form3.h"
 
 #include <QAction>
@@ -43,7 +43,7 @@ void putOnClipboard(const QImage &image)
 // Holds the sheet window 400 twips above the screen's top edge; its timer puts it back.
 void holdSheetForScreenshot(App &app)
 {
-    Form2 &f2 = app.form2();
+    Form2 &f2 = app.window<Form2>();
     if (f2.isMaximized()) {
         f2.setNormalState();
         setTwipsHeight(&f2, screenHeightTwips() - 1);
@@ -57,7 +57,7 @@ void holdSheetForScreenshot(App &app)
     run->then([&app, run] {
         app.dialogs().message(savemsg::kScreenHold, Dialogs::OkOnly, kAppTitle);
         if (!app.hasEnded() && app.isLoaded(2)) {
-            Form2 &sheet = app.form2();
+            Form2 &sheet = app.window<Form2>();
             sheet.activateWindow();
             sheet.setFocus();
             // The tick (the sheet window's own handler) moves the window back down.
@@ -70,7 +70,7 @@ void holdSheetForScreenshot(App &app)
 
 void copyToClipboard(App &app, int index)
 {
-    Form1 &f1 = app.form1();
+    OperationPanel &f1 = app.panel();
     f1.clip11.checkOnly(index);
     if (index == 0) {
         // The selected photo's thumbnail, at the thumbnail's size.
@@ -78,12 +78,12 @@ void copyToClipboard(App &app, int index)
         const ImageBox *thumb = nullptr;
         if (!f1.indexn2.isBlank() && f1.indexn2.toNumber(&number)) {
             if (const auto n = toInt16(number); n && *n > 0)
-                thumb = app.form2().Imagex[*n];
+                thumb = app.window<Form2>().Imagex[*n];
         }
         putOnClipboard(thumb ? bitmapOf(thumb->picture(), thumb->size()) : QImage());
     } else if (index == 1) {
         // The single image as loaded, at its natural size, whatever size it is shown at.
-        const Picture &p = app.form3().Image1->picture();
+        const Picture &p = app.window<Form3>().Image1->picture();
         putOnClipboard(bitmapOf(p, p.pixelSize(twipsPerPixelX())));
     } else if (index == 2) {
         holdSheetForScreenshot(app);
@@ -134,7 +134,7 @@ void pasteIntoSingleView(App &app)
             Dialogs::OkOnly, kMessageTitle);
         return;
     }
-    Form3 &f3 = app.form3();
+    Form3 &f3 = app.window<Form3>();
     f3.hide();
     f3.Image1->setPicture(picture);
     f3.show();

@@ -1,8 +1,9 @@
 #include "output/command_run.h"
 
 #include "output/sheet_capture.h"
-#include "shell/app.h"
-#include "shell/form1.h"
+#include "platform/form.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
 
 namespace talmo {
 
@@ -16,7 +17,7 @@ CommandRun::CommandRun(App &app, QObject *parent) : QObject(parent), app_(app) {
 
 CommandRun *CommandRun::start(App &app)
 {
-    return new CommandRun(app, &app.form1());
+    return new CommandRun(app, &app.panel().window());
 }
 
 void CommandRun::then(std::function<void()> step)

@@ -9,8 +9,8 @@
 #include "platform/dialogs.h"
 #include "platform/picture/writers.h"
 #include "platform/twips.h"
-#include "shell/app.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
 #include "viewer/form3.h"
 #include "viewer/outline_overlay.h"
 
@@ -95,7 +95,7 @@ void saveCut(App &app)
 
     {
         // The window's client area is the box: the box is the cut's size, border included.
-        Form10 &f10 = app.form10();
+        Form10 &f10 = app.window<Form10>();
         setTwips(f10.Picture1, 0, 0, cut->width(), cut->height());
         f10.resize(f10.Picture1->size());
     }
@@ -109,7 +109,7 @@ void saveCut(App &app)
             run->finish();
             return;
         }
-        Form10 &f10 = app.form10();
+        Form10 &f10 = app.window<Form10>();
         f10.Picture1->setCopiedPixels(copyCut(*shownNow, source));
         // The saved picture is this copy, whatever the single view shows later.
         const QImage saved = f10.Picture1->image();

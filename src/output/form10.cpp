@@ -38,7 +38,7 @@ void CutBox::paintEvent(QPaintEvent *e)
     p.drawImage(contentsRect().topLeft(), pixels_);
 }
 
-Form10::Form10(App &app) : AppForm(app, 10, QStringLiteral("Form10"))
+Form10::Form10(App &app) : AppForm(app, kNumber, QStringLiteral("Form10"))
 {
     setCaption(QStringLiteral("保存用1枚画像表示"));
     setFont(makeFont(kGothic, 9.75));

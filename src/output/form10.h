@@ -2,7 +2,7 @@
 // showing the last cut afterwards.
 #pragma once
 
-#include "shell/app_form.h"
+#include "workspace/app_form.h"
 
 #include <QFrame>
 #include <QImage>
@@ -31,6 +31,7 @@ private:
 class Form10 : public AppForm {
     Q_OBJECT
 public:
+    static constexpr int kNumber = 10;
     explicit Form10(App &app);
 
     CutBox *Picture1; // the cut

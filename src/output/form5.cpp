@@ -4,7 +4,7 @@
 
 namespace talmo {
 
-Form5::Form5(App &app) : AppForm(app, 5, QStringLiteral("Form5"))
+Form5::Form5(App &app) : AppForm(app, kNumber, QStringLiteral("Form5"))
 {
     setCaption(QStringLiteral("一覧画像アルバム化一時画像"));
     setFont(makeFont(kGothic, 9.75));

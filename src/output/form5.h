@@ -3,13 +3,14 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "shell/app_form.h"
+#include "workspace/app_form.h"
 
 namespace talmo {
 
 class Form5 : public AppForm {
     Q_OBJECT
 public:
+    static constexpr int kNumber = 5;
     explicit Form5(App &app);
 
     PictureBox *Picture1; // the assembly picture

@@ -3,8 +3,8 @@
 #include "output/save_rules.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
-#include "shell/app.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -27,7 +27,7 @@ QString listedFolder(const QString &savefolder)
 }
 } // namespace
 
-Form8::Form8(App &app) : AppForm(app, 8, QStringLiteral("Form8"))
+Form8::Form8(App &app) : AppForm(app, kNumber, QStringLiteral("Form8"))
 {
     setKeepReachable(true);
     setCaption(QStringLiteral("保存ファイル名入力"));

@@ -4,7 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/filelists.h"
-#include "shell/app_form.h"
+#include "workspace/app_form.h"
 
 class QComboBox;
 class QLineEdit;
@@ -15,6 +15,7 @@ namespace talmo {
 class Form8 : public AppForm {
     Q_OBJECT
 public:
+    static constexpr int kNumber = 8;
     explicit Form8(App &app);
 
     Label *Label1; // 指定フォルダ

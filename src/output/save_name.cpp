@@ -5,10 +5,10 @@
 #include "output/save_messages.h"
 #include "output/save_rules.h"
 #include "platform/dialogs.h"
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/module1.h"
-#include "shell/paths.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/module1.h"
+#include "workspace/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +67,7 @@ std::optional<SaveTarget> askSaveTarget(App &app, SaveFormat format)
 
     SaveTarget t;
     for (;;) {
-        Form8 &f8 = app.form8();
+        Form8 &f8 = app.window<Form8>();
         f8.Label2->setCaption(g.savefolder);
         dialogs.showModal(&f8);
         if (app.hasEnded())
@@ -95,7 +95,7 @@ std::optional<SaveTarget> askSaveTarget(App &app, SaveFormat format)
                 return std::nullopt;
             continue;
         }
-        Form1 &f1 = app.form1();
+        OperationPanel &f1 = app.panel();
         f1.fname = t.name + QStringLiteral(".bmp");
         const QString jpgName = t.name + QStringLiteral(".jpg");
         const QString question = format == SaveFormat::Bmp ? savemsg::kOverwriteBmp : savemsg::kOverwriteBmpOrJpg;

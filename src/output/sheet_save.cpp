@@ -14,9 +14,9 @@
 #include "platform/picture/writers.h"
 #include "platform/twips.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/module1.h"
 
 #include <QPointer>
 
@@ -77,7 +77,7 @@ void saveSheet(App &app, SaveFormat format)
 {
     Module1 &g = app.module1();
     Dialogs &dialogs = app.dialogs();
-    Form2 &f2 = app.form2();
+    Form2 &f2 = app.window<Form2>();
     f2.setAutoRedraw(false);
     g.savecancel = 0;
     // A sheet that cannot be saved in this format is told before any question.
@@ -93,7 +93,7 @@ void saveSheet(App &app, SaveFormat format)
     const std::optional<SaveTarget> t = askSaveTarget(app, format);
     if (!t || !app.isLoaded(2))
         return;
-    Form2 &sheet = app.form2();
+    Form2 &sheet = app.window<Form2>();
     sheet.bringToFront();
     // The sheet may have changed while the questions were up: plan and check again.
     const SheetShot shot = planShot(sheet);

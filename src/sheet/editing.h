@@ -1,28 +1,14 @@
-// The rules of editing the sheet by hand: which target the move buttons move and by how much,
-// where the sheet lands when it is dragged and dropped, and the title window's font size. No
+// The rules of editing the sheet by hand: where the sheet lands when it is dragged and dropped,
+// and the title window's font size (the move buttons' steps are with the shared module's). No
 // widgets here; Form1 and Form2 call these.
 #pragma once
+
+#include "workspace/move_steps.h"
 
 #include <QString>
 #include <optional>
 
 namespace talmo {
-
-enum class MoveDirection { Right, Left, Up, Down };
-
-// What a move button acts on: the album title (double-clicked last), the whole sheet (全画像移動
-// checked), the selected photo with its heading, or nothing because no photo is selected.
-enum class MoveTarget { Title, Sheet, Photo, NeedSelection };
-
-MoveTarget moveTarget(bool titleSelected, bool wholeSheetChecked, bool photoSelected);
-
-struct MoveStep {
-    double dx, dy;
-};
-
-// One step of a move button, in twips. The title steps 300 (fast) or 80 every way; the sheet and
-// a photo step 500 sideways and 300 up or down when fast, 50 every way otherwise.
-MoveStep moveStep(MoveTarget target, MoveDirection direction, bool fast);
 
 // The grab of a drag: the sheet's Left and Top at the mouse-down (x0, y0) and the point pressed,
 // in the sheet's own coordinates (x1, y1).

@@ -4,16 +4,16 @@
 #include "platform/vbmath.h"
 #include "sheet/form2_mouse.h"
 #include "sheet/layout.h"
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/module1.h"
 
 #include <QLineEdit>
 #include <QTimer>
 
 namespace talmo {
 
-Form2::Form2(App &app) : AppForm(app, 2, QStringLiteral("Form2"))
+Form2::Form2(App &app) : AppForm(app, kNumber, QStringLiteral("Form2"))
 {
     setKeepReachable(true);
     setCaption(QStringLiteral(" 組写真"));
@@ -90,7 +90,7 @@ void Form2::Form_Unload()
 void Form2::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
 {
     // F1 brings the operation window forward, F2 this one.
-    Form *target = keyCode == kKeyF1 ? static_cast<Form *>(&app().form1()) : keyCode == kKeyF2 ? this : nullptr;
+    Form *target = keyCode == kKeyF1 ? &app().panel().window() : keyCode == kKeyF2 ? this : nullptr;
     if (target) {
         target->setNormalState();
         target->bringToFront();

@@ -3,7 +3,7 @@
 
 #include "platform/controls.h"
 #include "sheet/editing.h"
-#include "shell/app_form.h"
+#include "workspace/app_form.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,7 @@ class SheetMouse;
 class Form2 : public AppForm {
     Q_OBJECT
 public:
+    static constexpr int kNumber = 2;
     explicit Form2(App &app);
     ~Form2() override;
 

@@ -5,9 +5,9 @@
 #include "platform/twips.h"
 #include "sheet/form2_mouse.h"
 #include "sheet/layout.h"
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/module1.h"
 
 #include <QLineEdit>
 
@@ -26,15 +26,15 @@ void Form2::Imagex_DblClick(int index)
     ImageBox *thumb = Imagex[index];
     if (!thumb)
         return;
-    Form1 &f1 = app().form1();
+    OperationPanel &f1 = app().panel();
     app().module1().titlesel = 0;
     // The photo comes to the front and its heading above it.
     thumb->raise();
     if (Label *heading = Labelx[index])
         heading->raise();
     f1.Label2->setCaption(QString::number(index));
-    f1.setNormalState();
-    f1.show();
+    f1.window().setNormalState();
+    f1.window().show();
     // The preview keeps its corner and fits the thumbnail's proportions as it stands now.
     const Twips t = twipsOf(thumb);
     const SizeF fit = previewFit(t.height / t.width);
@@ -46,7 +46,7 @@ void Form2::Imagex_DblClick(int index)
     // Persistent drawing comes back on once the preview has been painted: queued behind the
     // repaint, and dropped with the window if it goes first.
     QMetaObject::invokeMethod(
-        &f1, [&f1] { f1.setAutoRedraw(true); }, Qt::QueuedConnection);
+        &f1.window(), [&f1] { f1.window().setAutoRedraw(true); }, Qt::QueuedConnection);
 }
 
 void Form2::Picture1_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, double X, double Y)

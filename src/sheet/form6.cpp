@@ -2,7 +2,7 @@
 
 #include "platform/fonts.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,7 +11,7 @@
 
 namespace talmo {
 
-Form6::Form6(App &app) : AppForm(app, 6, QStringLiteral("Form6"))
+Form6::Form6(App &app) : AppForm(app, kNumber, QStringLiteral("Form6"))
 {
     setKeepReachable(true);
     setCaption(QStringLiteral("組写真アルバム題名入力"));
@@ -49,7 +49,7 @@ void Form6::Form_Load()
                       QStringLiteral("HG正楷書体-PRO"), QStringLiteral("HG丸ｺﾞｼｯｸM-PRO")});
     Combo2->setEditText(QStringLiteral("標準ゴシック"));
     // The text box takes the title's colour and text once; later openings show what was left.
-    const Label *title = app().form2().Label1;
+    const Label *title = app().window<Form2>().Label1;
     setBackground(Text1, title->palette().color(QPalette::Window));
     Text1->setText(title->caption());
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "shell/app_form.h"
+#include "workspace/app_form.h"
 
 class QComboBox;
 class QLineEdit;
@@ -13,6 +13,7 @@ namespace talmo {
 class Form6 : public AppForm {
     Q_OBJECT
 public:
+    static constexpr int kNumber = 6;
     explicit Form6(App &app);
 
     QLineEdit *Text1; // title text

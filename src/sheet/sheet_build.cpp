@@ -12,10 +12,10 @@
 #include "sheet/sheet_view.h"
 #include "sheet/thumbnail_prefetch.h"
 #include "sheet/thumbnail_size.h"
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/module1.h"
-#include "shell/paths.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/module1.h"
+#include "workspace/paths.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,8 +35,8 @@ Rect rectOf(const QWidget *w)
 }
 } // namespace
 
-SheetBuild::SheetBuild(Form1 &form1)
-    : app_(form1.app()), f1_(form1), f2_(form1.app().form2()), g_(form1.app().module1())
+SheetBuild::SheetBuild(App &app)
+    : app_(app), f1_(app.panel()), f2_(app.window<Form2>()), g_(app.module1())
 {
 }
 
@@ -122,7 +122,7 @@ void SheetBuild::start(const QString &folder, const QStringList &names, std::uni
             0, f1_.thumbnailDecoder, ready);
     }
 
-    QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress"));
+    QProgressBar *progress = f1_.window().findChild<QProgressBar *>(QStringLiteral("buildProgress"));
     if (progress && names_.size() > 1) {
         progress->setRange(0, int(names_.size()));
         progress->setValue(0);
@@ -149,7 +149,7 @@ void SheetBuild::placeReady()
         addPhoto(k, names_[int(k)]);
         if (abandoned_)
             break;
-        if (QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress")))
+        if (QProgressBar *progress = f1_.window().findChild<QProgressBar *>(QStringLiteral("buildProgress")))
             progress->setValue(int(k + 1));
         if (f1_.buildProgress)
             f1_.buildProgress(int(k + 1), int(total));
@@ -194,7 +194,7 @@ void SheetBuild::finish()
     ++busy_;
     prefetch_.reset();
     if (!windowsGone()) {
-        if (QProgressBar *progress = f1_.findChild<QProgressBar *>(QStringLiteral("buildProgress")))
+        if (QProgressBar *progress = f1_.window().findChild<QProgressBar *>(QStringLiteral("buildProgress")))
             progress->hide();
         // The pattern goes behind everything, after the last photo.
         paintPattern();
@@ -216,7 +216,7 @@ void SheetBuild::choosePattern()
         file = QStringLiteral("m1.jpg");
     g_.moyofile = DynValue(file);
     QString error;
-    app_.form9().setPicture(loadPicture(findFileIgnoringCase(file), &error));
+    app_.window<Form9>().setPicture(loadPicture(findFileIgnoringCase(file), &error));
 }
 
 void SheetBuild::paintPattern()
@@ -231,7 +231,7 @@ void SheetBuild::paintPattern()
 
 bool SheetBuild::confirm(const QString &path, const QSizeF &natural)
 {
-    f1_.bringToFront();
+    f1_.window().bringToFront();
     ImageBox *preview = f1_.Imagex[0];
     const SizeF fit = previewFit(natural.height() / natural.width());
     setTwipsWidth(preview, fit.width);
@@ -311,7 +311,7 @@ void SheetBuild::addPhoto(std::size_t k, const QString &name)
     if (photo.thumbnail.size() != pixels) // the size texts changed while it was decoded
         photo.thumbnail =
             f1_.thumbnailDecoder ? f1_.thumbnailDecoder(path, pixels, nullptr) : loadThumbnail(path, pixels);
-    f1_.setAutoRedraw(false);
+    f1_.window().setAutoRedraw(false);
     thumb->setPicture(Picture::fromImage(forScreen(std::move(photo.thumbnail), pixelRatio_)));
     // Placed after the previous photo (or at the start of a new row); the sheet follows it down.
     const int previous = n - 1;

@@ -14,7 +14,7 @@ class QProgressBar;
 namespace talmo {
 
 class App;
-class Form1;
+class OperationPanel;
 class Form2;
 class Module1;
 class ThumbnailCache;
@@ -27,7 +27,7 @@ class ThumbnailPrefetch;
 class SheetBuild : public QObject {
     Q_OBJECT
 public:
-    explicit SheetBuild(Form1 &form1);
+    explicit SheetBuild(App &app);
     ~SheetBuild() override;
     // Adds the photos selected in the file list, in list order.
     void start();
@@ -68,12 +68,12 @@ private:
     void deleteIfLetGo();
 
     App &app_;
-    Form1 &f1_;
+    OperationPanel &f1_;
     Form2 &f2_;
     Module1 &g_;
     QStringList names_; // the selected entries, in list order
     QString folder_; // their folder, as the build found it
-    std::unique_ptr<ThumbnailCache> cache_; // none when Form1::thumbnailCache is off
+    std::unique_ptr<ThumbnailCache> cache_; // none when OperationPanel::thumbnailCache is off
     std::unique_ptr<ThumbnailPrefetch> prefetch_;
     double pixelRatio_ = 1; // device pixels per pixel of the screen the sheet is shown on
     QStringList failed_; // files that could not be shown, with the reason

@@ -6,9 +6,9 @@
 #include "sheet/form9.h"
 #include "sheet/thumbnail_prefetch.h"
 #include "sheet/thumbnail_size.h"
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/module1.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -122,14 +122,14 @@ void setMenu(MenuArray &menu, int index)
 
 bool paintSheetPattern(App &app)
 {
-    const Picture &pattern = app.form9().picture();
+    const Picture &pattern = app.window<Form9>().picture();
     if (pattern.isNull())
         return false;
     // Tiles step by the pattern window's size, whatever the picture's own size, and cover the
     // whole sheet surface and the window behind it, however long the sheet grows.
-    const Twips tile = twipsOf(&app.form9());
+    const Twips tile = twipsOf(&app.window<Form9>());
     const QSizeF step(tile.width, tile.height);
-    Form2 &f2 = app.form2();
+    Form2 &f2 = app.window<Form2>();
     f2.Picture1->drawTiled(pattern, step);
     f2.drawTiled(pattern, step);
     return true;
@@ -137,8 +137,8 @@ bool paintSheetPattern(App &app)
 
 SheetState captureSheet(App &app)
 {
-    Form1 &f1 = app.form1();
-    Form2 &f2 = app.form2();
+    OperationPanel &f1 = app.panel();
+    Form2 &f2 = app.window<Form2>();
     Module1 &g = app.module1();
     SheetState s;
     for (int n : f2.Imagex.indices()) {
@@ -227,7 +227,7 @@ void loadPattern(App &app, const QString &file)
     QString path = findFileIgnoringCase(file);
     if (path.isEmpty())
         path = findFileIgnoringCase(QStringLiteral("m1.jpg"));
-    app.form9().setPicture(loadPicture(path));
+    app.window<Form9>().setPicture(loadPicture(path));
 }
 
 void applyTitle(Label *title, const TitleState &t, const TitleState &was)
@@ -259,8 +259,8 @@ void applyTitle(Label *title, const TitleState &t, const TitleState &was)
 
 void applySurface(App &app, const SheetState &state, const SheetState &was)
 {
-    Form1 &f1 = app.form1();
-    Form2 &f2 = app.form2();
+    OperationPanel &f1 = app.panel();
+    Form2 &f2 = app.window<Form2>();
     if (was.sheetLeft != state.sheetLeft || was.sheetTop != state.sheetTop || was.sheetWidth != state.sheetWidth
         || was.sheetHeight != state.sheetHeight)
         setTwips(f2.Picture1, state.sheetLeft, state.sheetTop, state.sheetWidth, state.sheetHeight);
@@ -276,7 +276,7 @@ void applySurface(App &app, const SheetState &state, const SheetState &was)
         f2.cls();
         f2.Picture1->cls();
     }
-    if (patternDiffers || app.form9().picture().isNull())
+    if (patternDiffers || app.window<Form9>().picture().isNull())
         loadPattern(app, state.patternFile);
     app.module1().moyofile = DynValue(state.patternFile);
     if (state.patternPainted && (colourDiffers || patternDiffers || !was.patternPainted))
@@ -287,7 +287,7 @@ void applySurface(App &app, const SheetState &state, const SheetState &was)
 
 void applyOperationWindow(App &app, const SheetState &state)
 {
-    Form1 &f1 = app.form1();
+    OperationPanel &f1 = app.panel();
     Module1 &g = app.module1();
     if (f1.Text1->text() != state.thumbnailWidthText)
         f1.Text1->setText(state.thumbnailWidthText);
@@ -323,8 +323,8 @@ void applyOperationWindow(App &app, const SheetState &state)
 
 QStringList applySheet(App &app, const SheetState &state)
 {
-    Form1 &f1 = app.form1();
-    Form2 &f2 = app.form2();
+    OperationPanel &f1 = app.panel();
+    Form2 &f2 = app.window<Form2>();
     Module1 &g = app.module1();
     const SheetState was = captureSheet(app);
     const double ratio = screenPixelRatio();

@@ -9,13 +9,13 @@
 #include "sheet/layout.h"
 #include "sheet/sheet_build.h"
 #include "sheet/thumbnail_prefetch.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 #include "shell/form7.h"
-#include "shell/module1.h"
-#include "shell/paths.h"
-#include "shell/settings_file.h"
-#include "shell/settings_places.h"
-#include "shell/sheet_history.h"
+#include "workspace/module1.h"
+#include "workspace/paths.h"
+#include "workspace/settings_file.h"
+#include "workspace/settings_places.h"
+#include "workspace/sheet_history.h"
 #include "viewer/form3.h"
 
 #include <QCheckBox>
@@ -72,7 +72,9 @@ void makeLine(QWidget *parent, double x1, double y1, double x2, double y2)
 }
 } // namespace
 
-Form1::Form1(App &app) : AppForm(app, 1, QStringLiteral("Form1"))
+Form1::Form1(App &app)
+    : AppForm(app, kNumber, QStringLiteral("Form1")), editing_(app, *this), viewer_(app, *this), output_(app),
+      appearance_(app, *this)
 {
     setKeepReachable(true);
     setCaption(QStringLiteral("操作メニュ           TALMO     "));
@@ -206,23 +208,23 @@ void Form1::createControls()
     connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Label2, &Label::captionChanged, this, &Form1::Label2_Change);
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
-    connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
-    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
-    connect(Command11, &QPushButton::clicked, this, &Form1::Command11_Click);
-    connect(Command12, &QPushButton::clicked, this, &Form1::Command12_Click);
-    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(Command1, &QPushButton::clicked, this, [this] { editing_.Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { editing_.Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { editing_.Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { editing_.Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { editing_.Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { editing_.Command6_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { editing_.Command9_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { viewer_.Command8_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { viewer_.Command11_Click(); });
+    connect(Command12, &QPushButton::clicked, this, [this] { output_.Command12_Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { viewer_.Timer1_Timer(); });
 }
 
 void Form1::Form_Load()
 {
     if (!startUp()) {
-        app().startFailed_ = true;
+        app().setStartFailed();
         app().end();
         return;
     }
@@ -245,7 +247,7 @@ bool Form1::startUp()
         Combo2->addItem(QStringLiteral("模様%1").arg(i));
     Combo2->setEditText(QStringLiteral("模様無"));
     // The single-image window loads hidden, showing only its number label.
-    Form3 &f3 = app().form3();
+    Form3 &f3 = app().window<Form3>();
     f3.Label1->hide();
     f3.Label2->hide();
     f3.Label5->hide();
@@ -253,7 +255,7 @@ bool Form1::startUp()
     f3.Label9->hide();
     f3.Label3->show();
     // Pictures and headings start framed, in step with "縁有" and "枠有り".
-    Form2 &f2 = app().form2();
+    Form2 &f2 = app().window<Form2>();
     Imagex[0]->setBorder(true);
     f2.Imagex[0]->setBorder(true);
     f2.Labelx[0]->setBorder(true);
@@ -305,7 +307,7 @@ bool Form1::startUp()
     g.midasix = s->values[3];
     g.midasiy = s->values[4];
     // The values in use, shown in the settings window.
-    Form7 &f7 = app().form7();
+    Form7 &f7 = app().window<Form7>();
     f7.Combo1->setEditText(QString::number(g.topmargin));
     f7.Combo2->setEditText(QString::number(g.hgap));
     f7.Combo3->setEditText(QString::number(g.vgap));
@@ -338,7 +340,7 @@ void Form1::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
         setNormalState();
         bringToFront();
     } else if (keyCode == kKeyF2) {
-        Form2 &f2 = app().form2();
+        Form2 &f2 = app().window<Form2>();
         f2.setNormalState();
         f2.bringToFront();
     }
@@ -356,7 +358,7 @@ void Form1::Label2_Change()
 
 void Form1::deteil1_Click()
 {
-    Form7 &f7 = app().form7();
+    Form7 &f7 = app().window<Form7>();
     f7.show();
     f7.raise();
     f7.activateWindow();
@@ -372,7 +374,7 @@ void Form1::m21_Click(int index)
 void Form1::scwid11_Click(int index)
 {
     scwid11.checkOnly(index);
-    Form2 &f2 = app().form2();
+    Form2 &f2 = app().window<Form2>();
     setTwipsWidth(f2.Picture1, mountWidth(screenWidthTwips(), index));
     sw = twipsOf(f2.Picture1).width;
 }
@@ -398,7 +400,7 @@ void Form1::runBuild(const std::function<void(SheetBuild &)> &go)
     if (isBuilding()) // a click while a build is running is ignored
         return;
     dropBuild();
-    build_ = new SheetBuild(*this);
+    build_ = new SheetBuild(app());
     // The whole build is one step, taken before anyone waiting for its end hears of it.
     connect(build_, &SheetBuild::ended, this, [this] {
         if (!app().hasEnded() && app().isLoaded(2))

@@ -4,9 +4,9 @@
 
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
-#include "shell/app.h"
-#include "shell/module1.h"
-#include "shell/paths.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
+#include "workspace/paths.h"
 
 #include <QDir>
 

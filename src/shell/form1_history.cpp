@@ -6,9 +6,9 @@
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
-#include "shell/sheet_history.h"
-#include "shell/sheet_recovery.h"
+#include "workspace/app.h"
+#include "workspace/sheet_history.h"
+#include "workspace/sheet_recovery.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -51,7 +51,7 @@ void Form1::startHistory()
             history.watchMenu(menu);
     // The same keys in the sheet window. A text box with the keyboard takes them first, for its
     // own typing.
-    app().form2().addActions({undo1, redo1});
+    app().window<Form2>().addActions({undo1, redo1});
     // Asked once the operation window is on show, before anything the user does is handled.
     QTimer::singleShot(0, this, &Form1::offerRecovery);
 }
@@ -85,7 +85,7 @@ void Form1::offerRecovery()
 
 void Form1::showOpenedSheet(const SheetState &state)
 {
-    Form2 &f2 = app().form2();
+    Form2 &f2 = app().window<Form2>();
     f2.showSheet();
     QStringList missing = app().history().open(state);
     f2.bringToFront();

@@ -1,7 +1,7 @@
 // The operation window's menu bar, in the order it shows.
 #include "shell/form1.h"
 
-#include "shell/app.h"
+#include "workspace/app.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -32,15 +32,15 @@ void Form1::createMenus()
     QMenu *f1 = top("f1", QStringLiteral("ファイル"));
     group(f11, f1, "f11", {QStringLiteral("閉じる")}, -1);
     f1->addSeparator();
-    savejpg11 = addMenuItem(f1, "savejpg11", QStringLiteral("保存（組写真JPG形式）"), [this] { savejpg11_Click(); });
+    savejpg11 = addMenuItem(f1, "savejpg11", QStringLiteral("保存（組写真JPG形式）"), [this] { output_.savejpg11_Click(); });
     f1->addSeparator();
-    albumsave1 = addMenuItem(f1, "albumsave1", QStringLiteral("保存（組写真Bmp形式）"), [this] { albumsave1_Click(); });
+    albumsave1 = addMenuItem(f1, "albumsave1", QStringLiteral("保存（組写真Bmp形式）"), [this] { output_.albumsave1_Click(); });
     f1->addSeparator();
     QMenu *clip1 = sub(f1, "clip1", QStringLiteral("クリップボードへ転送"));
     group(clip11, clip1, "clip11",
           {QStringLiteral("組写真一覧から"), QStringLiteral("一枚画像"), QStringLiteral("組み写真一覧画面")}, -1);
     clip2 = addMenuItem(f1, "clip2", QStringLiteral("クリップボードから一枚画像フォームへ取込み"),
-                        [this] { clip2_Click(); });
+                        [this] { output_.clip2_Click(); });
     // The sheet files, last, so that every other item keeps its place and its key path.
     f1->addSeparator();
     sheetsave1 = addMenuItem(f1, "sheetsave1", QStringLiteral("組写真を保存..."), [this] { sheetsave1_Click(); });
@@ -54,7 +54,7 @@ void Form1::createMenus()
            QStringLiteral("全見出し非表示")},
           0);
     m1->addSeparator();
-    m11x = addMenuItem(m1, "m11x", QStringLiteral("全見出し呼出"), [this] { m11x_Click(); });
+    m11x = addMenuItem(m1, "m11x", QStringLiteral("全見出し呼出"), [this] { editing_.m11x_Click(); });
     m1->addSeparator();
     QMenu *al1 = sub(m1, "al1", QStringLiteral("アルバム見出"));
     group(al11, al1, "al11", {QStringLiteral("無し"), QStringLiteral("有り"), QStringLiteral("表示内容設定")}, 0);
@@ -93,7 +93,7 @@ void Form1::createMenus()
     QMenu *m7 = top("m7", QStringLiteral("オプション "));
     QMenu *m71 = sub(m7, "m71", QStringLiteral("画像枠"));
     group(m711, m71, "m711", {QStringLiteral("縁無"), QStringLiteral("縁有")}, 1);
-    m72 = addMenuItem(m7, "m72", QStringLiteral("背景色"), [this] { m72_Click(); });
+    m72 = addMenuItem(m7, "m72", QStringLiteral("背景色"), [this] { appearance_.m72_Click(); });
     QMenu *m73 = sub(m7, "m73", QStringLiteral("一枚画像表示備考"));
     group(m731, m73, "m731", {QStringLiteral("備考無"), QStringLiteral("備考有"), QStringLiteral("画像NOのみ")}, 2);
     QMenu *shows1 = sub(m7, "shows1", QStringLiteral("一枚表示画像サイズ"));
@@ -106,19 +106,19 @@ void Form1::createMenus()
     createEditMenu();
 
     f11.onClick([this](int i) { f11_Click(i); });
-    clip11.onClick([this](int i) { clip11_Click(i); });
-    m11.onClick([this](int i) { m11_Click(i); });
-    al11.onClick([this](int i) { al11_Click(i); });
-    m121.onClick([this](int i) { m121_Click(i); });
-    m131.onClick([this](int i) { m131_Click(i); });
-    m141.onClick([this](int i) { m141_Click(i); });
+    clip11.onClick([this](int i) { output_.clip11_Click(i); });
+    m11.onClick([this](int i) { editing_.m11_Click(i); });
+    al11.onClick([this](int i) { editing_.al11_Click(i); });
+    m121.onClick([this](int i) { appearance_.m121_Click(i); });
+    m131.onClick([this](int i) { editing_.m131_Click(i); });
+    m141.onClick([this](int i) { editing_.m141_Click(i); });
     m21.onClick([this](int i) { m21_Click(i); });
     scwid11.onClick([this](int i) { scwid11_Click(i); });
     m221.onClick([this](int i) { m221_Click(i); });
-    m31.onClick([this](int i) { m31_Click(i); });
-    m711.onClick([this](int i) { m711_Click(i); });
-    m731.onClick([this](int i) { m731_Click(i); });
-    shows11.onClick([this](int i) { shows11_Click(i); });
+    m31.onClick([this](int i) { viewer_.m31_Click(i); });
+    m711.onClick([this](int i) { appearance_.m711_Click(i); });
+    m731.onClick([this](int i) { viewer_.m731_Click(i); });
+    shows11.onClick([this](int i) { viewer_.shows11_Click(i); });
 }
 
 } // namespace talmo

@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
 #include "sheet/sheet_view.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 
 #include <QFileInfo>
 

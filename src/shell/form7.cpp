@@ -3,8 +3,8 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/vbmath.h"
-#include "shell/app.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -66,7 +66,7 @@ QGroupBox *makeFrame(QWidget *parent, const char *name, const QString &caption, 
 
 } // namespace
 
-Form7::Form7(App &app) : AppForm(app, 7, QStringLiteral("Form7"))
+Form7::Form7(App &app) : AppForm(app, kNumber, QStringLiteral("Form7"))
 {
     setKeepReachable(true);
     setCaption(QStringLiteral("詳細設定"));

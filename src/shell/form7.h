@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "shell/app_form.h"
+#include "workspace/app_form.h"
 
 class QComboBox;
 class QGroupBox;
@@ -13,6 +13,7 @@ namespace talmo {
 class Form7 : public AppForm {
     Q_OBJECT
 public:
+    static constexpr int kNumber = 7;
     explicit Form7(App &app);
 
     QGroupBox *Frame1, *Frame2;

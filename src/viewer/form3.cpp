@@ -2,9 +2,9 @@
 
 #include "platform/fonts.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/module1.h"
 #include "viewer/outline_overlay.h"
 #include "viewer/picture_lookahead.h"
 #include "viewer/view_image.h"
@@ -28,7 +28,7 @@ int shiftBits(Qt::KeyboardModifiers m)
 }
 } // namespace
 
-Form3::Form3(App &app) : AppForm(app, 3, QStringLiteral("Form3")), lookahead_(std::make_unique<PictureLookahead>())
+Form3::Form3(App &app) : AppForm(app, kNumber, QStringLiteral("Form3")), lookahead_(std::make_unique<PictureLookahead>())
 {
     setCaption(QStringLiteral("１画像拡大表示"));
     setFont(makeFont(kGothic, 9.75));
@@ -126,18 +126,18 @@ void Form3::mouseReleaseEvent(QMouseEvent *e)
 
 void Form3::Form_KeyDown(int keyCode, Qt::KeyboardModifiers)
 {
-    Form1 &f1 = app().form1();
+    OperationPanel &f1 = app().panel();
     switch (keyCode) {
     case 27: // Esc
         setMinimizedState();
-        f1.setNormalState();
+        f1.window().setNormalState();
         break;
     case kKeyF1:
-        f1.setNormalState();
-        f1.bringToFront();
+        f1.window().setNormalState();
+        f1.window().bringToFront();
         break;
     case kKeyF2: {
-        Form2 &f2 = app().form2();
+        Form2 &f2 = app().window<Form2>();
         f2.setNormalState();
         f2.bringToFront();
         break;

@@ -4,7 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/dynvalue.h"
-#include "shell/app_form.h"
+#include "workspace/app_form.h"
 #include "viewer/fit.h"
 #include "viewer/view_image.h"
 
@@ -23,6 +23,7 @@ class PictureLookahead;
 class Form3 : public AppForm {
     Q_OBJECT
 public:
+    static constexpr int kNumber = 3;
     explicit Form3(App &app);
     ~Form3() override;
 

@@ -2,9 +2,9 @@
 // resizes it from its top-left corner, Ctrl with the right button marks the cut.
 #include "viewer/form3.h"
 
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/module1.h"
 #include "viewer/outline_overlay.h"
 #include "viewer/view_image.h"
 
@@ -182,7 +182,7 @@ void moveAfterDrop(Form3 &f3, const viewer::Point &to)
     f3.Label9->setCaption(QStringLiteral("【表示中】"));
     moveTwips(f3.Image1, to.x, to.y);
     moveTwips(f3.Label3, to.x, to.y - 200);
-    const int remarks = f3.app().form1().m731.checkedIndex();
+    const int remarks = f3.app().panel().m731.checkedIndex();
     if (remarks == 1 || remarks == 2)
         f3.Label3->show();
 }

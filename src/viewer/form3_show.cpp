@@ -7,11 +7,12 @@
 
 #include "platform/dialogs.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/module1.h"
 #include "viewer/picture_lookahead.h"
 #include "viewer/view_image.h"
+#include "viewer/viewer_commands.h"
 
 #include <QTimer>
 #include <utility>
@@ -41,7 +42,7 @@ QSize pixelSize(const viewer::Size &twips)
 std::optional<viewer::Size> Form3::fittedSize(int n, const viewer::FitBox &box)
 {
     // The proportion comes from the thumbnail's picture: a picture removed from the sheet has none.
-    const ImageBox *thumb = n >= 1 ? app().form2().Imagex[n] : nullptr;
+    const ImageBox *thumb = n >= 1 ? app().window<Form2>().Imagex[n] : nullptr;
     if (!thumb || thumb->picture().isNull())
         return std::nullopt;
     const QSizeF stored = thumb->picture().naturalTwips(twipsPerPixelX());
@@ -50,7 +51,7 @@ std::optional<viewer::Size> Form3::fittedSize(int n, const viewer::FitBox &box)
 
 QString Form3::pathOf(int k)
 {
-    const Form1 &f1 = app().form1();
+    const OperationPanel &f1 = app().panel();
     return k >= 1 && k <= f1.maxid && k < int(app().module1().filelist.size())
                ? app().module1().filelist[std::size_t(k)]
                : QString();
@@ -58,7 +59,7 @@ QString Form3::pathOf(int k)
 
 bool Form3::isShowable(int k)
 {
-    const Form1 &f1 = app().form1();
+    const OperationPanel &f1 = app().panel();
     if (pathOf(k).isEmpty())
         return false;
     return f1.viewerState.showsindex == kNaturalSizeMode
@@ -67,7 +68,7 @@ bool Form3::isShowable(int k)
 
 QSize Form3::showSizeFor(int k)
 {
-    const Form1 &f1 = app().form1();
+    const OperationPanel &f1 = app().panel();
     if (f1.viewerState.showsindex == kNaturalSizeMode)
         return {};
     viewer::FitBox box{f1.viewerState.pwidth3, f1.viewerState.pheight3, f1.viewerState.oritu};
@@ -184,7 +185,7 @@ void Form3::lookAhead(int from, int d)
 {
     if (d == 0)
         return;
-    for (int k = from + d; k >= 1 && k <= app().form1().maxid; k += d) {
+    for (int k = from + d; k >= 1 && k <= app().panel().maxid; k += d) {
         if (isShowable(k)) {
             lookahead_->prefetch(pathOf(k), showSizeFor(k));
             return;
@@ -194,8 +195,8 @@ void Form3::lookAhead(int from, int d)
 
 void Form3::endOfRange(int d)
 {
-    app().form1().setMinimizedState();
-    app().form2().setMinimizedState();
+    app().panel().window().setMinimizedState();
+    app().window<Form2>().setMinimizedState();
     app().dialogs().message(d > 0 ? QStringLiteral("最後の画像です。")
                                   : QStringLiteral("最初の画像です。これ以上戻れません。"),
                             Dialogs::OkOnly, kMessageTitle);
@@ -216,11 +217,11 @@ void Form3::runSteps()
         steps_.pop_front();
         std::optional<int> n = passed_;
         if (!n)
-            if (const auto onShow = app().form1().viewerState.shownNumber)
+            if (const auto onShow = app().panel().viewerState.shownNumber)
                 n = *onShow;
         if (!n)
             continue; // the number label holds no number: nothing to step from
-        const int maxid = app().form1().maxid;
+        const int maxid = app().panel().maxid;
         if ((d > 0 && *n + 1 > maxid) || (d < 0 && *n <= 1))
             stepPastEnd(d);
         else
@@ -230,7 +231,7 @@ void Form3::runSteps()
 
 void Form3::tryStep(int d, int k)
 {
-    for (; k >= 1 && k <= app().form1().maxid; k += d) {
+    for (; k >= 1 && k <= app().panel().maxid; k += d) {
         if (!isShowable(k))
             continue; // removed from the sheet
         fetchThen(k, showSizeFor(k), [this, d, k](bool got, Fetched &pic, const QString &) {
@@ -277,22 +278,22 @@ void Form3::stepPastEnd(int d)
 
 void Form3::putStepped(int k, const Fetched &pic)
 {
-    Form1 &f1 = app().form1();
+    OperationPanel &f1 = app().panel();
     const int mode = f1.viewerState.showsindex;
     Image1->hide();
     if (mode == kFreeSizeMode)
-        f1.freebox();
+        ViewerCommands(app(), f1).freebox();
     putPicture(pic, mode);
     placeNumberLabel();
     if (mode != kNaturalSizeMode)
-        f1.fitpicture(k);
+        ViewerCommands(app(), f1).fitpicture(k);
     setSteppedCaption(k);
     Image1->show();
 }
 
 void Form3::open(int n, const std::function<void(const QString &error)> &failed)
 {
-    Form1 &f1 = app().form1();
+    OperationPanel &f1 = app().panel();
     const QString path = pathOf(n);
     QSize showSize;
     if (f1.viewerState.showsindex != kNaturalSizeMode) {
@@ -323,24 +324,24 @@ void Form3::setNumberCaption(const QString &numberText)
 {
     const QString caption = viewer::shownCaption(numberText);
     Label3->setCaption(caption);
-    app().form1().viewerState.shownNumber = viewer::numberFromCaption(caption);
+    app().panel().viewerState.shownNumber = viewer::numberFromCaption(caption);
 }
 
 void Form3::setSteppedCaption(int k)
 {
     Label3->setCaption(viewer::steppedCaption(k));
-    app().form1().viewerState.shownNumber = std::int16_t(k);
+    app().panel().viewerState.shownNumber = std::int16_t(k);
 }
 
 void Form3::putOpened(int n, const Fetched &pic)
 {
-    Form1 &f1 = app().form1();
+    OperationPanel &f1 = app().panel();
     const int mode = f1.viewerState.showsindex;
     setCaption(QStringLiteral("１画像拡大表示"));
     Image1->hide();
     showMaximised();
-    f1.setMinimizedState();
-    app().form2().setMinimizedState();
+    f1.window().setMinimizedState();
+    app().window<Form2>().setMinimizedState();
     if (mode == 0) {
         showNormalMode0();
         putModeBox(0);
@@ -357,7 +358,7 @@ void Form3::putOpened(int n, const Fetched &pic)
             f1.viewerState.pheight3 = box->height;
             f1.viewerState.oritu = box->proportion;
         }
-        f1.fitpicture(n);
+        ViewerCommands(app(), f1).fitpicture(n);
     }
     show();
     raise();
@@ -368,7 +369,7 @@ void Form3::putOpened(int n, const Fetched &pic)
 void Form3::slide(int k, int d, const std::function<QString(int)> &startNumber,
                   const std::function<void(bool shown, int k)> &done)
 {
-    for (; k >= 1 && k <= app().form1().maxid; k += d) {
+    for (; k >= 1 && k <= app().panel().maxid; k += d) {
         if (!isShowable(k))
             continue; // removed from the sheet
         fetchThen(k, showSizeFor(k), [this, k, d, startNumber, done](bool got, Fetched &pic, const QString &) {
@@ -389,12 +390,12 @@ void Form3::slide(int k, int d, const std::function<QString(int)> &startNumber,
 
 void Form3::putSlideStart(int n, const QString &numberText, const Fetched &pic)
 {
-    Form1 &f1 = app().form1();
+    OperationPanel &f1 = app().panel();
     const int mode = f1.viewerState.showsindex;
     Image1->hide();
     setNumberCaption(numberText);
     if (mode == kFreeSizeMode)
-        f1.freebox();
+        ViewerCommands(app(), f1).freebox();
     // The window and the picture control as the display mode has them, then the picture.
     if (mode == 0) {
         showNormalMode0();
@@ -409,23 +410,23 @@ void Form3::putSlideStart(int n, const QString &numberText, const Fetched &pic)
     if (mode != kFreeSizeMode)
         placeNumberLabel();
     if (mode != kNaturalSizeMode)
-        f1.fitpicture(n);
+        ViewerCommands(app(), f1).fitpicture(n);
     setNumberCaption(numberText);
     Image1->show();
 }
 
 void Form3::putSlide(int k, const Fetched &pic)
 {
-    Form1 &f1 = app().form1();
+    OperationPanel &f1 = app().panel();
     Image1->hide();
     show();
     setCaption(QStringLiteral("スライドショー表示"));
     if (f1.viewerState.showsindex == kFreeSizeMode)
-        f1.freebox();
+        ViewerCommands(app(), f1).freebox();
     const int mode = f1.viewerState.showsindex;
     putPicture(pic, mode);
     if (mode != kNaturalSizeMode)
-        f1.fitpicture(k);
+        ViewerCommands(app(), f1).fitpicture(k);
     cls();
     placeNumberLabel();
     setNumberCaption(QString::number(k));

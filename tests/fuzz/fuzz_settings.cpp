@@ -1,7 +1,7 @@
 // libFuzzer target for the settings file: any bytes are read without fault; whatever the reader
 // accepts is written and read back to the same labels (byte for byte) and values; and labels made
 // straight from the input, when the writer takes them, come back the same too.
-#include "shell/settings_file.h"
+#include "workspace/settings_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -23,14 +23,14 @@ namespace {
 const QColor kGrey(192, 192, 192);
 
 struct Started : Running {
-    Form1 &f1() { return app->form1(); }
-    Form2 &f2() { return app->form2(); }
-    Form3 &f3() { return app->form3(); }
+    Form1 &f1() { return app->window<Form1>(); }
+    Form2 &f2() { return app->window<Form2>(); }
+    Form3 &f3() { return app->window<Form3>(); }
     // The colour window, opened from the options menu.
     Form4 &openColours()
     {
         f1().m72->trigger();
-        return app->form4();
+        return app->window<Form4>();
     }
 };
 
@@ -234,8 +234,8 @@ private slots:
         f1.m121[0]->trigger();
         QCOMPARE(int(f1.midasicol), 1);
         QCOMPARE(f1.m121.checkedIndex(), 0);
-        QVERIFY(s.app->isLoaded(4) && s.app->form4().isVisible());
-        QTest::mouseClick(s.app->form4().Labelx[79], Qt::LeftButton);
+        QVERIFY(s.app->isLoaded(4) && s.app->window<Form4>().isVisible());
+        QTest::mouseClick(s.app->window<Form4>().Labelx[79], Qt::LeftButton);
 
         const QColor picked(220, 220, 190);
         for (int i : f2.Labelx.indices()) {
@@ -285,7 +285,7 @@ private slots:
         QVERIFY2(shareOf(buttonFace) > 0.5, qPrintable(QString::number(shareOf(buttonFace))));
 
         f1.m121[0]->trigger();
-        QTest::mouseClick(s.app->form4().Labelx[20], Qt::LeftButton);
+        QTest::mouseClick(s.app->window<Form4>().Labelx[20], Qt::LeftButton);
         const QColor picked(230, 70, 120);
         QCOMPARE(f2.Label1->backColor(), picked);
         QVERIFY2(shareOf(picked) > 0.5, qPrintable(QString::number(shareOf(picked))));
@@ -300,7 +300,7 @@ private slots:
         f1.m11[1]->trigger();
         buildSheet(s, "p", 2);
         f1.m121[0]->trigger();
-        QTest::mouseClick(s.app->form4().Labelx[14], Qt::LeftButton); // yellow
+        QTest::mouseClick(s.app->window<Form4>().Labelx[14], Qt::LeftButton); // yellow
         const QColor yellow(255, 255, 0);
 
         // 背景色無し: the headings show no background, but keep their colour.
@@ -328,7 +328,7 @@ private slots:
 
         // Closed with its close box, the window picks nothing and heading mode stays: the next
         // opening from the options menu still colours the headings.
-        QPointer<Form4> f4(&s.app->form4());
+        QPointer<Form4> f4(&s.app->window<Form4>());
         QVERIFY(f4->isVisible());
         f4->close();
         QVERIFY(!s.app->isLoaded(4));

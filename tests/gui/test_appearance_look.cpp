@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QColor, colour);
         Running r;
-        auto *button = r.app->form1().findChild<QPushButton *>(name);
+        auto *button = r.app->window<Form1>().findChild<QPushButton *>(name);
         QVERIFY(button);
         const QImage img = button->grab().toImage();
         // Down the middle, inside the raised edge: the colour itself where no caption is, and
@@ -117,7 +117,7 @@ private slots:
     void uncheckedMenuItemsShowNoBox()
     {
         Running r;
-        Form1 &f1 = r.app->form1();
+        Form1 &f1 = r.app->window<Form1>();
         auto *headings = f1.findChild<QMenu *>(QStringLiteral("m1"));
         QVERIFY(headings);
         headings->popup(QPoint(10, 10));

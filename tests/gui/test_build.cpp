@@ -10,7 +10,7 @@
 #include "sheet/sheet_build.h"
 #include "sheet/thumbnail_prefetch.h"
 #include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/module1.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,8 +40,8 @@ using namespace talmo::test;
 
 namespace {
 struct Started : Running {
-    Form1 &f1() { return app->form1(); }
-    Form2 &f2() { return app->form2(); }
+    Form1 &f1() { return app->window<Form1>(); }
+    Form2 &f2() { return app->window<Form2>(); }
 };
 
 // A folder of photos made here: name -> pixel size.
@@ -695,9 +695,9 @@ private slots:
         f1.Combo2->setEditText(QStringLiteral("模様7"));
         buildAndWait(f1);
         QCOMPARE(s.app->module1().moyofile.toText(), QStringLiteral("m7.jpg"));
-        QVERIFY(!s.app->form9().picture().isNull());
+        QVERIFY(!s.app->window<Form9>().picture().isNull());
         // The pattern window's size is the step: 1560 x 1185 twips, the pictures' own 104 x 79 pixels.
-        const QImage tile = s.app->form9().picture().image();
+        const QImage tile = s.app->window<Form9>().picture().image();
         QCOMPARE(tile.size(), QSize(104, 79));
         QCOMPARE(f2.Picture1->drawing().size(), std::size_t(1));
         QVERIFY(!f2.drawing().isEmpty());
@@ -738,7 +738,7 @@ private slots:
         f1.Text2->setText(QStringLiteral("30000"));
         buildAndWait(f1);
         QVERIFY(s.dialogs.messages.empty());
-        const QImage tile = s.app->form9().picture().image();
+        const QImage tile = s.app->window<Form9>().picture().image();
         const int bottom = f2.Picture1->height() - 1;
         QVERIFY(bottom > 100 * 79); // past where a hundred rows of tiles end
         QImage strip(f2.Picture1->width(), 1, QImage::Format_RGB32);

@@ -7,7 +7,7 @@
 #include "platform/twips.h"
 #include "sheet/form2.h"
 #include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/module1.h"
 
 #include <QDir>
 #include <QImage>
@@ -26,7 +26,7 @@ struct EditedSheet : Running {
     QString folder;
 
     explicit EditedSheet(const std::function<void(Running &)> &setUp = nullptr)
-        : Running(setUp), f1(app->form1()), f2(app->form2()), folder(box.path(QStringLiteral("photos")))
+        : Running(setUp), f1(app->window<Form1>()), f2(app->window<Form2>()), folder(box.path(QStringLiteral("photos")))
     {
         f1.show();
     }

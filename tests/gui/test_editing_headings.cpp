@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(f2.Label1->caption(), QStringLiteral("入学記念"));
         QCOMPARE(f2.Label1->font().pointSizeF(), 24.0);
         QVERIFY(s.app->isLoaded(6));
-        QVERIFY(s.app->form6().Text1->text() == QStringLiteral("取り消し"));
+        QVERIFY(s.app->window<Form6>().Text1->text() == QStringLiteral("取り消し"));
         QVERIFY(f2.Label1->isHidden());
         f1.al11[1]->trigger();
         QVERIFY(!f2.Label1->isHidden());

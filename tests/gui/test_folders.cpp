@@ -7,8 +7,8 @@
 #include "platform/textfile.h"
 #include "sheet/form2.h"
 #include "shell/form1.h"
-#include "shell/module1.h"
-#include "shell/paths.h"
+#include "workspace/module1.h"
+#include "workspace/paths.h"
 
 #include <QAction>
 #include <QDir>
@@ -117,7 +117,7 @@ private slots:
     {
         Running r;
         auto &[d, box, app] = r;
-        Form1 &f1 = app->form1();
+        Form1 &f1 = app->window<Form1>();
         const QString pics = box.path("写真 2004");
         QDir().mkpath(pics + "/sub");
         for (const char *name : {"b.JPG", "a.wmf", "c.txt", "d.Gif"})
@@ -157,8 +157,8 @@ private slots:
     {
         Running r;
         auto &[d, box, app] = r;
-        Form1 &f1 = app->form1();
-        Form2 &f2 = app->form2();
+        Form1 &f1 = app->window<Form1>();
+        Form2 &f2 = app->window<Form2>();
         // As a ZIP made on a Japanese desktop unpacks: names in cp932, one name in no code at
         // all, a folder in cp932, beside a plain name.
         const QString zip = box.path("zip");
@@ -229,7 +229,7 @@ private slots:
         QFETCH(QString, how);
         Running r;
         auto &[d, box, app] = r;
-        Form1 &f1 = app->form1();
+        Form1 &f1 = app->window<Form1>();
         const QString good = box.path("good"), bad = box.path("bad 写真");
         QVERIFY(QDir().mkpath(good) && QDir().mkpath(bad));
         QFile::copy(corpus("jpeg/good/pillow-hopper.jpg"), good + "/a.jpg");
@@ -266,7 +266,7 @@ private slots:
         QFETCH(QString, how);
         Running r;
         auto &[d, box, app] = r;
-        Form1 &f1 = app->form1();
+        Form1 &f1 = app->window<Form1>();
         const QString good = box.path("good"), bad = good + "/sub";
         QVERIFY(QDir().mkpath(bad));
         QFile::copy(corpus("jpeg/good/pillow-hopper.jpg"), good + "/a.jpg");
@@ -303,7 +303,7 @@ private slots:
     {
         // Pictures copied into the folder meanwhile appear when its entry is opened again.
         Running r;
-        Form1 &f1 = r.app->form1();
+        Form1 &f1 = r.app->window<Form1>();
         const QString pics = r.box.path("pics");
         QVERIFY(QDir().mkpath(pics));
         QFile::copy(corpus("jpeg/good/pillow-hopper.jpg"), pics + "/a.jpg");
@@ -341,7 +341,7 @@ private slots:
     {
         Running r;
         auto &[d, box, app] = r;
-        Form1 &f1 = app->form1();
+        Form1 &f1 = app->window<Form1>();
         d.folders = {QStringLiteral("/")};
         QTest::mouseClick(f1.Command10, Qt::LeftButton);
         QCOMPARE(app->module1().viewfolder, QStringLiteral("/"));

@@ -67,7 +67,7 @@ struct NoiseSheet : Running {
             f1().Combo2->setEditText(pattern);
         buildSheetOf(f1(), QFileInfo(path).path());
     }
-    Form1 &f1() { return app->form1(); }
+    Form1 &f1() { return app->window<Form1>(); }
 };
 
 // Pixels alike: the same size, and no channel further apart than tolerance anywhere.
@@ -103,7 +103,7 @@ private slots:
     void everyControlOfTheOperationWindowCanBeReached()
     {
         Running r;
-        Form1 &f1 = r.app->form1();
+        Form1 &f1 = r.app->window<Form1>();
         f1.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f1));
         // The twips stay as designed, in logical pixels: 150, 615 is 10, 41.
@@ -151,7 +151,7 @@ private slots:
         const QString &path = r.path;
         QCOMPARE(int(r.f1().maxid), 1);
         const double ratio = screenPixelRatio();
-        const QImage thumb = r.app->form2().Imagex[1]->picture().image();
+        const QImage thumb = r.app->window<Form2>().Imagex[1]->picture().image();
         // 4800 x 3600 twips: 320 x 240 pixels, that many times the ratio on the device.
         const QSize device(int(320 * ratio), int(240 * ratio));
         QCOMPARE(thumb.size(), device);
@@ -161,7 +161,7 @@ private slots:
         if (ratio > 1) // not a logical-size decode enlarged
             QVERIFY(!alike(thumb, loadThumbnail(path, QSize(320, 240)).scaled(device), 40));
         // The control shows those pixels one for one.
-        const QImage shown = r.app->form2().Imagex[1]->grab().toImage();
+        const QImage shown = r.app->window<Form2>().Imagex[1]->grab().toImage();
         QCOMPARE(shown.size(), device);
         const QRect inside = QRect(QPoint(0, 0), device).adjusted(4, 4, -4, -4);
         QVERIFY(alike(shown.copy(inside), thumb.copy(inside), 0));
@@ -175,7 +175,7 @@ private slots:
             QSKIP("a screen at scale 2 shows it");
         NoiseSheet r(QSize(64, 48), QStringLiteral("模様12"));
         // The first tile's top 40 rows: above the first photo.
-        const QImage shown = r.app->form2().Picture1->grab(QRect(0, 0, 104, 40)).toImage();
+        const QImage shown = r.app->window<Form2>().Picture1->grab(QRect(0, 0, 104, 40)).toImage();
         QCOMPARE(shown.size(), QSize(208, 80));
         int blocks = 0, uniform = 0;
         for (int y = 0; y + 1 < shown.height(); y += 2) {
@@ -196,7 +196,7 @@ private slots:
         f1.shows11[1]->trigger(); // 最大表示
         f1.Label2->setCaption(QStringLiteral("1")); // as a double-click on the thumbnail selects it
         QTest::mouseClick(f1.Command8, Qt::LeftButton);
-        Form3 &f3 = r.app->form3();
+        Form3 &f3 = r.app->window<Form3>();
         QTRY_VERIFY(!f3.isLoading()); // decoded as a job, shown when it reports
         QVERIFY(f3.isVisible());
         QCOMPARE(f3.geometry(), QGuiApplication::primaryScreen()->geometry());
@@ -229,7 +229,7 @@ private slots:
         waitForCommand(*r.app);
         const QImage saved(QDir(out.path()).filePath(QStringLiteral("sheet.bmp")));
         // A sheet window narrower than the screen is saved as it shows, else the whole sheet.
-        Form2 &f2 = r.app->form2();
+        Form2 &f2 = r.app->window<Form2>();
         const bool narrow = screenWidthTwips() > twipsOf(&f2).width;
         QCOMPARE(saved.size(), narrow ? f2.client()->size() : f2.Picture1->size());
         QCOMPARE(saved.devicePixelRatio(), 1.0);

@@ -6,7 +6,7 @@
 #include "appearance/form4.h"
 #include "sheet/form6.h"
 #include "sheet/sheet_view.h"
-#include "shell/sheet_history.h"
+#include "workspace/sheet_history.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,7 +65,7 @@ struct Command {
 
 void pickSwatch(HistorySheet &s, int swatch)
 {
-    Form4 &f4 = s.app->form4();
+    Form4 &f4 = s.app->window<Form4>();
     QTest::mouseClick(f4.Labelx[swatch], Qt::LeftButton);
 }
 

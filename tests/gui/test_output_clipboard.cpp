@@ -40,7 +40,7 @@ private slots:
     {
         Running s;
         buildSheet(*s.app, makeColourPhotos(s.box.path("p"), 4));
-        Form1 &f1 = s.app->form1();
+        Form1 &f1 = s.app->window<Form1>();
         f1.indexn2 = DynValue(QStringLiteral("3"));
         putJunkOnClipboard();
         f1.clip11[0]->trigger();
@@ -63,8 +63,8 @@ private slots:
     void singleImageGoesOutAtItsNaturalSize()
     {
         Running s;
-        Form1 &f1 = s.app->form1();
-        Form3 &f3 = s.app->form3();
+        Form1 &f1 = s.app->window<Form1>();
+        Form3 &f3 = s.app->window<Form3>();
         // Nothing on show: cleared and empty.
         putJunkOnClipboard();
         f1.clip11[1]->trigger();
@@ -91,7 +91,7 @@ private slots:
     {
         QFETCH(bool, maximised);
         Running s;
-        Form2 &f2 = s.app->form2();
+        Form2 &f2 = s.app->window<Form2>();
         f2.showSheet();
         setTwips(&f2, 165, 450, 9900, 8010);
         if (maximised) {
@@ -99,7 +99,7 @@ private slots:
             QTRY_VERIFY(f2.isMaximized());
         }
         const Twips before = twipsOf(&f2);
-        s.app->form1().clip11[2]->trigger();
+        s.app->window<Form1>().clip11[2]->trigger();
         waitForCommand(*s.app);
         QCOMPARE(s.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(s.dialogs.lastText(), savemsg::kScreenHold);
@@ -125,17 +125,17 @@ private slots:
         // The sheet window's one-shot timer brings it back after five seconds.
         QVERIFY(f2.Timer1->isActive());
         QCOMPARE(f2.Timer1->interval(), 5000);
-        QCOMPARE(s.app->form1().clip11.checkedIndex(), 2);
+        QCOMPARE(s.app->window<Form1>().clip11.checkedIndex(), 2);
     }
 
     void pictureComesInToTheSingleView()
     {
         Running s;
-        Form3 &f3 = s.app->form3();
+        Form3 &f3 = s.app->window<Form3>();
         QImage in(150, 90, QImage::Format_RGB32);
         in.fill(QColor(250, 200, 10));
         QGuiApplication::clipboard()->setImage(in);
-        s.app->form1().clip2->trigger();
+        s.app->window<Form1>().clip2->trigger();
         QVERIFY(f3.isVisible());
         QCOMPARE(f3.Image1->picture().image().size(), QSize(150, 90));
         QCOMPARE(f3.Image1->picture().image().pixelColor(75, 45), QColor(250, 200, 10));
@@ -174,10 +174,10 @@ private slots:
             data->setData(mime, f.readAll());
         }
         QGuiApplication::clipboard()->setMimeData(data);
-        s.app->form1().clip2->trigger();
+        s.app->window<Form1>().clip2->trigger();
         QVERIFY(s.dialogs.messages.empty());
-        QVERIFY(s.app->form3().isVisible());
-        QCOMPARE(s.app->form3().Image1->picture().image().size(), size);
+        QVERIFY(s.app->window<Form3>().isVisible());
+        QCOMPARE(s.app->window<Form3>().Image1->picture().image().size(), size);
     }
 
     void copiedFileThatIsNoPictureIsNamed()
@@ -192,19 +192,19 @@ private slots:
         auto *data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(path)});
         QGuiApplication::clipboard()->setMimeData(data);
-        s.app->form1().clip2->trigger();
+        s.app->window<Form1>().clip2->trigger();
         QCOMPARE(s.dialogs.lastText(),
                  QStringLiteral("クリップボードのファイル %1 を表示できません。画像として読み込めません。").arg(path));
         QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("メッセージ"));
-        QVERIFY(!s.app->form3().isVisible());
+        QVERIFY(!s.app->window<Form3>().isVisible());
     }
 
     void emptyClipboardIsTold()
     {
         Running s;
-        Form3 &f3 = s.app->form3();
+        Form3 &f3 = s.app->window<Form3>();
         QGuiApplication::clipboard()->clear();
-        s.app->form1().clip2->trigger();
+        s.app->window<Form1>().clip2->trigger();
         QCOMPARE(s.dialogs.lastText(),
                  QStringLiteral("クリップボードに画像がありません。画像をコピーしてから取り込んでください。"));
         QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("メッセージ"));

@@ -7,7 +7,7 @@
 #include "output/save_messages.h"
 #include "output/save_rules.h"
 #include "platform/twips.h"
-#include "shell/module1.h"
+#include "workspace/module1.h"
 #include "viewer/form3.h"
 #include "viewer/outline_overlay.h"
 
@@ -26,7 +26,7 @@ const QColor kTopLeft(200, 30, 30), kTopRight(30, 170, 40), kBottomLeft(40, 60, 
 // the picture control at 960, 840 twips (64, 56 pixels).
 struct Cutting : Running {
     QTemporaryDir out;
-    Form3 &f3() { return app->form3(); }
+    Form3 &f3() { return app->window<Form3>(); }
     QString outPath(const QString &name) const { return QDir(out.path()).filePath(name); }
     void showPicture()
     {
@@ -111,12 +111,12 @@ private slots:
         bool shownBeforeQuestions = false;
         s.dialogs.modal = {[&](QWidget *w) {
             // Already copied and shown while the user names the file.
-            Form10 &f10 = s.app->form10();
+            Form10 &f10 = s.app->window<Form10>();
             shownBeforeQuestions = f10.isVisible();
             boxSeen = f10.Picture1->size();
             typeName("cut")(w);
         }};
-        QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        QTest::mouseClick(s.app->window<Form1>().Command12, Qt::LeftButton);
         waitForCommand(*s.app);
 
         QVERIFY(shownBeforeQuestions);
@@ -131,7 +131,7 @@ private slots:
                  qPrintable(magickPixel(jpg, probe.x(), probe.y()).name() + " vs " + expected.name()));
         QVERIFY(!QFileInfo::exists(s.outPath("cut.bmp")));
         // The window stays open with the cut; the save-name window is gone.
-        QVERIFY(s.app->form10().isVisible());
+        QVERIFY(s.app->window<Form10>().isVisible());
         QVERIFY(!s.app->isLoaded(8));
     }
 
@@ -146,11 +146,11 @@ private slots:
         QVERIFY(s.f3().grab().toImage().pixelColor(outline.topLeft()) != kTopLeft);
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("cut")};
-        QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        QTest::mouseClick(s.app->window<Form1>().Command12, Qt::LeftButton);
         waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kJpgWillBeDone, savemsg::kJpgDone}));
 
-        const QImage copied = s.app->form10().Picture1->image();
+        const QImage copied = s.app->window<Form10>().Picture1->image();
         QCOMPARE(copied.size(), QSize(80 - 2 * CutBox::kBorder, 32 - 2 * CutBox::kBorder));
         QImage flat(copied.size(), copied.format());
         flat.fill(kTopLeft);
@@ -182,7 +182,7 @@ private slots:
             s.f3().Image1->setPicture(Picture::fromImage(other));
             typeName("a")(w);
         }};
-        QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        QTest::mouseClick(s.app->window<Form1>().Command12, Qt::LeftButton);
         waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kOverwriteBmpOrJpg, savemsg::kJpgWillBeDone,
                                          savemsg::kJpgDone}));
@@ -209,12 +209,12 @@ private slots:
         if (cut)
             s.setCut(0, 0, 1500, 750);
         s.dialogs.folders = {s.out.path()};
-        QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        QTest::mouseClick(s.app->window<Form1>().Command12, Qt::LeftButton);
         waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({message}));
         QCOMPARE(s.dialogs.messages[0].title, QStringLiteral("メッセージ"));
         QVERIFY(s.dialogs.browseTitles.empty());
-        QVERIFY(!s.app->isLoaded(10) || !s.app->form10().isVisible());
+        QVERIFY(!s.app->isLoaded(10) || !s.app->window<Form10>().isVisible());
     }
 
     void failingConversionLeavesTheBmp()
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(QDir(s.out.path()).mkdir("a.jpg"));
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("a")};
-        QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        QTest::mouseClick(s.app->window<Form1>().Command12, Qt::LeftButton);
         waitForCommand(*s.app);
         // "されます" was already said before the conversion failed.
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kJpgWillBeDone, savemsg::kError}));
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(disk.leaveFree(bmpFits ? SmallDisk::kbTaken(bmpFileBytes(QSize(196, 96))) : 0));
         s.dialogs.folders = {s.out.path()};
         s.dialogs.modal = {typeName("a")};
-        QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        QTest::mouseClick(s.app->window<Form1>().Command12, Qt::LeftButton);
         waitForCommand(*s.app);
         QStringList texts = s.texts();
         QCOMPARE(texts.takeFirst(), savemsg::kJpgIntro);
@@ -281,11 +281,11 @@ private slots:
         Cutting s;
         s.showPicture();
         s.setCut(0, 0, 1500, 750);
-        QTest::mouseClick(s.app->form1().Command12, Qt::LeftButton);
+        QTest::mouseClick(s.app->window<Form1>().Command12, Qt::LeftButton);
         waitForCommand(*s.app);
         QCOMPARE(s.texts(), QStringList({savemsg::kJpgIntro, savemsg::kCancelled}));
-        QVERIFY(s.app->form10().isVisible());
-        QCOMPARE(s.app->form10().Picture1->image().pixelColor(48, 23), kTopLeft);
+        QVERIFY(s.app->window<Form10>().isVisible());
+        QCOMPARE(s.app->window<Form10>().Picture1->image().pixelColor(48, 23), kTopLeft);
         QVERIFY(QDir(s.out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 };

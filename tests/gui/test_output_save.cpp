@@ -8,7 +8,7 @@
 #include "output/save_messages.h"
 #include "output/save_rules.h"
 #include "platform/twips.h"
-#include "shell/module1.h"
+#include "workspace/module1.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -26,8 +26,8 @@ using namespace talmo::test;
 namespace {
 struct Saving : Running {
     QTemporaryDir out;
-    Form1 &f1() { return app->form1(); }
-    Form2 &f2() { return app->form2(); }
+    Form1 &f1() { return app->window<Form1>(); }
+    Form2 &f2() { return app->window<Form2>(); }
     QString outPath(const QString &name) const { return QDir(out.path()).filePath(name); }
     // A picture file of the given size and colour, standing for an older save.
     void oldFile(const QString &name, const QColor &c = Qt::red)
@@ -75,7 +75,7 @@ private slots:
         QFile(s.outPath("note.txt")).open(QIODevice::WriteOnly);
         Module1 &g = s.app->module1();
         g.savefolder = s.out.path();
-        Form8 &f8 = s.app->form8();
+        Form8 &f8 = s.app->window<Form8>();
         f8.show();
         QStringList listed;
         for (int i = 0; i < f8.File1->listCount(); ++i)
@@ -112,7 +112,7 @@ private slots:
         // The program discarding the window is no cancel; the user's close box is.
         s.app->unload(8);
         QCOMPARE(int(g.savecancel), 0);
-        Form8 &again = s.app->form8();
+        Form8 &again = s.app->window<Form8>();
         QVERIFY(again.Text1->text().isEmpty());
         again.show();
         again.close();
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(qt.write(f2.Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32)));
         QCOMPARE(QImage(jpg), QImage::fromData(whole.data(), "jpeg"));
         // The assembly picture is let go once the files are written.
-        QVERIFY(s.app->form5().assembly().isNull());
+        QVERIFY(s.app->window<Form5>().assembly().isNull());
     }
 
     // The files are written after the command's handler has returned, a strip a turn of the
@@ -250,7 +250,7 @@ private slots:
                     sheet->close();
             });
         s.f1().savejpg11->trigger();
-        QPointer<CommandRun> run = s.app->form1().findChild<CommandRun *>();
+        QPointer<CommandRun> run = s.app->window<Form1>().findChild<CommandRun *>();
         QVERIFY(run);
         QSignalSpy gone(run, &QObject::destroyed);
         if (!afterBmp)

@@ -40,7 +40,7 @@ inline QString makeColourPhotos(const QString &dir, int count, const QSize &size
 // Every picture of the folder onto the sheet.
 inline void buildSheet(App &app, const QString &dir)
 {
-    Form1 &f1 = app.form1();
+    Form1 &f1 = app.window<Form1>();
     QVERIFY(f1.Dir1->setPath(dir));
     for (int i = 0; i < f1.File1->listCount(); ++i)
         f1.File1->setSelected(i, true);

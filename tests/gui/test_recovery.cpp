@@ -5,8 +5,8 @@
 
 #include "document/sheet_file.h"
 #include "sheet/sheet_view.h"
-#include "shell/sheet_history.h"
-#include "shell/sheet_recovery.h"
+#include "workspace/sheet_history.h"
+#include "workspace/sheet_recovery.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,5 +1,6 @@
 // The settings window: applying, resetting and saving the five layout numbers, the file it
 // writes read back at the next start, numbers typed in full width, and how the window looks.
+#include "shell/program.h"
 #include "harness.h"
 #include "small_disk.h"
 
@@ -8,7 +9,7 @@
 #include "sheet/form2.h"
 #include "shell/form1.h"
 #include "shell/form7.h"
-#include "shell/module1.h"
+#include "workspace/module1.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,9 +33,9 @@ private slots:
     {
         Running r;
         auto &[d, box, app] = r;
-        Form7 &f7 = app->form7();
+        Form7 &f7 = app->window<Form7>();
         Module1 &g = app->module1();
-        app->form1().deteil1->trigger();
+        app->window<Form1>().deteil1->trigger();
         QVERIFY(f7.isVisible());
         QCOMPARE(f7.caption(), QStringLiteral("詳細設定"));
 
@@ -65,7 +66,7 @@ private slots:
         QVERIFY(!f7.isVisible());
         QCOMPARE(int(g.topmargin), 12);
         // Shown again and closed with its close button, it only hides and keeps its texts.
-        app->form1().deteil1->trigger();
+        app->window<Form1>().deteil1->trigger();
         QVERIFY(f7.isVisible());
         f7.close();
         QVERIFY(app->isLoaded(7));
@@ -100,16 +101,16 @@ private slots:
         QCOMPARE(labels[0], QByteArray("\xEF\xBB\xBF") + cp932("上\"余白；"));
         QCOMPARE(labels[1], QByteArray("\x81\x20\x81\x47"));
         QCOMPARE(labels[2], cp932("縦,間隔；"));
-        first->form7().Combo3->setEditText("400");
-        QTest::mouseClick(first->form7().Command1, Qt::LeftButton);
-        QTest::mouseClick(first->form7().Command3, Qt::LeftButton);
+        first->window<Form7>().Combo3->setEditText("400");
+        QTest::mouseClick(first->window<Form7>().Command1, Qt::LeftButton);
+        QTest::mouseClick(first->window<Form7>().Command3, Qt::LeftButton);
         QVERIFY(d.messages.empty());
         first.reset();
 
         // Started again from the same folder, where the file was written.
         QDir::setCurrent(box.startDir());
         ScriptedDialogs d2;
-        App second(d2, box.programDir());
+        Program second(d2, box.programDir());
         second.setOnEnd([] {});
         QVERIFY(second.start());
         QVERIFY(d2.messages.empty());
@@ -128,7 +129,7 @@ private slots:
         Sandbox box;
         QVERIFY(QFile::copy(QDir(box.programDir()).filePath("bsize01.INI"), box.path("Bsize01.ini")));
         auto app = startApp(d, box);
-        QTest::mouseClick(app->form7().Command3, Qt::LeftButton);
+        QTest::mouseClick(app->window<Form7>().Command3, Qt::LeftButton);
         QVERIFY(d.messages.empty());
         QVERIFY(!QDir(box.startDir()).exists("bsize01.INI"));
         QCOMPARE(readFile(box.path("Bsize01.ini")).left(1), QByteArray("\""));
@@ -139,9 +140,9 @@ private slots:
     {
         Running r;
         auto &[d, box, app] = r;
-        Form7 &f7 = app->form7();
+        Form7 &f7 = app->window<Form7>();
         Module1 &g = app->module1();
-        app->form1().deteil1->trigger();
+        app->window<Form1>().deteil1->trigger();
         f7.Combo1->setEditText(QStringLiteral("９００"));
         f7.Combo2->setEditText(QStringLiteral("１２．５"));
         f7.Combo3->setEditText(QStringLiteral("　３５０"));
@@ -154,7 +155,7 @@ private slots:
                  (std::array<int, 5>{900, 12, 350, 50, -320}));
 
         // The thumbnail size typed the same way in the operation window.
-        Form1 &f1 = app->form1();
+        Form1 &f1 = app->window<Form1>();
         const QString pics = box.path("pics");
         QVERIFY(QDir().mkpath(pics));
         QVERIFY(QFile::copy(corpus("jpeg/good/pillow-hopper.jpg"), pics + "/a.jpg"));
@@ -166,7 +167,7 @@ private slots:
         buildAndWait(f1);
         QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
         QCOMPARE(int(f1.maxid), 1);
-        const Twips t = twipsOf(app->form2().Imagex[1]);
+        const Twips t = twipsOf(app->window<Form2>().Imagex[1]);
         QCOMPARE(t.width, 2000.f);
         QCOMPARE(t.height, 1500.f);
     }
@@ -176,7 +177,7 @@ private slots:
     void settingsWindowFramesAndDefaults()
     {
         Running r;
-        Form7 &f7 = r.app->form7();
+        Form7 &f7 = r.app->window<Form7>();
         f7.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f7));
         for (QGroupBox *frame : {f7.Frame1, f7.Frame2}) {
@@ -231,7 +232,7 @@ private slots:
             ScriptedDialogs d;
             auto app = startApp(d, box);
             QVERIFY(!app->hasEnded());
-            Form7 &f7 = app->form7();
+            Form7 &f7 = app->window<Form7>();
             f7.Combo1->setEditText("900");
             QTest::mouseClick(f7.Command1, Qt::LeftButton);
             QVERIFY(disk.leaveFree(freeKb));
@@ -254,7 +255,7 @@ private slots:
             QCOMPARE(hidden, QStringList({".filler"}));
         }
         ScriptedDialogs d2;
-        App next(d2, box.programDir());
+        Program next(d2, box.programDir());
         next.setOnEnd([] {});
         QDir::setCurrent(box.startDir());
         QVERIFY2(next.start(), qPrintable(d2.lastText()));
@@ -269,7 +270,7 @@ private slots:
         const QString iniPath = box.path("bsize01.INI");
         QFile::remove(iniPath);
         QVERIFY(QDir(box.startDir()).mkdir("bsize01.INI"));
-        QTest::mouseClick(app->form7().Command3, Qt::LeftButton);
+        QTest::mouseClick(app->window<Form7>().Command3, Qt::LeftButton);
         QCOMPARE(int(d.messages.size()), 1);
         QVERIFY(d.lastText().contains(QStringLiteral("bsize01.INI")));
         QCOMPARE(d.messages[0].title, QStringLiteral("メッセージ"));

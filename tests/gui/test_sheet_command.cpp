@@ -2,7 +2,7 @@
 // give the same file, pixel for pixel.
 #include "test_output_support.h"
 
-#include "shell/module1.h"
+#include "workspace/module1.h"
 
 #include <QAction>
 #include <QProcess>
@@ -18,8 +18,8 @@ private slots:
     {
         Running r;
         App &app = *r.app;
-        Form1 &f1 = app.form1();
-        Form2 &f2 = app.form2();
+        Form1 &f1 = app.window<Form1>();
+        Form2 &f2 = app.window<Form2>();
         const QString photos = makeColourPhotos(r.box.path("photos"), 7, QSize(120, 90));
         // A portrait and a broken file among them.
         QImage tall(60, 100, QImage::Format_RGB32);

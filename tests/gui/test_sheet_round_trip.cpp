@@ -43,7 +43,7 @@ struct Run {
         QPushButton *const buttons[] = {s.f1.Command1, s.f1.Command2, s.f1.Command3, s.f1.Command4};
         return buttons[pick(0, 3)];
     }
-    void pickColour() { QTest::mouseClick(s.app->form4().Labelx[pick(0, 79)], Qt::LeftButton); }
+    void pickColour() { QTest::mouseClick(s.app->window<Form4>().Labelx[pick(0, 79)], Qt::LeftButton); }
 };
 
 struct Command {

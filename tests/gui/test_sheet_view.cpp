@@ -64,7 +64,7 @@ void buildSample(EditedSheet &s)
 
 void pickColour(EditedSheet &s, int swatch)
 {
-    QTest::mouseClick(s.app->form4().Labelx[swatch], Qt::LeftButton);
+    QTest::mouseClick(s.app->window<Form4>().Labelx[swatch], Qt::LeftButton);
 }
 
 using Edit = std::function<void(EditedSheet &)>;

@@ -1,4 +1,5 @@
 // Start-up, the operation window, the settings window and the ways the program ends.
+#include "shell/program.h"
 #include "harness.h"
 #include "small_disk.h"
 
@@ -9,7 +10,7 @@
 #include "sheet/form9.h"
 #include "shell/form1.h"
 #include "shell/form7.h"
-#include "shell/module1.h"
+#include "workspace/module1.h"
 #include "viewer/form3.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ private slots:
         auto &[d, box, app] = r;
         QVERIFY(!app->hasEnded());
         QVERIFY(d.messages.empty());
-        Form1 &f1 = app->form1();
+        Form1 &f1 = app->window<Form1>();
         QCOMPARE(f1.caption(), QStringLiteral("操作メニュ           TALMO     "));
         QCOMPARE(f1.Combo1->currentText(), QStringLiteral("5"));
         QCOMPARE(f1.Combo1->count(), 6);
@@ -91,7 +92,7 @@ private slots:
         // Windows: the sheet, single-image and settings windows are loaded and hidden.
         QVERIFY(app->isLoaded(2) && app->isLoaded(3) && app->isLoaded(7));
         QVERIFY(!app->isLoaded(4) && !app->isLoaded(9));
-        Form2 &f2 = app->form2();
+        Form2 &f2 = app->window<Form2>();
         QVERIFY(!f2.isVisible());
         QCOMPARE(twipsOf(f2.Picture1).width, 15360.f);
         QCOMPARE(twipsOf(f2.Picture1).height, 11520.f);
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(f2.Labelx[0]->isHidden());
         QVERIFY(f2.Text1->isHidden() && f2.Text2->isHidden() && f2.Label1->isHidden());
         QCOMPARE(twipsOf(f2.Label1).top, 50.f);
-        Form3 &f3 = app->form3();
+        Form3 &f3 = app->window<Form3>();
         QVERIFY(!f3.isVisible());
         QCOMPARE(f3.Label3->caption(), QStringLiteral("  N0. 1"));
         QVERIFY(!f3.Label3->isHidden());
@@ -108,7 +109,7 @@ private slots:
             QVERIFY(l->isHidden());
         QVERIFY(f3.Image1->hasBorder());
         QVERIFY(f1.Imagex[0]->hasBorder());
-        Form7 &f7 = app->form7();
+        Form7 &f7 = app->window<Form7>();
         QCOMPARE(f7.Combo1->currentText(), QStringLiteral("720"));
         QCOMPARE(f7.Combo5->currentText(), QStringLiteral("-280"));
         QCOMPARE(f7.Combo2->count(), 11);
@@ -124,7 +125,7 @@ private slots:
     {
         Running r;
         auto &[d, box, app] = r;
-        Form1 &f1 = app->form1();
+        Form1 &f1 = app->window<Form1>();
         const struct {
             const char *name;
             float l, t, w, h;
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(twipsOf(&f1).top, 615.f);
         QCOMPARE(twipsOf(&f1).width, 6030.f);
         // Moved by the user, a window reports where it now is; placed by the program, exactly that.
-        Form2 &f2 = app->form2();
+        Form2 &f2 = app->window<Form2>();
         f2.show();
         f2.move(100, 60);
         QTRY_COMPARE(twipsOf(&f2).left, 1500.f);
@@ -222,7 +223,7 @@ private slots:
         else
             QVERIFY(QFile::remove(QDir(box.programDir()).filePath("bsize01.INI")));
         QDir::setCurrent(box.startDir());
-        App app(d, box.programDir());
+        Program app(d, box.programDir());
         bool ended = false;
         app.setOnEnd([&] { ended = true; });
         QVERIFY(!app.start());
@@ -289,7 +290,7 @@ private slots:
         QVERIFY2(d.messages.empty(), qPrintable(d.lastText()));
         QCOMPARE(int(app->module1().topmargin), margin[read]);
 
-        Form7 &f7 = app->form7();
+        Form7 &f7 = app->window<Form7>();
         f7.Combo1->setEditText("900");
         QTest::mouseClick(f7.Command1, Qt::LeftButton);
         QTest::mouseClick(f7.Command3, Qt::LeftButton);
@@ -334,12 +335,12 @@ private slots:
         auto &[d, box, app] = r;
         QDir program(box.programDir());
         QVERIFY(program.rename("m7.jpg", "M7.JPG"));
-        Form1 &f1 = app->form1();
+        Form1 &f1 = app->window<Form1>();
         f1.Combo2->setEditText(QStringLiteral("模様7"));
         buildAndWait(f1);
         QVERIFY(d.messages.empty());
         QCOMPARE(app->module1().moyofile.toText(), QStringLiteral("m7.jpg"));
-        const QImage shown = app->form9().picture().image();
+        const QImage shown = app->window<Form9>().picture().image();
         QVERIFY(!shown.isNull());
         QCOMPARE(shown, loadPicture(program.filePath("M7.JPG")).image());
         QVERIFY(shown != loadPicture(program.filePath("m1.jpg")).image());
@@ -358,7 +359,7 @@ private slots:
         Sandbox box;
         QCOMPARE(::mkfifo(QFile::encodeName(box.path(name)).constData(), 0644), 0);
         QDir::setCurrent(box.startDir());
-        App app(d, box.programDir());
+        Program app(d, box.programDir());
         app.setOnEnd([] {});
         QVERIFY(!app.start()); // and it returns: nothing waits for a writer
         QCOMPARE(int(d.messages.size()), 1);
@@ -379,8 +380,8 @@ private slots:
         auto &[d, box, app] = r;
         bool ended = false;
         app->setOnEnd([&] { ended = true; });
-        app->form1().show();
-        app->form9(); // a window loaded later goes too
+        app->window<Form1>().show();
+        app->window<Form9>(); // a window loaded later goes too
         QVERIFY(app->loaded(closed)->close() == false || true);
         for (int n = 1; n <= 10; ++n)
             QVERIFY2(!app->isLoaded(n), qPrintable(QString::number(n)));
@@ -391,8 +392,8 @@ private slots:
     void functionKeysBringTheMainWindowsBack()
     {
         Running r;
-        Form1 &f1 = r.app->form1();
-        Form2 &f2 = r.app->form2();
+        Form1 &f1 = r.app->window<Form1>();
+        Form2 &f2 = r.app->window<Form2>();
         f1.show();
         f2.showSheet();
         f2.setMinimizedState();
@@ -410,12 +411,12 @@ private slots:
         auto &[d, box, app] = r;
         bool ended = false;
         app->setOnEnd([&] { ended = true; });
-        app->form1().show();
-        app->form1().f11[0]->trigger();
+        app->window<Form1>().show();
+        app->window<Form1>().f11[0]->trigger();
         QVERIFY(ended);
         // No unload handler ran: the windows are still loaded, only hidden.
         QVERIFY(app->isLoaded(1) && app->isLoaded(2));
-        QVERIFY(!app->form1().isVisible());
+        QVERIFY(!app->window<Form1>().isVisible());
     }
 };
 

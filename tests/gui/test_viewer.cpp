@@ -314,7 +314,7 @@ private slots:
         v.startSlides(0);
         gate.acquire();
         QSignalSpy captions(v.f3().Label3, &Label::captionChanged);
-        v.f1().Timer1_Timer();
+        v.f1().viewer().Timer1_Timer();
         QVERIFY(v.f3().isLoading());
         v.pressWindowNow(Qt::LeftButton, {20, 700});
         QVERIFY(captions.isEmpty());
@@ -354,7 +354,7 @@ private slots:
             gate.release();
         });
         if (slideshow) {
-            v.f1().Timer1_Timer();
+            v.f1().viewer().Timer1_Timer();
         } else {
             v.select(2);
             QTest::mouseClick(v.f1().Command8, Qt::LeftButton);

@@ -7,7 +7,7 @@
 #include "platform/twips.h"
 #include "sheet/form2.h"
 #include "shell/form1.h"
-#include "shell/module1.h"
+#include "workspace/module1.h"
 #include "viewer/form3.h"
 #include "viewer/outline_overlay.h"
 #include "viewer/picture_lookahead.h"
@@ -47,9 +47,9 @@ namespace talmo::test {
 struct Viewer : Running {
     QString dir;
 
-    Form1 &f1() { return app->form1(); }
-    Form2 &f2() { return app->form2(); }
-    Form3 &f3() { return app->form3(); }
+    Form1 &f1() { return app->window<Form1>(); }
+    Form2 &f2() { return app->window<Form2>(); }
+    Form3 &f3() { return app->window<Form3>(); }
     Twips image() { return twipsOf(f3().Image1); }
 
     // Pictures made here (file name -> pixel size), all put on the sheet in name order. Each has
@@ -138,7 +138,7 @@ struct Viewer : Running {
     }
     void tick()
     {
-        f1().Timer1_Timer();
+        f1().viewer().Timer1_Timer();
         settle();
     }
 

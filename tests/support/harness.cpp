@@ -1,3 +1,4 @@
+#include "shell/program.h"
 #include "harness.h"
 
 #include "output/command_run.h"
@@ -107,7 +108,7 @@ std::unique_ptr<App> startApp(ScriptedDialogs &dialogs, Sandbox &sandbox)
     }();
     (void)once;
     QDir::setCurrent(sandbox.startDir());
-    auto app = std::make_unique<App>(dialogs, sandbox.programDir());
+    auto app = std::make_unique<Program>(dialogs, sandbox.programDir());
     app->setOnEnd([] {});
     if (!sandbox.recoveryFolder.isEmpty())
         app->setRecoveryFolder(sandbox.recoveryFolder);
@@ -166,7 +167,7 @@ void waitForCommand(App &app)
 {
     if (app.hasEnded())
         return;
-    for (CommandRun *run : app.form1().findChildren<CommandRun *>()) {
+    for (CommandRun *run : app.window<Form1>().findChildren<CommandRun *>()) {
         if (run->isFinished())
             continue;
         QSignalSpy done(run, &CommandRun::finished);

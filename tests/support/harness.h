@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/dialogs.h"
-#include "shell/app.h"
+#include "workspace/app.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The layout settings file and the number conversions it relies on.
 #include "platform/textfile.h"
 #include "platform/vbmath.h"
-#include "shell/settings_file.h"
+#include "workspace/settings_file.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,12 +1,14 @@
 // The operation window's commands of the single-image viewer: one picture enlarged, its display
 // sizes and remarks, and the slideshow.
-#include "shell/form1.h"
+#include "viewer/viewer_commands.h"
+
+#include "workspace/operation_panel.h"
 
 #include "platform/dialogs.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
-#include "shell/app.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
 #include "viewer/fit.h"
 #include "viewer/form3.h"
 #include "viewer/view_image.h"
@@ -30,10 +32,10 @@ const QString kSelectToSlide = QStringLiteral(
 const QString kSlideEnd = QStringLiteral("スライドショーの終了です。");
 } // namespace
 
-bool Form1::fitpicture(int n)
+bool ViewerCommands::fitpicture(int n)
 {
-    Form3 &f3 = app().form3();
-    const auto fit = f3.fittedSize(n, {viewerState.pwidth3, viewerState.pheight3, viewerState.oritu});
+    Form3 &f3 = app_.window<Form3>();
+    const auto fit = f3.fittedSize(n, {panel_.viewerState.pwidth3, panel_.viewerState.pheight3, panel_.viewerState.oritu});
     if (!fit)
         return false;
     // The control's corner stays: the picture hangs from the box's top-left corner.
@@ -44,43 +46,43 @@ bool Form1::fitpicture(int n)
     return true;
 }
 
-void Form1::freebox()
+void ViewerCommands::freebox()
 {
-    const Module1 &g = app().module1();
+    const Module1 &g = app_.module1();
     double w = 0, h = 0;
     g.viewwidth.toNumber(&w);
     g.viewheight.toNumber(&h);
     // A free size without area keeps the box there is.
     if (const auto box = viewer::recordBox(w, h)) {
-        viewerState.pwidth3 = box->width;
-        viewerState.pheight3 = box->height;
-        viewerState.oritu = box->proportion;
+        panel_.viewerState.pwidth3 = box->width;
+        panel_.viewerState.pheight3 = box->height;
+        panel_.viewerState.oritu = box->proportion;
     }
 }
 
-void Form1::Command8_Click()
+void ViewerCommands::Command8_Click()
 {
-    if (indexn2.isBlank()) {
-        tell(app(), kSelectToEnlarge);
+    if (panel_.indexn2.isBlank()) {
+        tell(app_, kSelectToEnlarge);
         return;
     }
-    Form3 &f3 = app().form3();
+    Form3 &f3 = app_.window<Form3>();
     if (f3.isLoading())
         return; // still decoding the picture asked for before
-    const auto n = parseInt16(indexn2.toText());
-    if (!n || *n < 1 || *n > maxid) {
-        tell(app(), QStringLiteral("画像番号「%1」の画像はありません。").arg(indexn2.toText()));
+    const auto n = parseInt16(panel_.indexn2.toText());
+    if (!n || *n < 1 || *n > panel_.maxid) {
+        tell(app_, QStringLiteral("画像番号「%1」の画像はありません。").arg(panel_.indexn2.toText()));
         return;
     }
-    f3.open(*n, [this](const QString &error) { tell(app(), error); });
+    f3.open(*n, [this](const QString &error) { tell(app_, error); });
 }
 
 namespace {
 // The display-size menu's last steps: the number label placed, the box recorded from the
 // control, the caption, the picture shown.
-void finishDisplayMode(Form1 &f1, int index)
+void finishDisplayMode(App &app, OperationPanel &f1, int index)
 {
-    Form3 &f3 = f1.app().form3();
+    Form3 &f3 = app.window<Form3>();
     f3.placeNumberLabel();
     if (index == viewer::kNaturalSizeMode)
         f3.refresh();
@@ -95,11 +97,11 @@ void finishDisplayMode(Form1 &f1, int index)
 }
 } // namespace
 
-void Form1::shows11_Click(int index)
+void ViewerCommands::shows11_Click(int index)
 {
-    shows11.checkOnly(index);
-    viewerState.showsindex = std::int16_t(index);
-    Form3 &f3 = app().form3();
+    panel_.shows11.checkOnly(index);
+    panel_.viewerState.showsindex = std::int16_t(index);
+    Form3 &f3 = app_.window<Form3>();
     f3.Image1->hide();
     f3.setCaption(QStringLiteral("１画像拡大表示"));
     if (index == 0) {
@@ -110,27 +112,27 @@ void Form1::shows11_Click(int index)
         // The control takes the natural size of the whole picture it holds: one shown from a
         // smaller decode goes on once its whole picture is there.
         f3.whenWhole([this] {
-            if (viewerState.showsindex != viewer::kNaturalSizeMode)
+            if (panel_.viewerState.showsindex != viewer::kNaturalSizeMode)
                 return;
-            Form3 &view = app().form3();
+            Form3 &view = app_.window<Form3>();
             view.Image1->setStretch(false);
             const Twips t = twipsOf(view.Image1);
             moveTwips(view.Image1, viewer::centredOffset(screenWidthTwips(), t.width),
                       viewer::centredOffset(screenHeightTwips(), t.height));
-            finishDisplayMode(*this, viewer::kNaturalSizeMode);
+            finishDisplayMode(app_, panel_, viewer::kNaturalSizeMode);
         });
         return;
     } else {
         f3.showMaximised();
         f3.putModeBox(index);
     }
-    finishDisplayMode(*this, index);
+    finishDisplayMode(app_, panel_, index);
 }
 
-void Form1::m731_Click(int index)
+void ViewerCommands::m731_Click(int index)
 {
-    m731.checkOnly(index);
-    Form3 &f3 = app().form3();
+    panel_.m731.checkOnly(index);
+    Form3 &f3 = app_.window<Form3>();
     // 備考無: no label; 備考有: all of them; 画像NOのみ: the number label only.
     f3.Label3->setVisible(index != 0);
     for (Label *l : {f3.Label1, f3.Label2, f3.Label5, f3.Label6, f3.Label9})
@@ -140,49 +142,49 @@ void Form1::m731_Click(int index)
 // The slideshow menu's items: 開始（昇順）, 開始（降順）, 終了.
 constexpr int kSlideStop = 2;
 
-void Form1::m31_Click(int index)
+void ViewerCommands::m31_Click(int index)
 {
-    if (indexn2.isBlank()) {
-        tell(app(), kSelectToSlide);
+    if (panel_.indexn2.isBlank()) {
+        tell(app_, kSelectToSlide);
         return;
     }
     std::optional<std::int32_t> interval;
     if (index != kSlideStop) {
-        interval = viewer::slideInterval(Combo1->currentText());
+        interval = viewer::slideInterval(panel_.Combo1->currentText());
         if (!interval) {
-            tell(app(),
+            tell(app_,
                  QStringLiteral(
                      "スライド時間(秒)「%1」が正しくありません。0.001 から 65.535 までの秒数を入力してください。")
-                     .arg(Combo1->currentText()));
+                     .arg(panel_.Combo1->currentText()));
             return;
         }
     }
-    Form3 &f3 = app().form3();
+    Form3 &f3 = app_.window<Form3>();
     if (index != kSlideStop && f3.isLoading())
         return;
-    m31.checkOnly(index);
+    panel_.m31.checkOnly(index);
     f3.setCaption(QStringLiteral("スライドショー表示"));
-    setMinimizedState();
-    app().form2().setMinimizedState();
+    panel_.window().setMinimizedState();
+    app_.window<Form2>().setMinimizedState();
     if (index == kSlideStop) {
-        Timer1->stop();
+        panel_.Timer1->stop();
         return;
     }
     const std::int16_t d = index == 0 ? 1 : -1;
-    const auto n = parseInt16(indexn2.toText());
+    const auto n = parseInt16(panel_.indexn2.toText());
     // The selected picture at once; one that cannot be shown is passed over as a tick would.
-    const auto numberText = [this, n](int at) { return at == n ? Label2->caption() : QString::number(at); };
+    const auto numberText = [this, n](int at) { return at == n ? panel_.Label2->caption() : QString::number(at); };
     f3.slide(n.value_or(0), d, numberText, [this, d, interval](bool shown, int k) {
         if (!shown) {
-            Timer1->stop();
-            tell(app(), kSlideEnd);
+            panel_.Timer1->stop();
+            tell(app_, kSlideEnd);
             return;
         }
-        viewerState.scount = cint(k + d);
-        viewerState.stp = d;
-        Timer1->setInterval(*interval);
-        Timer1->start();
-        Form3 &view = app().form3();
+        panel_.viewerState.scount = cint(k + d);
+        panel_.viewerState.stp = d;
+        panel_.Timer1->setInterval(*interval);
+        panel_.Timer1->start();
+        Form3 &view = app_.window<Form3>();
         view.show();
         view.raise();
         view.activateWindow();
@@ -190,40 +192,40 @@ void Form1::m31_Click(int index)
     });
 }
 
-void Form1::Command11_Click()
+void ViewerCommands::Command11_Click()
 {
-    Timer1->stop();
-    m31.checkOnly(2);
+    panel_.Timer1->stop();
+    panel_.m31.checkOnly(2);
 }
 
-void Form1::Timer1_Timer()
+void ViewerCommands::Timer1_Timer()
 {
-    if (indexn2.isBlank()) {
+    if (panel_.indexn2.isBlank()) {
         // Off before the message: ticks must not pile messages up while it is open.
-        Timer1->stop();
-        tell(app(), kSelectToSlide);
+        panel_.Timer1->stop();
+        tell(app_, kSelectToSlide);
         return;
     }
-    Form3 &f3 = app().form3();
+    Form3 &f3 = app_.window<Form3>();
     if (f3.isLoading())
         return; // the picture before is still being decoded: the next tick goes on
-    const bool wasRunning = Timer1->isActive();
-    f3.slide(viewerState.scount, viewerState.stp, nullptr, [this, wasRunning](bool shown, int k) {
+    const bool wasRunning = panel_.Timer1->isActive();
+    f3.slide(panel_.viewerState.scount, panel_.viewerState.stp, nullptr, [this, wasRunning](bool shown, int k) {
         if (!shown) {
-            viewerState.scount = cint(k);
-            Timer1->stop();
-            tell(app(), kSlideEnd);
+            panel_.viewerState.scount = cint(k);
+            panel_.Timer1->stop();
+            tell(app_, kSlideEnd);
             return;
         }
-        viewerState.scount = cint(k + viewerState.stp);
-        if (wasRunning && !Timer1->isActive())
+        panel_.viewerState.scount = cint(k + panel_.viewerState.stp);
+        if (wasRunning && !panel_.Timer1->isActive())
             return; // stopped while the picture was being decoded
-        if (viewerState.scount >= 1 && viewerState.scount <= maxid) {
-            app().form3().lookAhead(k, viewerState.stp);
+        if (panel_.viewerState.scount >= 1 && panel_.viewerState.scount <= panel_.maxid) {
+            app_.window<Form3>().lookAhead(k, panel_.viewerState.stp);
             return;
         }
-        Timer1->stop();
-        tell(app(), kSlideEnd);
+        panel_.Timer1->stop();
+        tell(app_, kSlideEnd);
     });
 }
 

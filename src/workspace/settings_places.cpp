@@ -1,8 +1,8 @@
-#include "shell/settings_places.h"
+#include "workspace/settings_places.h"
 
 #include "platform/filenames.h"
-#include "shell/paths.h"
-#include "shell/settings_file.h"
+#include "workspace/paths.h"
+#include "workspace/settings_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -13,17 +13,8 @@ namespace talmo {
 
 class Dialogs;
 class Form;
-class Form1;
-class Form2;
-class Form3;
-class Form4;
-class Form5;
-class Form6;
-class Form7;
-class Form8;
-class Form9;
-class Form10;
 class Module1;
+class OperationPanel;
 class SheetHistory;
 class SheetRecovery;
 
@@ -31,7 +22,7 @@ class App {
 public:
     // programDir: the folder that holds the program and its data files (bsize01.INI, m1.jpg ...).
     App(Dialogs &dialogs, const QString &programDir);
-    ~App();
+    virtual ~App();
     App(const App &) = delete;
     App &operator=(const App &) = delete;
 
@@ -52,23 +43,27 @@ public:
     const QString &settingsRead() const { return settingsRead_; }
     bool settingsShipped() const { return settingsShipped_; }
 
-    // Undo and redo of the sheet.
+    // Undo and redo of the sheet: set once, by whoever knows how the windows show a sheet.
     SheetHistory &history() const { return *history_; }
+    void setHistory(std::unique_ptr<SheetHistory> history);
     // Crash recovery, kept in folder (the program's is SheetRecovery::defaultFolder()); off until
     // set, which is done before start(): start-up offers what a crashed process left there.
     void setRecoveryFolder(const QString &folder);
     SheetRecovery *recovery() const { return recovery_.get(); }
 
-    Form1 &form1();
-    Form2 &form2();
-    Form3 &form3();
-    Form4 &form4();
-    Form5 &form5();
-    Form6 &form6();
-    Form7 &form7();
-    Form8 &form8();
-    Form9 &form9();
-    Form10 &form10();
+    // How window n (1 to 10) is made; set for every window before the first is touched.
+    using WindowMaker = std::function<Form *(App &)>;
+    void setWindowMaker(int n, WindowMaker make);
+    // Window n, made and loaded the first time it is touched.
+    Form &form(int n);
+    // The same, as its own class (which names its number as kNumber).
+    template <class T>
+    T &window()
+    {
+        return static_cast<T &>(form(T::kNumber));
+    }
+    // The operation window's controls and counters, which every command reads.
+    OperationPanel &panel();
 
     // The window numbered n (1 to 10) if it is loaded, else nothing; touching nothing.
     Form *loaded(int n) const;
@@ -85,6 +80,8 @@ public:
     // Ends the program at once, without any unload handler ("閉じる").
     void end();
     bool hasEnded() const { return ended_; }
+    // Start-up could not go on (its message has been shown): start() answers false.
+    void setStartFailed() { startFailed_ = true; }
     // What ending does; the default leaves the event loop.
     void setOnEnd(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
 
@@ -99,8 +96,6 @@ public:
     bool waitUntil(const std::function<bool()> &ready);
 
 private:
-    template <class T>
-    T &get(int n);
     // The normal end of the sheet: the last command committed, the sheet kept as the last sheet.
     void keepSheetAtEnd();
 
@@ -111,12 +106,12 @@ private:
     bool settingsShipped_ = false;
     std::unique_ptr<Module1> module1_;
     std::array<QPointer<Form>, 11> forms_;
+    std::array<WindowMaker, 11> makers_;
     std::unique_ptr<SheetHistory> history_;
     std::unique_ptr<SheetRecovery> recovery_;
     std::function<void()> onEnd_;
     bool ended_ = false;
     bool startFailed_ = false;
-    friend class Form1;
 };
 
 } // namespace talmo

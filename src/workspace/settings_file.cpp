@@ -1,4 +1,4 @@
-#include "shell/settings_file.h"
+#include "workspace/settings_file.h"
 
 #include "platform/textfile.h"
 #include "platform/vbmath.h"

@@ -1,6 +1,6 @@
 // What the single view keeps from one command to the next: the display mode, the box pictures
 // are fitted into, the slideshow's next number and direction, and the number of the picture the
-// number label shows. The operation window owns it; the viewer's commands read and write it.
+// number label shows. The operation window holds it; the viewer's commands read and write it.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "shell/sheet_history.h"
+#include "workspace/sheet_history.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "shell/sheet_recovery.h"
+#include "workspace/sheet_recovery.h"
 
 #include "document/sheet_file.h"
 

@@ -1,21 +1,12 @@
-#include "shell/app.h"
+#include "workspace/app.h"
 
-#include "appearance/form4.h"
-#include "output/form10.h"
-#include "output/form5.h"
-#include "output/form8.h"
 #include "platform/dialogs.h"
+#include "platform/form.h"
 #include "platform/events.h"
-#include "sheet/form2.h"
-#include "sheet/form6.h"
-#include "sheet/form9.h"
-#include "sheet/sheet_view.h"
-#include "shell/form1.h"
-#include "shell/form7.h"
-#include "shell/module1.h"
-#include "shell/sheet_history.h"
-#include "shell/sheet_recovery.h"
-#include "viewer/form3.h"
+#include "workspace/module1.h"
+#include "workspace/operation_panel.h"
+#include "workspace/sheet_history.h"
+#include "workspace/sheet_recovery.h"
 
 #include <QCoreApplication>
 
@@ -25,10 +16,6 @@ App::App(Dialogs &dialogs, const QString &programDir)
     : dialogs_(dialogs), programDir_(programDir), module1_(std::make_unique<Module1>(*this)),
       onEnd_([] { QCoreApplication::exit(0); })
 {
-    history_ = std::make_unique<SheetHistory>([this] { return captureSheet(*this); },
-                                              [this](const SheetState &state) { return applySheet(*this, state); });
-    // The sheet is read only while both its windows stand and no build is under way.
-    history_->setBusy([this] { return ended_ || !isLoaded(1) || !isLoaded(2) || form1().isBuilding(); });
 }
 
 App::~App()
@@ -44,17 +31,31 @@ App::~App()
     }
 }
 
-template <class T>
-T &App::get(int n)
+void App::setWindowMaker(int n, WindowMaker make)
 {
-    if (Form *f = forms_[std::size_t(n)])
-        return *static_cast<T *>(f);
-    auto *f = new T(*this);
+    makers_.at(std::size_t(n)) = std::move(make);
+}
+
+Form &App::form(int n)
+{
+    if (Form *f = forms_.at(std::size_t(n)))
+        return *f;
+    Form *f = makers_[std::size_t(n)](*this);
     forms_[std::size_t(n)] = f;
     // A window closed by the user is unloaded here, where the program decides what else goes.
     QObject::connect(f, &Form::closeRequested, f, [this](Form *form) { unload(form); });
     f->Form_Load();
     return *f;
+}
+
+OperationPanel &App::panel()
+{
+    return dynamic_cast<OperationPanel &>(form(1));
+}
+
+void App::setHistory(std::unique_ptr<SheetHistory> history)
+{
+    history_ = std::move(history);
 }
 
 void App::setRecoveryFolder(const QString &folder)
@@ -70,46 +71,6 @@ void App::keepSheetAtEnd()
         recovery_->finish();
 }
 
-Form1 &App::form1()
-{
-    return get<Form1>(1);
-}
-Form2 &App::form2()
-{
-    return get<Form2>(2);
-}
-Form3 &App::form3()
-{
-    return get<Form3>(3);
-}
-Form4 &App::form4()
-{
-    return get<Form4>(4);
-}
-Form5 &App::form5()
-{
-    return get<Form5>(5);
-}
-Form6 &App::form6()
-{
-    return get<Form6>(6);
-}
-Form7 &App::form7()
-{
-    return get<Form7>(7);
-}
-Form8 &App::form8()
-{
-    return get<Form8>(8);
-}
-Form9 &App::form9()
-{
-    return get<Form9>(9);
-}
-Form10 &App::form10()
-{
-    return get<Form10>(10);
-}
 
 Form *App::loaded(int n) const
 {
@@ -154,7 +115,7 @@ void App::unload(Form *form)
 
 bool App::start()
 {
-    form1();
+    form(1);
     if (startFailed_)
         return false;
     return true;

@@ -1,4 +1,4 @@
-#include "shell/paths.h"
+#include "workspace/paths.h"
 
 namespace talmo {
 

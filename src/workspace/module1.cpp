@@ -1,16 +1,16 @@
-#include "shell/module1.h"
+#include "workspace/module1.h"
 
 #include "platform/dialogs.h"
 #include "platform/filelists.h"
 #include "platform/filenames.h"
 #include "platform/replacing_file.h"
 #include "platform/twips.h"
-#include "sheet/editing.h"
-#include "shell/app.h"
-#include "shell/form1.h"
-#include "shell/paths.h"
-#include "shell/settings_file.h"
-#include "shell/settings_places.h"
+#include "workspace/move_steps.h"
+#include "workspace/app.h"
+#include "workspace/operation_panel.h"
+#include "workspace/paths.h"
+#include "workspace/settings_file.h"
+#include "workspace/settings_places.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,7 +21,7 @@ namespace talmo {
 
 void Module1::getfolder()
 {
-    Form1 &f1 = app_.form1();
+    OperationPanel &f1 = app_.panel();
     if (foldermode == 1) {
         viewfolder = browsefolder(QStringLiteral("表示したい画像の入ったホルダーを選択してください。"));
         // Checked before anything moves, so that the lists, fname and Label4 never part.
@@ -76,7 +76,7 @@ bool Module1::writeini()
 
 void Module1::moveTitleStep(QWidget *c, MoveDirection direction)
 {
-    const MoveStep step = moveStep(MoveTarget::Title, direction, app_.form1().Check1->isChecked());
+    const MoveStep step = moveStep(MoveTarget::Title, direction, app_.panel().Check1->isChecked());
     const Twips t = twipsOf(c);
     moveTwips(c, double(t.left) + step.dx, double(t.top) + step.dy);
 }

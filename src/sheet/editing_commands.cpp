@@ -1,6 +1,8 @@
 // The operation window's commands that edit the sheet: the move buttons, removal, the heading
 // menu and the album title menu.
-#include "shell/form1.h"
+#include "sheet/editing_commands.h"
+
+#include "workspace/operation_panel.h"
 
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
@@ -9,8 +11,8 @@
 #include "sheet/form2.h"
 #include "sheet/form6.h"
 #include "sheet/layout.h"
-#include "shell/app.h"
-#include "shell/module1.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,11 +37,10 @@ void moveBy(QWidget *w, const MoveStep &step)
     moveTwips(w, double(t.left) + step.dx, double(t.top) + step.dy);
 }
 
-void moveByButton(Form1 &f1, MoveDirection direction)
+void moveByButton(App &app, OperationPanel &f1, MoveDirection direction)
 {
-    App &app = f1.app();
     Module1 &g = app.module1();
-    Form2 &f2 = app.form2();
+    Form2 &f2 = app.window<Form2>();
     const bool fast = f1.Check1->isChecked();
     const MoveTarget target = moveTarget(g.titlesel == 1, f1.Check3->isChecked(), !f1.indexn2.isBlank());
     const MoveStep step = moveStep(target, direction, fast);
@@ -91,117 +92,117 @@ void setTitleFont(Label *title, const QFont &font)
 }
 } // namespace
 
-void Form1::Command1_Click()
+void EditingCommands::Command1_Click()
 {
-    moveByButton(*this, MoveDirection::Right);
+    moveByButton(app_, panel_, MoveDirection::Right);
 }
-void Form1::Command2_Click()
+void EditingCommands::Command2_Click()
 {
-    moveByButton(*this, MoveDirection::Left);
+    moveByButton(app_, panel_, MoveDirection::Left);
 }
-void Form1::Command3_Click()
+void EditingCommands::Command3_Click()
 {
-    moveByButton(*this, MoveDirection::Up);
+    moveByButton(app_, panel_, MoveDirection::Up);
 }
-void Form1::Command4_Click()
+void EditingCommands::Command4_Click()
 {
-    moveByButton(*this, MoveDirection::Down);
+    moveByButton(app_, panel_, MoveDirection::Down);
 }
 
-void Form1::Command5_Click()
+void EditingCommands::Command5_Click()
 {
     // The sheet back at the window's corner; the photos keep their places on it.
-    moveTwips(app().form2().Picture1, 0, 0);
+    moveTwips(app_.window<Form2>().Picture1, 0, 0);
 }
 
-void Form1::Command6_Click()
+void EditingCommands::Command6_Click()
 {
-    if (indexn2.isBlank()) {
-        app().dialogs().message(
+    if (panel_.indexn2.isBlank()) {
+        app_.dialogs().message(
             QStringLiteral("表示消去したい画像をダブルクリックして\n選択してから消去を実行してください。"),
             Dialogs::OkOnly, kMessageTitle);
         return;
     }
-    Form2 &f2 = app().form2();
+    Form2 &f2 = app_.window<Form2>();
     f2.showSheet();
-    indexn2 = DynValue(Label2->caption());
-    const std::optional<int> n = selectedNumber(indexn2);
+    panel_.indexn2 = DynValue(panel_.Label2->caption());
+    const std::optional<int> n = selectedNumber(panel_.indexn2);
     if (!n || *n <= 0)
         return;
-    // The next build places its first photo after photo maxid, which must therefore stay.
-    if (*n == maxid) {
-        app().dialogs().message(QStringLiteral("最後の画像は削除できません。"), Dialogs::OkOnly, kMessageTitle);
+    // The next build places its first photo after photo panel_.maxid, which must therefore stay.
+    if (*n == panel_.maxid) {
+        app_.dialogs().message(QStringLiteral("最後の画像は削除できません。"), Dialogs::OkOnly, kMessageTitle);
         return;
     }
     f2.Imagex.unload(*n);
     f2.Labelx.unload(*n);
-    Label2->setCaption(QString());
+    panel_.Label2->setCaption(QString());
 }
 
-void Form1::Command9_Click()
+void EditingCommands::Command9_Click()
 {
-    Form2 &f2 = app().form2();
+    Form2 &f2 = app_.window<Form2>();
     // A thousand thumbnails go at once: the sheet is painted again once, at the end.
     f2.Picture1->setUpdatesEnabled(false);
     f2.Imagex.unloadAll();
     f2.Labelx.unloadAll();
     f2.Picture1->setUpdatesEnabled(true);
     f2.Picture1->cls();
-    maxid = 0;
-    maxtop = 0;
-    Label2->setCaption(QString());
+    panel_.maxid = 0;
+    panel_.maxtop = 0;
+    panel_.Label2->setCaption(QString());
     f2.Label1->hide();
-    al11.checkOnly(0);
+    panel_.al11.checkOnly(0);
     f2.cls();
 }
 
-void Form1::m11_Click(int index)
+void EditingCommands::m11_Click(int index)
 {
-    m11.checkOnly(index);
+    panel_.m11.checkOnly(index);
     // 撮影日時 came last in the menu, and after the other kinds in number.
-    labelno = std::int16_t(index == kTakenItem ? kHeadingTaken : index);
+    panel_.labelno = std::int16_t(index == panel_.kTakenItem ? kHeadingTaken : index);
     if (index != 6)
         return; // only photos that later builds add get headings of the new kind
     // 全見出し非表示: hide every heading and the title; later builds add none.
-    Form2 &f2 = app().form2();
-    for (int n = 1; n <= maxid; ++n)
+    Form2 &f2 = app_.window<Form2>();
+    for (int n = 1; n <= panel_.maxid; ++n)
         if (Label *heading = f2.Labelx[n])
             heading->hide();
     f2.Label1->hide();
-    labelno = 0;
-    al11.checkOnly(0);
+    panel_.labelno = 0;
+    panel_.al11.checkOnly(0);
 }
 
-void Form1::m11x_Click()
+void EditingCommands::m11x_Click()
 {
-    Form2 &f2 = app().form2();
-    for (int n = 1; n <= maxid; ++n)
+    Form2 &f2 = app_.window<Form2>();
+    for (int n = 1; n <= panel_.maxid; ++n)
         if (Label *heading = f2.Labelx[n])
             heading->show();
-    if (m11[6]->isChecked()) {
-        m11.checkOnly(1);
-        labelno = 1;
+    if (panel_.m11[6]->isChecked()) {
+        panel_.m11.checkOnly(1);
+        panel_.labelno = 1;
     }
     // The title shows whatever its menu says; its check marks stay.
     f2.Label1->show();
 }
 
-void Form1::m131_Click(int index)
+void EditingCommands::m131_Click(int index)
 {
-    m131.checkOnly(index);
+    panel_.m131.checkOnly(index);
     const bool framed = index == 0;
-    Form2 &f2 = app().form2();
+    Form2 &f2 = app_.window<Form2>();
     f2.Labelx[0]->setBorder(framed);
-    for (int n = 1; n <= maxid; ++n)
+    for (int n = 1; n <= panel_.maxid; ++n)
         if (Label *heading = f2.Labelx[n])
             heading->setBorder(framed);
 }
 
-void Form1::m141_Click(int index)
+void EditingCommands::m141_Click(int index)
 {
     static const double points[3] = {10, 12, 14};
-    m141.checkOnly(index);
-    Form2 &f2 = app().form2();
+    panel_.m141.checkOnly(index);
+    Form2 &f2 = app_.window<Form2>();
     const auto resize = [&](Label *heading) {
         QFont f = heading->font();
         f.setPointSizeF(points[index]);
@@ -209,25 +210,25 @@ void Form1::m141_Click(int index)
         heading->setCaption(heading->caption()); // a self-sizing heading fits its text again
     };
     resize(f2.Labelx[0]);
-    for (int n = 1; n <= maxid; ++n)
+    for (int n = 1; n <= panel_.maxid; ++n)
         if (Label *heading = f2.Labelx[n])
             resize(heading);
 }
 
-void Form1::al11_Click(int index)
+void EditingCommands::al11_Click(int index)
 {
     if (index == 0 || index == 1) {
-        al11.checkOnly(index);
-        app().form2().Label1->setVisible(index == 1);
+        panel_.al11.checkOnly(index);
+        app_.window<Form2>().Label1->setVisible(index == 1);
         return;
     }
     // 表示内容設定: the title window, modal; its entries stay for the next opening.
-    Form6 &f6 = app().form6();
+    Form6 &f6 = app_.window<Form6>();
     f6.okClicked = false;
-    app().dialogs().showModal(&f6);
-    if (app().hasEnded() || !app().isLoaded(6) || !app().isLoaded(2) || !f6.okClicked)
+    app_.dialogs().showModal(&f6);
+    if (app_.hasEnded() || !app_.isLoaded(6) || !app_.isLoaded(2) || !f6.okClicked)
         return; // closed with its close box: nothing changes
-    Label *title = app().form2().Label1;
+    Label *title = app_.window<Form2>().Label1;
     title->setCaption(f6.Text1->text());
     // The size first, then the name: what was applied before a failure stays.
     QFont font = title->font();
@@ -238,7 +239,7 @@ void Form1::al11_Click(int index)
     }
     const QString family = f6.Combo2->currentText();
     if (!points || !fontInstalled(family)) {
-        app().dialogs().message(QStringLiteral("指定フォントがありませんでした。"), Dialogs::OkOnly, kAppTitle);
+        app_.dialogs().message(QStringLiteral("指定フォントがありませんでした。"), Dialogs::OkOnly, kAppTitle);
         return;
     }
     font.setFamily(family);
