@@ -1,12 +1,12 @@
-#include "shell/program.h"
 #include "cli/options.h"
 #include "cli/sheet_command.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/style.h"
-#include "workspace/app.h"
 #include "shell/form1.h"
+#include "shell/program.h"
+#include "workspace/app.h"
 #include "workspace/sheet_recovery.h"
 
 #include <QApplication>

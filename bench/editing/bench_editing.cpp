@@ -6,8 +6,8 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "sheet/form2.h"
-#include "workspace/app.h"
 #include "shell/form1.h"
+#include "workspace/app.h"
 #include "workspace/module1.h"
 
 #include "bench_app.h"

@@ -9,8 +9,8 @@
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "sheet/form2.h"
-#include "workspace/app.h"
 #include "shell/form1.h"
+#include "workspace/app.h"
 
 #include "bench_app.h"
 #include <QAction>

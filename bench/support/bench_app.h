@@ -2,11 +2,11 @@
 // it), with dialogs that answer by themselves, and every picture of a folder selected.
 #pragma once
 
-#include "shell/program.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
-#include "workspace/app.h"
 #include "shell/form1.h"
+#include "shell/program.h"
+#include "workspace/app.h"
 
 #include <QCoreApplication>
 #include <QDir>

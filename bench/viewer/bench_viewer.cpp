@@ -9,10 +9,10 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "sheet/form2.h"
-#include "workspace/app.h"
 #include "shell/form1.h"
 #include "viewer/form3.h"
 #include "viewer/picture_lookahead.h"
+#include "workspace/app.h"
 
 #include "bench_app.h"
 #include <QAction>

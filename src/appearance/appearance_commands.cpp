@@ -5,8 +5,8 @@
 
 #include "appearance/form4.h"
 #include "sheet/form2.h"
-#include "workspace/app.h"
 #include "viewer/form3.h"
+#include "workspace/app.h"
 
 namespace talmo {
 

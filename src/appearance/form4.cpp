@@ -4,9 +4,9 @@
 #include "platform/fonts.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
+#include "viewer/form3.h"
 #include "workspace/app.h"
 #include "workspace/operation_panel.h"
-#include "viewer/form3.h"
 
 #include <QDir>
 #include <QMouseEvent>

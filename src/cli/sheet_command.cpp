@@ -1,4 +1,3 @@
-#include "shell/program.h"
 #include "cli/sheet_command.h"
 
 #include "cli/options.h"
@@ -25,8 +24,9 @@
 #include "sheet/sheet_build.h"
 #include "sheet/sheet_view.h"
 #include "sheet/thumbnail_prefetch.h"
-#include "workspace/app.h"
 #include "shell/form1.h"
+#include "shell/program.h"
+#include "workspace/app.h"
 #include "workspace/module1.h"
 #include "workspace/paths.h"
 

@@ -7,9 +7,9 @@
 #include "platform/twips.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
+#include "viewer/form3.h"
 #include "workspace/app.h"
 #include "workspace/operation_panel.h"
-#include "viewer/form3.h"
 
 #include <QAction>
 #include <QClipboard>

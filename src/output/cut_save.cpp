@@ -9,10 +9,10 @@
 #include "platform/dialogs.h"
 #include "platform/picture/writers.h"
 #include "platform/twips.h"
-#include "workspace/app.h"
-#include "workspace/module1.h"
 #include "viewer/form3.h"
 #include "viewer/outline_overlay.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
 
 #include <QPainter>
 

@@ -6,8 +6,8 @@
 #include "output/save_rules.h"
 #include "platform/dialogs.h"
 #include "workspace/app.h"
-#include "workspace/operation_panel.h"
 #include "workspace/module1.h"
+#include "workspace/operation_panel.h"
 #include "workspace/paths.h"
 
 #include <QFile>

@@ -15,8 +15,8 @@
 #include "platform/twips.h"
 #include "sheet/form2.h"
 #include "workspace/app.h"
-#include "workspace/operation_panel.h"
 #include "workspace/module1.h"
+#include "workspace/operation_panel.h"
 
 #include <QPointer>
 

@@ -6,8 +6,8 @@
 #include "sheet/form2_mouse.h"
 #include "sheet/layout.h"
 #include "workspace/app.h"
-#include "workspace/operation_panel.h"
 #include "workspace/module1.h"
+#include "workspace/operation_panel.h"
 
 #include <QLineEdit>
 

@@ -13,8 +13,8 @@
 #include "sheet/thumbnail_prefetch.h"
 #include "sheet/thumbnail_size.h"
 #include "workspace/app.h"
-#include "workspace/operation_panel.h"
 #include "workspace/module1.h"
+#include "workspace/operation_panel.h"
 #include "workspace/paths.h"
 
 #include <QAction>
@@ -35,10 +35,7 @@ Rect rectOf(const QWidget *w)
 }
 } // namespace
 
-SheetBuild::SheetBuild(App &app)
-    : app_(app), f1_(app.panel()), f2_(app.window<Form2>()), g_(app.module1())
-{
-}
+SheetBuild::SheetBuild(App &app) : app_(app), f1_(app.panel()), f2_(app.window<Form2>()), g_(app.module1()) {}
 
 // The workers are stopped and waited for with the prefetch.
 SheetBuild::~SheetBuild() = default;

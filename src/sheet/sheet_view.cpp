@@ -7,8 +7,8 @@
 #include "sheet/thumbnail_prefetch.h"
 #include "sheet/thumbnail_size.h"
 #include "workspace/app.h"
-#include "workspace/operation_panel.h"
 #include "workspace/module1.h"
+#include "workspace/operation_panel.h"
 
 #include <QAction>
 #include <QComboBox>

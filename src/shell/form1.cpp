@@ -9,14 +9,14 @@
 #include "sheet/layout.h"
 #include "sheet/sheet_build.h"
 #include "sheet/thumbnail_prefetch.h"
-#include "workspace/app.h"
 #include "shell/form7.h"
+#include "viewer/form3.h"
+#include "workspace/app.h"
 #include "workspace/module1.h"
 #include "workspace/paths.h"
 #include "workspace/settings_file.h"
 #include "workspace/settings_places.h"
 #include "workspace/sheet_history.h"
-#include "viewer/form3.h"
 
 #include <QCheckBox>
 #include <QComboBox>

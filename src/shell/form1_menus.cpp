@@ -32,9 +32,11 @@ void Form1::createMenus()
     QMenu *f1 = top("f1", QStringLiteral("ファイル"));
     group(f11, f1, "f11", {QStringLiteral("閉じる")}, -1);
     f1->addSeparator();
-    savejpg11 = addMenuItem(f1, "savejpg11", QStringLiteral("保存（組写真JPG形式）"), [this] { output_.savejpg11_Click(); });
+    savejpg11 =
+        addMenuItem(f1, "savejpg11", QStringLiteral("保存（組写真JPG形式）"), [this] { output_.savejpg11_Click(); });
     f1->addSeparator();
-    albumsave1 = addMenuItem(f1, "albumsave1", QStringLiteral("保存（組写真Bmp形式）"), [this] { output_.albumsave1_Click(); });
+    albumsave1 =
+        addMenuItem(f1, "albumsave1", QStringLiteral("保存（組写真Bmp形式）"), [this] { output_.albumsave1_Click(); });
     f1->addSeparator();
     QMenu *clip1 = sub(f1, "clip1", QStringLiteral("クリップボードへ転送"));
     group(clip11, clip1, "clip11",

@@ -38,8 +38,7 @@ Program::Program(Dialogs &dialogs, const QString &programDir) : App(dialogs, pro
     auto history = std::make_unique<SheetHistory>([this] { return captureSheet(*this); },
                                                   [this](const SheetState &state) { return applySheet(*this, state); });
     // The sheet is read only while both its windows stand and no build is under way.
-    history->setBusy(
-        [this] { return hasEnded() || !isLoaded(1) || !isLoaded(2) || window<Form1>().isBuilding(); });
+    history->setBusy([this] { return hasEnded() || !isLoaded(1) || !isLoaded(2) || window<Form1>().isBuilding(); });
     setHistory(std::move(history));
 }
 

@@ -2,12 +2,12 @@
 
 #include "platform/fonts.h"
 #include "sheet/form2.h"
-#include "workspace/app.h"
-#include "workspace/operation_panel.h"
-#include "workspace/module1.h"
 #include "viewer/outline_overlay.h"
 #include "viewer/picture_lookahead.h"
 #include "viewer/view_image.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
+#include "workspace/operation_panel.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -28,7 +28,8 @@ int shiftBits(Qt::KeyboardModifiers m)
 }
 } // namespace
 
-Form3::Form3(App &app) : AppForm(app, kNumber, QStringLiteral("Form3")), lookahead_(std::make_unique<PictureLookahead>())
+Form3::Form3(App &app)
+    : AppForm(app, kNumber, QStringLiteral("Form3")), lookahead_(std::make_unique<PictureLookahead>())
 {
     setCaption(QStringLiteral("１画像拡大表示"));
     setFont(makeFont(kGothic, 9.75));

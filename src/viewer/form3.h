@@ -4,9 +4,9 @@
 
 #include "platform/controls.h"
 #include "platform/dynvalue.h"
-#include "workspace/app_form.h"
 #include "viewer/fit.h"
 #include "viewer/view_image.h"
+#include "workspace/app_form.h"
 
 #include <deque>
 #include <functional>

@@ -2,11 +2,11 @@
 // resizes it from its top-left corner, Ctrl with the right button marks the cut.
 #include "viewer/form3.h"
 
-#include "workspace/app.h"
-#include "workspace/operation_panel.h"
-#include "workspace/module1.h"
 #include "viewer/outline_overlay.h"
 #include "viewer/view_image.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
+#include "workspace/operation_panel.h"
 
 namespace talmo {
 

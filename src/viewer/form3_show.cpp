@@ -7,12 +7,12 @@
 
 #include "platform/dialogs.h"
 #include "sheet/form2.h"
-#include "workspace/app.h"
-#include "workspace/operation_panel.h"
-#include "workspace/module1.h"
 #include "viewer/picture_lookahead.h"
 #include "viewer/view_image.h"
 #include "viewer/viewer_commands.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
+#include "workspace/operation_panel.h"
 
 #include <QTimer>
 #include <utility>

@@ -7,11 +7,11 @@
 #include "platform/dialogs.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
-#include "workspace/app.h"
-#include "workspace/module1.h"
 #include "viewer/fit.h"
 #include "viewer/form3.h"
 #include "viewer/view_image.h"
+#include "workspace/app.h"
+#include "workspace/module1.h"
 
 #include <QComboBox>
 #include <QTimer>
@@ -35,7 +35,8 @@ const QString kSlideEnd = QStringLiteral("スライドショーの終了です�
 bool ViewerCommands::fitpicture(int n)
 {
     Form3 &f3 = app_.window<Form3>();
-    const auto fit = f3.fittedSize(n, {panel_.viewerState.pwidth3, panel_.viewerState.pheight3, panel_.viewerState.oritu});
+    const auto fit =
+        f3.fittedSize(n, {panel_.viewerState.pwidth3, panel_.viewerState.pheight3, panel_.viewerState.oritu});
     if (!fit)
         return false;
     // The control's corner stays: the picture hangs from the box's top-left corner.
@@ -152,10 +153,9 @@ void ViewerCommands::m31_Click(int index)
     if (index != kSlideStop) {
         interval = viewer::slideInterval(panel_.Combo1->currentText());
         if (!interval) {
-            tell(app_,
-                 QStringLiteral(
-                     "スライド時間(秒)「%1」が正しくありません。0.001 から 65.535 までの秒数を入力してください。")
-                     .arg(panel_.Combo1->currentText()));
+            tell(app_, QStringLiteral(
+                           "スライド時間(秒)「%1」が正しくありません。0.001 から 65.535 までの秒数を入力してください。")
+                           .arg(panel_.Combo1->currentText()));
             return;
         }
     }

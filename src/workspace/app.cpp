@@ -1,8 +1,8 @@
 #include "workspace/app.h"
 
 #include "platform/dialogs.h"
-#include "platform/form.h"
 #include "platform/events.h"
+#include "platform/form.h"
 #include "workspace/module1.h"
 #include "workspace/operation_panel.h"
 #include "workspace/sheet_history.h"
@@ -70,7 +70,6 @@ void App::keepSheetAtEnd()
     if (recovery_)
         recovery_->finish();
 }
-
 
 Form *App::loaded(int n) const
 {

@@ -7,9 +7,9 @@
 #include "output/save_messages.h"
 #include "output/save_rules.h"
 #include "platform/twips.h"
-#include "workspace/module1.h"
 #include "viewer/form3.h"
 #include "viewer/outline_overlay.h"
+#include "workspace/module1.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 // The settings window: applying, resetting and saving the five layout numbers, the file it
 // writes read back at the next start, numbers typed in full width, and how the window looks.
-#include "shell/program.h"
 #include "harness.h"
 #include "small_disk.h"
 
@@ -9,6 +8,7 @@
 #include "sheet/form2.h"
 #include "shell/form1.h"
 #include "shell/form7.h"
+#include "shell/program.h"
 #include "workspace/module1.h"
 
 #include <QAction>

@@ -1,5 +1,4 @@
 // Start-up, the operation window, the settings window and the ways the program ends.
-#include "shell/program.h"
 #include "harness.h"
 #include "small_disk.h"
 
@@ -10,8 +9,9 @@
 #include "sheet/form9.h"
 #include "shell/form1.h"
 #include "shell/form7.h"
-#include "workspace/module1.h"
+#include "shell/program.h"
 #include "viewer/form3.h"
+#include "workspace/module1.h"
 
 #include <QAction>
 #include <QCheckBox>

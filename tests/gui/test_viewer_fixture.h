@@ -7,10 +7,10 @@
 #include "platform/twips.h"
 #include "sheet/form2.h"
 #include "shell/form1.h"
-#include "workspace/module1.h"
 #include "viewer/form3.h"
 #include "viewer/outline_overlay.h"
 #include "viewer/picture_lookahead.h"
+#include "workspace/module1.h"
 
 #include <QAction>
 #include <QApplication>

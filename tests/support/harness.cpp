@@ -1,4 +1,3 @@
-#include "shell/program.h"
 #include "harness.h"
 
 #include "output/command_run.h"
@@ -7,6 +6,7 @@
 #include "platform/textfile.h"
 #include "sheet/thumbnail_prefetch.h"
 #include "shell/form1.h"
+#include "shell/program.h"
 
 #include <QApplication>
 #include <QDir>
