@@ -180,14 +180,14 @@ void sortNames(const SheetOptions &o, QStringList *names)
 void applyChoices(const SheetOptions &o, Form1 &f1, Form2 &f2)
 {
     if (o.sizeItem >= 0) {
-        f1.m21_Click(o.sizeItem);
+        f1.build().m21_Click(o.sizeItem);
     } else {
         f1.m21.checkOnly(-1);
         f1.Text1->setText(QString::number(o.thumbWidth));
         f1.Text2->setText(QString::number(o.thumbHeight));
     }
-    f1.scwid11_Click(o.mountItem);
-    f1.m221_Click(o.spacing);
+    f1.build().scwid11_Click(o.mountItem);
+    f1.build().m221_Click(o.spacing);
     f1.editing().m11_Click(o.heading == kHeadingTaken ? Form1::kTakenItem : o.heading);
     f1.appearance().m711_Click(o.frames ? 1 : 0);
     f1.Combo2->setEditText(o.pattern == 0 ? QStringLiteral("模様無") : QStringLiteral("模様%1").arg(o.pattern));

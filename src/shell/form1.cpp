@@ -7,7 +7,6 @@
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
 #include "sheet/layout.h"
-#include "sheet/sheet_build.h"
 #include "sheet/thumbnail_prefetch.h"
 #include "shell/form7.h"
 #include "viewer/form3.h"
@@ -74,7 +73,7 @@ void makeLine(QWidget *parent, double x1, double y1, double x2, double y2)
 
 Form1::Form1(App &app)
     : AppForm(app, kNumber, QStringLiteral("Form1")), editing_(app, *this), viewer_(app, *this), output_(app),
-      appearance_(app, *this)
+      appearance_(app, *this), build_(app, *this), folders_(app, *this), sheetFiles_(app, *this)
 {
     setKeepReachable(true);
     setCaption(QStringLiteral("操作メニュ           TALMO     "));
@@ -86,6 +85,7 @@ Form1::Form1(App &app)
     setKeyPreview(true);
     createControls();
     createMenus();
+    connect(&build_, &BuildCommands::ended, this, &Form1::buildEnded);
     // The controls' table fills 7020 twips below the menu bar; the window is made that much
     // taller than the menu bar so that the lowest labels (the path of the last file) stay in view.
     const double menuTwips = menuBarHeight() * twipsPerPixelY();
@@ -93,10 +93,7 @@ Form1::Form1(App &app)
     setFixedSize(size());
 }
 
-Form1::~Form1()
-{
-    dropBuild();
-}
+Form1::~Form1() = default;
 
 void Form1::createControls()
 {
@@ -202,11 +199,11 @@ void Form1::createControls()
     Dir1->setPath(startFolder);
     File1->setPath(startFolder);
 
-    connect(Drive1, &DriveList::driveChanged, this, &Form1::Drive1_Change);
-    connect(Dir1, &DirList::pathChanged, this, &Form1::Dir1_Change);
-    connect(Dir1, &DirList::openFailed, this, &Form1::Dir1_OpenFailed);
-    connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
-    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(Drive1, &DriveList::driveChanged, this, [this] { folders_.Drive1_Change(); });
+    connect(Dir1, &DirList::pathChanged, this, [this] { folders_.Dir1_Change(); });
+    connect(Dir1, &DirList::openFailed, this, [this](const QString &folder) { folders_.Dir1_OpenFailed(folder); });
+    connect(Command10, &QPushButton::clicked, this, [this] { folders_.Command10_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { build_.Command7_Click(); });
     connect(Label2, &Label::captionChanged, this, &Form1::Label2_Change);
     connect(Command1, &QPushButton::clicked, this, [this] { editing_.Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { editing_.Command2_Click(); });
@@ -327,8 +324,7 @@ bool Form1::startUp()
 void Form1::Form_Unload()
 {
     // A build running now stops where it is: the windows are going.
-    if (build_)
-        build_->abandon();
+    build_.abandon();
     app().unload(2);
     app().unload(3);
     app().unload(4);
@@ -364,66 +360,14 @@ void Form1::deteil1_Click()
     f7.activateWindow();
 }
 
-void Form1::m21_Click(int index)
+bool Form1::isBuilding() const
 {
-    m21.checkOnly(index);
-    Text1->setText(QString::number(kThumbnailSizes[index].width));
-    Text2->setText(QString::number(kThumbnailSizes[index].height));
-}
-
-void Form1::scwid11_Click(int index)
-{
-    scwid11.checkOnly(index);
-    Form2 &f2 = app().window<Form2>();
-    setTwipsWidth(f2.Picture1, mountWidth(screenWidthTwips(), index));
-    sw = twipsOf(f2.Picture1).width;
-}
-
-void Form1::m221_Click(int index)
-{
-    m221.checkOnly(index);
-    kankaku = std::int16_t(index);
-}
-
-void Form1::Command7_Click()
-{
-    runBuild([](SheetBuild &build) { build.start(); });
+    return build_.isBuilding();
 }
 
 void Form1::buildFiles(const QString &folder, const QStringList &names, std::unique_ptr<ThumbnailPrefetch> started)
 {
-    runBuild([&](SheetBuild &build) { build.start(folder, names, std::move(started)); });
-}
-
-void Form1::runBuild(const std::function<void(SheetBuild &)> &go)
-{
-    if (isBuilding()) // a click while a build is running is ignored
-        return;
-    dropBuild();
-    build_ = new SheetBuild(app());
-    // The whole build is one step, taken before anyone waiting for its end hears of it.
-    connect(build_, &SheetBuild::ended, this, [this] {
-        if (!app().hasEnded() && app().isLoaded(2))
-            app().history().commit();
-    });
-    connect(build_, &SheetBuild::ended, this, &Form1::buildEnded);
-    go(*build_);
-}
-
-void Form1::dropBuild()
-{
-    if (!build_)
-        return;
-    if (build_->isBusy())
-        build_->deleteWhenIdle();
-    else
-        delete build_;
-    build_ = nullptr;
-}
-
-bool Form1::isBuilding() const
-{
-    return build_ && !build_->hasEnded();
+    build_.buildFiles(folder, names, std::move(started));
 }
 
 } // namespace talmo

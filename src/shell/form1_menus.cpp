@@ -45,9 +45,12 @@ void Form1::createMenus()
                         [this] { output_.clip2_Click(); });
     // The sheet files, last, so that every other item keeps its place and its key path.
     f1->addSeparator();
-    sheetsave1 = addMenuItem(f1, "sheetsave1", QStringLiteral("組写真を保存..."), [this] { sheetsave1_Click(); });
-    sheetopen1 = addMenuItem(f1, "sheetopen1", QStringLiteral("組写真を開く..."), [this] { sheetopen1_Click(); });
-    lastsheet1 = addMenuItem(f1, "lastsheet1", QStringLiteral("前回の組写真を開く"), [this] { lastsheet1_Click(); });
+    sheetsave1 =
+        addMenuItem(f1, "sheetsave1", QStringLiteral("組写真を保存..."), [this] { sheetFiles_.sheetsave1_Click(); });
+    sheetopen1 =
+        addMenuItem(f1, "sheetopen1", QStringLiteral("組写真を開く..."), [this] { sheetFiles_.sheetopen1_Click(); });
+    lastsheet1 =
+        addMenuItem(f1, "lastsheet1", QStringLiteral("前回の組写真を開く"), [this] { sheetFiles_.lastsheet1_Click(); });
 
     QMenu *m1 = top("m1", QStringLiteral("  見出し"));
     group(m11, m1, "m11",
@@ -114,9 +117,9 @@ void Form1::createMenus()
     m121.onClick([this](int i) { appearance_.m121_Click(i); });
     m131.onClick([this](int i) { editing_.m131_Click(i); });
     m141.onClick([this](int i) { editing_.m141_Click(i); });
-    m21.onClick([this](int i) { m21_Click(i); });
-    scwid11.onClick([this](int i) { scwid11_Click(i); });
-    m221.onClick([this](int i) { m221_Click(i); });
+    m21.onClick([this](int i) { build_.m21_Click(i); });
+    scwid11.onClick([this](int i) { build_.scwid11_Click(i); });
+    m221.onClick([this](int i) { build_.m221_Click(i); });
     m31.onClick([this](int i) { viewer_.m31_Click(i); });
     m711.onClick([this](int i) { appearance_.m711_Click(i); });
     m731.onClick([this](int i) { viewer_.m731_Click(i); });

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(QDir().mkpath(pics));
         QVERIFY(QFile::copy(corpus("jpeg/good/pillow-hopper.jpg"), pics + "/a.jpg"));
         QVERIFY(f1.Dir1->setPath(pics));
-        f1.m221_Click(1); // every thumbnail as wide as typed
+        f1.build().m221_Click(1); // every thumbnail as wide as typed
         f1.Text1->setText(QStringLiteral("２０００"));
         f1.Text2->setText(QStringLiteral("１５００"));
         f1.File1->setSelected(0, true);

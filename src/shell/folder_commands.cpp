@@ -1,6 +1,8 @@
-// The operation window's folder handlers: the drive, folder and file lists that follow each
-// other, and the folder browser behind "フォルダー呼出".
-#include "shell/form1.h"
+// The folder commands: the drive, folder and file lists that follow each other, and the folder
+// browser behind "フォルダー呼出".
+#include "shell/folder_commands.h"
+
+#include "workspace/operation_panel.h"
 
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
@@ -12,44 +14,44 @@
 
 namespace talmo {
 
-void Form1::Drive1_Change()
+void FolderCommands::Drive1_Change()
 {
     // A drive that cannot be read leaves the folder list where it was.
-    Dir1->setPath(Drive1->drive());
+    panel_.Dir1->setPath(panel_.Drive1->drive());
 }
 
-void Form1::Dir1_Change()
+void FolderCommands::Dir1_Change()
 {
-    File1->setPath(Dir1->path());
-    fname = folderWithoutTrailingSeparator(File1->path());
-    Label4->setCaption(displayFileName(fname));
+    panel_.File1->setPath(panel_.Dir1->path());
+    panel_.fname = folderWithoutTrailingSeparator(panel_.File1->path());
+    panel_.Label4->setCaption(displayFileName(panel_.fname));
 }
 
-void Form1::Dir1_OpenFailed(const QString &folder)
+void FolderCommands::Dir1_OpenFailed(const QString &folder)
 {
     tellFolderUnreadable(folder);
 }
 
-void Form1::tellFolderUnreadable(const QString &folder)
+void FolderCommands::tellFolderUnreadable(const QString &folder)
 {
-    app().dialogs().message(
+    app_.dialogs().message(
         QStringLiteral("フォルダー「%1」を開けません。削除されたか、読み取りが許可されていないフォルダーです。")
             .arg(QDir::toNativeSeparators(displayFileName(folder))),
         Dialogs::OkOnly, kMessageTitle);
 }
 
-void Form1::Command10_Click()
+void FolderCommands::Command10_Click()
 {
-    Module1 &g = app().module1();
+    Module1 &g = app_.module1();
     g.foldermode = 1;
     g.getfolder();
     // A cancelled browser, or a folder refused by getfolder, leaves the lists where they are.
     if (g.viewfolder.isEmpty() || !isListableFolder(g.viewfolder))
         return;
-    File1->setPath(g.viewfolder);
-    if (!Dir1->setPath(g.viewfolder)) // gone since getfolder looked
+    panel_.File1->setPath(g.viewfolder);
+    if (!panel_.Dir1->setPath(g.viewfolder)) // gone since getfolder looked
         tellFolderUnreadable(g.viewfolder);
-    // Whatever moved, the file list, fname and Label4 end on the folder list's folder: the same
+    // Whatever moved, the file list, panel_.fname and panel_.Label4 end on the folder list's folder: the same
     // folder chosen again changes nothing in the folder list and so calls no change handler.
     Dir1_Change();
 }
