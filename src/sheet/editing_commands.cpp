@@ -1,5 +1,6 @@
-// The operation window's commands that edit the sheet: the move buttons, removal, the heading
-// menu and the album title menu.
+// The commands that edit the sheet: the move buttons, removal, the heading menu and the album
+// title menu. Each takes the sheet as it stands, changes it as a value and has the windows show
+// the result.
 #include "sheet/editing_commands.h"
 
 #include "workspace/operation_panel.h"
@@ -11,6 +12,7 @@
 #include "sheet/form2.h"
 #include "sheet/form6.h"
 #include "sheet/layout.h"
+#include "sheet/sheet_view.h"
 #include "workspace/app.h"
 #include "workspace/module1.h"
 
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace talmo {
 
@@ -31,10 +34,11 @@ std::optional<int> selectedNumber(const DynValue &indexn2)
     return int(cint(n));
 }
 
-void moveBy(QWidget *w, const MoveStep &step)
+// Brings the thumbnail (key n) or heading (key -n) to the front of the sheet.
+void raise(SheetState &s, int key)
 {
-    const Twips t = twipsOf(w);
-    moveTwips(w, double(t.left) + step.dx, double(t.top) + step.dy);
+    s.stacking.erase(std::remove(s.stacking.begin(), s.stacking.end(), key), s.stacking.end());
+    s.stacking.push_back(key);
 }
 
 void moveByButton(App &app, OperationPanel &f1, MoveDirection direction)
@@ -62,7 +66,10 @@ void moveByButton(App &app, OperationPanel &f1, MoveDirection direction)
         }
         return;
     case MoveTarget::Sheet:
-        moveBy(f2.Picture1, step);
+        changeSheet(app, [&](SheetState &s) {
+            s.sheetLeft += step.dx;
+            s.sheetTop += step.dy;
+        });
         return;
     case MoveTarget::NeedSelection:
         app.dialogs().message(
@@ -75,21 +82,21 @@ void moveByButton(App &app, OperationPanel &f1, MoveDirection direction)
     const std::optional<int> n = selectedNumber(f1.indexn2);
     if (!n || *n <= 0)
         return;
-    if (ImageBox *thumb = f2.Imagex[*n])
-        moveBy(thumb, step);
-    // A photo built without a heading moves alone.
-    if (Label *heading = f2.Labelx[*n]) {
-        moveBy(heading, step);
-        heading->raise();
-    }
+    changeSheet(app, [&](SheetState &s) {
+        PhotoState *photo = s.photo(*n);
+        if (!photo)
+            return;
+        photo->left += step.dx;
+        photo->top += step.dy;
+        // A photo built without a heading moves alone.
+        if (photo->heading) {
+            photo->heading->left += step.dx;
+            photo->heading->top += step.dy;
+            raise(s, -*n);
+        }
+    });
 }
 
-// Applies font to the title; it keeps its Left and fits its text again.
-void setTitleFont(Label *title, const QFont &font)
-{
-    title->setFont(font);
-    title->setCaption(title->caption());
-}
 } // namespace
 
 void EditingCommands::Command1_Click()
@@ -112,7 +119,10 @@ void EditingCommands::Command4_Click()
 void EditingCommands::Command5_Click()
 {
     // The sheet back at the window's corner; the photos keep their places on it.
-    moveTwips(app_.window<Form2>().Picture1, 0, 0);
+    changeSheet(app_, [](SheetState &s) {
+        s.sheetLeft = 0;
+        s.sheetTop = 0;
+    });
 }
 
 void EditingCommands::Command6_Click()
@@ -129,97 +139,103 @@ void EditingCommands::Command6_Click()
     const std::optional<int> n = selectedNumber(panel_.indexn2);
     if (!n || *n <= 0)
         return;
-    // The next build places its first photo after photo panel_.maxid, which must therefore stay.
+    // The next build places its first photo after photo maxid, which must therefore stay.
     if (*n == panel_.maxid) {
         app_.dialogs().message(QStringLiteral("最後の画像は削除できません。"), Dialogs::OkOnly, kMessageTitle);
         return;
     }
-    f2.Imagex.unload(*n);
-    f2.Labelx.unload(*n);
+    changeSheet(app_, [&](SheetState &s) {
+        s.photos.erase(
+            std::remove_if(s.photos.begin(), s.photos.end(), [&](const PhotoState &p) { return p.number == *n; }),
+            s.photos.end());
+        s.stacking.erase(
+            std::remove_if(s.stacking.begin(), s.stacking.end(), [&](int key) { return key == *n || key == -*n; }),
+            s.stacking.end());
+    });
     panel_.Label2->setCaption(QString());
 }
 
 void EditingCommands::Command9_Click()
 {
-    Form2 &f2 = app_.window<Form2>();
-    // A thousand thumbnails go at once: the sheet is painted again once, at the end.
-    f2.Picture1->setUpdatesEnabled(false);
-    f2.Imagex.unloadAll();
-    f2.Labelx.unloadAll();
-    f2.Picture1->setUpdatesEnabled(true);
-    f2.Picture1->cls();
-    panel_.maxid = 0;
-    panel_.maxtop = 0;
+    // Every photo and heading goes, the title is hidden, the pattern wiped; the next build starts
+    // at the top again.
+    changeSheet(app_, [](SheetState &s) {
+        s.photos.clear();
+        s.stacking.clear();
+        s.maxid = 0;
+        s.maxtop = 0;
+        s.title.shown = false;
+        s.titleMenuIndex = 0;
+        s.patternPainted = false;
+    });
     panel_.Label2->setCaption(QString());
-    f2.Label1->hide();
-    panel_.al11.checkOnly(0);
-    f2.cls();
 }
 
 void EditingCommands::m11_Click(int index)
 {
-    panel_.m11.checkOnly(index);
-    // 撮影日時 came last in the menu, and after the other kinds in number.
-    panel_.labelno = std::int16_t(index == panel_.kTakenItem ? kHeadingTaken : index);
-    if (index != 6)
-        return; // only photos that later builds add get headings of the new kind
-    // 全見出し非表示: hide every heading and the title; later builds add none.
-    Form2 &f2 = app_.window<Form2>();
-    for (int n = 1; n <= panel_.maxid; ++n)
-        if (Label *heading = f2.Labelx[n])
-            heading->hide();
-    f2.Label1->hide();
-    panel_.labelno = 0;
-    panel_.al11.checkOnly(0);
+    changeSheet(app_, [index](SheetState &s) {
+        s.headingMenuIndex = index;
+        // 撮影日時 came last in the menu, and after the other kinds in number.
+        s.labelno = index == OperationPanel::kTakenItem ? kHeadingTaken : index;
+        if (index != 6)
+            return; // only photos that later builds add get headings of the new kind
+        // 全見出し非表示: hide every heading and the title; later builds add none.
+        for (PhotoState &p : s.photos)
+            if (p.heading)
+                p.heading->shown = false;
+        s.title.shown = false;
+        s.labelno = 0;
+        s.titleMenuIndex = 0;
+    });
 }
 
 void EditingCommands::m11x_Click()
 {
-    Form2 &f2 = app_.window<Form2>();
-    for (int n = 1; n <= panel_.maxid; ++n)
-        if (Label *heading = f2.Labelx[n])
-            heading->show();
-    if (panel_.m11[6]->isChecked()) {
-        panel_.m11.checkOnly(1);
-        panel_.labelno = 1;
-    }
-    // The title shows whatever its menu says; its check marks stay.
-    f2.Label1->show();
+    changeSheet(app_, [](SheetState &s) {
+        for (PhotoState &p : s.photos)
+            if (p.heading)
+                p.heading->shown = true;
+        if (s.headingMenuIndex == 6) {
+            s.headingMenuIndex = 1;
+            s.labelno = 1;
+        }
+        // The title shows whatever its menu says; its check marks stay.
+        s.title.shown = true;
+    });
 }
 
 void EditingCommands::m131_Click(int index)
 {
-    panel_.m131.checkOnly(index);
-    const bool framed = index == 0;
-    Form2 &f2 = app_.window<Form2>();
-    f2.Labelx[0]->setBorder(framed);
-    for (int n = 1; n <= panel_.maxid; ++n)
-        if (Label *heading = f2.Labelx[n])
-            heading->setBorder(framed);
+    changeSheet(app_, [index](SheetState &s) {
+        s.headingFrameIndex = index;
+        const bool framed = index == 0;
+        s.headingTemplate.framed = framed;
+        for (PhotoState &p : s.photos)
+            if (p.heading)
+                p.heading->framed = framed;
+    });
 }
 
 void EditingCommands::m141_Click(int index)
 {
     static const double points[3] = {10, 12, 14};
-    panel_.m141.checkOnly(index);
-    Form2 &f2 = app_.window<Form2>();
-    const auto resize = [&](Label *heading) {
-        QFont f = heading->font();
-        f.setPointSizeF(points[index]);
-        heading->setFont(f);
-        heading->setCaption(heading->caption()); // a self-sizing heading fits its text again
-    };
-    resize(f2.Labelx[0]);
-    for (int n = 1; n <= panel_.maxid; ++n)
-        if (Label *heading = f2.Labelx[n])
-            resize(heading);
+    // Each heading fits its text again at the new size.
+    changeSheet(app_, [index](SheetState &s) {
+        s.headingSizeIndex = index;
+        s.headingTemplate.fontPoints = points[index];
+        for (PhotoState &p : s.photos)
+            if (p.heading)
+                p.heading->fontPoints = points[index];
+    });
 }
 
 void EditingCommands::al11_Click(int index)
 {
     if (index == 0 || index == 1) {
-        panel_.al11.checkOnly(index);
-        app_.window<Form2>().Label1->setVisible(index == 1);
+        changeSheet(app_, [index](SheetState &s) {
+            s.titleMenuIndex = index;
+            s.title.shown = index == 1;
+        });
         return;
     }
     // 表示内容設定: the title window, modal; its entries stay for the next opening.
@@ -228,22 +244,19 @@ void EditingCommands::al11_Click(int index)
     app_.dialogs().showModal(&f6);
     if (app_.hasEnded() || !app_.isLoaded(6) || !app_.isLoaded(2) || !f6.okClicked)
         return; // closed with its close box: nothing changes
-    Label *title = app_.window<Form2>().Label1;
-    title->setCaption(f6.Text1->text());
-    // The size first, then the name: what was applied before a failure stays.
-    QFont font = title->font();
+    // The text and size first, then the name: what was applied before a failure stays.
     const std::optional<float> points = titleFontSize(f6.Combo1->currentText());
-    if (points) {
-        font.setPointSizeF(*points);
-        setTitleFont(title, font);
-    }
+    changeSheet(app_, [&](SheetState &s) {
+        s.title.text = f6.Text1->text();
+        if (points)
+            s.title.fontPoints = *points;
+    });
     const QString family = f6.Combo2->currentText();
     if (!points || !fontInstalled(family)) {
         app_.dialogs().message(QStringLiteral("指定フォントがありませんでした。"), Dialogs::OkOnly, kAppTitle);
         return;
     }
-    font.setFamily(family);
-    setTitleFont(title, font);
+    changeSheet(app_, [&](SheetState &s) { s.title.fontFamily = family; });
 }
 
 } // namespace talmo

@@ -1,6 +1,6 @@
 // The commands that edit the sheet, as the operation window's buttons and menus give them: the
-// moves, removal, the heading menu and the album title menu. They hold no state of their own:
-// what they change is the sheet window and the operation window's counters.
+// moves, removal, the heading menu and the album title menu. Each reads the sheet as a SheetState,
+// changes that value and has the windows show it (changeSheet); they hold no state of their own.
 #pragma once
 
 namespace talmo {

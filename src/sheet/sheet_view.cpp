@@ -22,6 +22,8 @@ namespace {
 // Marks a thumbnail that stands for a picture that is gone: it shows an empty box, and what it
 // shows is no thumbnail of the photo.
 constexpr char kMissingProperty[] = "talmoPictureGone";
+// Up to this many thumbnails added or removed, each repaints its own place.
+constexpr std::size_t kFewPhotos = 16;
 
 QColor foreColorOf(const QWidget *w)
 {
@@ -323,22 +325,32 @@ void applyOperationWindow(App &app, const SheetState &state)
 
 QStringList applySheet(App &app, const SheetState &state)
 {
+    return applySheet(app, state, captureSheet(app));
+}
+
+QStringList applySheet(App &app, const SheetState &state, const SheetState &was)
+{
     OperationPanel &f1 = app.panel();
     Form2 &f2 = app.window<Form2>();
     Module1 &g = app.module1();
-    const SheetState was = captureSheet(app);
     const double ratio = screenPixelRatio();
     QStringList missing;
 
-    // Many thumbnails may come and go: the sheet is painted again once, at the end.
-    f2.Picture1->setUpdatesEnabled(false);
+    // When many thumbnails come or go the sheet is painted again once, at the end; a few changed
+    // repaint only where they were and are.
+    std::size_t comingOrGoing = 0;
+    for (const PhotoState &p : was.photos)
+        comingOrGoing += state.photo(p.number) ? 0 : 1;
+    for (const PhotoState &p : state.photos)
+        comingOrGoing += was.photo(p.number) ? 0 : 1;
+    const bool wholeSheet = comingOrGoing > kFewPhotos;
+    if (wholeSheet)
+        f2.Picture1->setUpdatesEnabled(false);
     for (const PhotoState &p : was.photos) {
         const PhotoState *wanted = state.photo(p.number);
-        if (!wanted) {
+        // The file list keeps the name, as removing a photo by hand does.
+        if (!wanted)
             f2.Imagex.unload(p.number);
-            g.filelist[std::size_t(p.number)].clear();
-            g.naturalsize[std::size_t(p.number)] = QSizeF();
-        }
         if (!wanted || !wanted->heading)
             f2.Labelx.unload(p.number);
     }
@@ -410,12 +422,22 @@ QStringList applySheet(App &app, const SheetState &state)
     }
     prefetch.reset();
 
-    // Editing raises thumbnails and headings: they lie over each other as they did.
-    if (!state.stacking.empty() && stackingOf(f2) != state.stacking) {
-        for (int k : state.stacking) {
-            QWidget *w = k > 0 ? static_cast<QWidget *>(f2.Imagex[k]) : f2.Labelx[-k];
-            if (w)
-                w->raise();
+    // Editing raises thumbnails and headings: they lie over each other as they did. The longest
+    // start of the wanted order that already lies in that order stays; the rest is raised in
+    // turn (one photo raised by a command is one raise).
+    if (!state.stacking.empty()) {
+        const std::vector<int> now = stackingOf(f2);
+        if (now != state.stacking) {
+            std::size_t kept = 0;
+            for (std::size_t at = 0; at < now.size() && kept < state.stacking.size(); ++at)
+                if (now[at] == state.stacking[kept])
+                    ++kept;
+            for (std::size_t i = kept; i < state.stacking.size(); ++i) {
+                const int k = state.stacking[i];
+                QWidget *w = k > 0 ? static_cast<QWidget *>(f2.Imagex[k]) : f2.Labelx[-k];
+                if (w)
+                    w->raise();
+            }
         }
     }
 
@@ -428,8 +450,17 @@ QStringList applySheet(App &app, const SheetState &state)
         setTwips(f2.Imagex[0], state.templateLeft, state.templateTop, state.templateWidth, state.templateHeight);
     applySurface(app, state, was);
     applyOperationWindow(app, state);
-    f2.Picture1->setUpdatesEnabled(true);
+    if (wholeSheet)
+        f2.Picture1->setUpdatesEnabled(true);
     return missing;
+}
+
+void changeSheet(App &app, const std::function<void(SheetState &)> &edit)
+{
+    const SheetState was = captureSheet(app);
+    SheetState state = was;
+    edit(state);
+    applySheet(app, state, was);
 }
 
 } // namespace talmo

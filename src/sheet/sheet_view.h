@@ -5,6 +5,7 @@
 #include "document/sheet_state.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace talmo {
 
@@ -19,6 +20,12 @@ SheetState captureSheet(App &app);
 // is empty are decoded (through the thumbnail cache, on worker threads); a picture that is gone
 // keeps its place, heading and number as an empty frame and is listed in the result.
 QStringList applySheet(App &app, const SheetState &state);
+// The same, where was is what the windows show now (as captureSheet reads it).
+QStringList applySheet(App &app, const SheetState &state, const SheetState &was);
+
+// One command's change to the sheet: the sheet as the windows show it, changed by edit, shown
+// again; only what edit changed is touched.
+void changeSheet(App &app, const std::function<void(SheetState &)> &edit);
 
 // Lays the pattern window's picture over the sheet surface and over the sheet window behind it,
 // in steps of the pattern window's size. False (nothing drawn) when no pattern picture is loaded.
