@@ -4,7 +4,7 @@
 #include "workspace/operation_panel.h"
 
 #include "appearance/form4.h"
-#include "sheet/form2.h"
+#include "sheet/sheet_view.h"
 #include "viewer/form3.h"
 #include "workspace/app.h"
 
@@ -19,31 +19,31 @@ void AppearanceCommands::m72_Click()
 
 void AppearanceCommands::m121_Click(int index)
 {
-    panel_.m121.checkOnly(index);
-    Form2 &f2 = app_.window<Form2>();
     const bool opaque = index == 0;
     // The headings show their background colour, or none; the colour itself is kept.
-    for (int i = 0; i <= panel_.maxid; ++i)
-        if (Label *heading = f2.Labelx[i])
-            heading->setOpaque(opaque);
-    if (opaque) {
-        panel_.midasicol = 1;
+    changeSheet(app_, [&](SheetState &s) {
+        s.headingBackIndex = index;
+        s.headingTemplate.opaque = opaque;
+        for (PhotoState &p : s.photos)
+            if (p.heading)
+                p.heading->opaque = opaque;
+        s.midasicol = opaque ? 1 : 0;
+    });
+    if (opaque)
         app_.window<Form4>().showColourWindow();
-    } else {
-        panel_.midasicol = 0;
-    }
 }
 
 void AppearanceCommands::m711_Click(int index)
 {
-    panel_.m711.checkOnly(index);
     const bool framed = index == 1;
-    // At once on the preview and the single image; on the sheet through the templates, so only
-    // thumbnails and headings of later builds get the new frame.
+    // On the sheet through the templates, so only thumbnails and headings of later builds get the
+    // new frame; at once on the preview and the single image.
+    changeSheet(app_, [&](SheetState &s) {
+        s.photoFrameIndex = index;
+        s.thumbnailFramed = framed;
+        s.headingTemplate.framed = framed;
+    });
     panel_.Imagex[0]->setBorder(framed);
-    Form2 &f2 = app_.window<Form2>();
-    f2.Imagex[0]->setBorder(framed);
-    f2.Labelx[0]->setBorder(framed);
     app_.window<Form3>().Image1->setBorder(framed);
 }
 

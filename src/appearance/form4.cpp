@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/vbmath.h"
 #include "sheet/form2.h"
+#include "sheet/sheet_view.h"
 #include "viewer/form3.h"
 #include "workspace/app.h"
 #include "workspace/operation_panel.h"
@@ -135,29 +136,32 @@ void Form4::pick(const QColor &color)
     auto *f1 = dynamic_cast<OperationPanel *>(a.loaded(1));
     auto *f2 = static_cast<Form2 *>(a.loaded(2));
     auto *f3 = static_cast<Form3 *>(a.loaded(3));
+    const bool sheetShown = f1 && f2;
     if (f1 && f1->midasicol == 1) {
-        // Heading mode: the template first, so that later headings copy the colour, then every
-        // heading on the sheet and the album title, each keeping whether its background shows.
-        if (f2) {
-            for (int i = 0; i <= f1->maxid; ++i)
-                if (Label *heading = f2->Labelx[i])
-                    heading->setBackColorKeepingStyle(color);
-            f2->Label1->setBackColorKeepingStyle(color);
-        }
+        // Heading mode: the template, so that later headings copy the colour, every heading on the
+        // sheet and the album title, each keeping whether its background shows.
+        if (sheetShown)
+            changeSheet(a, [&](SheetState &s) {
+                s.headingTemplate.backColor = color;
+                for (PhotoState &p : s.photos)
+                    if (p.heading)
+                        p.heading->backColor = color;
+                s.title.backColor = color;
+                s.midasicol = 0;
+            });
         a.unload(this);
         f1->midasicol = 0;
         return;
     }
     if (f1)
         f1->Label11->setBackColor(color);
-    if (f2) {
-        // A new background colour wipes what was painted on the sheet and its window: the pattern
-        // tiles go until the next build paints them again.
-        f2->setBackColor(color);
-        f2->cls();
-        f2->Picture1->setBackColor(color);
-        f2->Picture1->cls();
-    }
+    // A new background colour wipes what was painted on the sheet and its window: the pattern tiles
+    // go until the next build paints them again.
+    if (sheetShown)
+        changeSheet(a, [&](SheetState &s) {
+            s.sheetColor = color;
+            s.patternPainted = false;
+        });
     if (f3)
         f3->setBackColor(color);
     a.unload(this);

@@ -143,4 +143,20 @@ PhotoState *SheetState::photo(int number)
     return const_cast<PhotoState *>(static_cast<const SheetState *>(this)->photo(number));
 }
 
+void SheetState::raise(int key)
+{
+    stacking.erase(std::remove(stacking.begin(), stacking.end(), key), stacking.end());
+    stacking.push_back(key);
+}
+
+void SheetState::remove(int number)
+{
+    photos.erase(
+        std::remove_if(photos.begin(), photos.end(), [number](const PhotoState &p) { return p.number == number; }),
+        photos.end());
+    stacking.erase(
+        std::remove_if(stacking.begin(), stacking.end(), [number](int key) { return key == number || key == -number; }),
+        stacking.end());
+}
+
 } // namespace talmo

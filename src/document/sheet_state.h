@@ -100,6 +100,10 @@ struct SheetState {
 
     const PhotoState *photo(int number) const;
     PhotoState *photo(int number);
+    // Brings the thumbnail (key n) or the heading (key -n) of photo n to the front of the stacking.
+    void raise(int key);
+    // Takes photo number off the sheet, with its heading.
+    void remove(int number);
 
     // Equal in everything that is saved (thumbnails aside).
     bool operator==(const SheetState &o) const;

@@ -34,13 +34,6 @@ std::optional<int> selectedNumber(const DynValue &indexn2)
     return int(cint(n));
 }
 
-// Brings the thumbnail (key n) or heading (key -n) to the front of the sheet.
-void raise(SheetState &s, int key)
-{
-    s.stacking.erase(std::remove(s.stacking.begin(), s.stacking.end(), key), s.stacking.end());
-    s.stacking.push_back(key);
-}
-
 void moveByButton(App &app, OperationPanel &f1, MoveDirection direction)
 {
     Module1 &g = app.module1();
@@ -92,7 +85,7 @@ void moveByButton(App &app, OperationPanel &f1, MoveDirection direction)
         if (photo->heading) {
             photo->heading->left += step.dx;
             photo->heading->top += step.dy;
-            raise(s, -*n);
+            s.raise(-*n);
         }
     });
 }
@@ -144,14 +137,7 @@ void EditingCommands::Command6_Click()
         app_.dialogs().message(QStringLiteral("最後の画像は削除できません。"), Dialogs::OkOnly, kMessageTitle);
         return;
     }
-    changeSheet(app_, [&](SheetState &s) {
-        s.photos.erase(
-            std::remove_if(s.photos.begin(), s.photos.end(), [&](const PhotoState &p) { return p.number == *n; }),
-            s.photos.end());
-        s.stacking.erase(
-            std::remove_if(s.stacking.begin(), s.stacking.end(), [&](int key) { return key == *n || key == -*n; }),
-            s.stacking.end());
-    });
+    changeSheet(app_, [&](SheetState &s) { s.remove(*n); });
     panel_.Label2->setCaption(QString());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "sheet/form2_mouse.h"
 #include "sheet/layout.h"
+#include "sheet/sheet_view.h"
 #include "workspace/app.h"
 #include "workspace/module1.h"
 #include "workspace/operation_panel.h"
@@ -29,9 +30,11 @@ void Form2::Imagex_DblClick(int index)
     OperationPanel &f1 = app().panel();
     app().module1().titlesel = 0;
     // The photo comes to the front and its heading above it.
-    thumb->raise();
-    if (Label *heading = Labelx[index])
-        heading->raise();
+    changeSheet(app(), [index](SheetState &s) {
+        s.raise(index);
+        if (const PhotoState *p = s.photo(index); p && p->heading)
+            s.raise(-index);
+    });
     f1.Label2->setCaption(QString::number(index));
     f1.window().setNormalState();
     f1.window().show();
@@ -106,13 +109,16 @@ void Form2::Imagex_DragDrop(int index, double X, double Y)
 
 void Form2::moveSheetTo(const SheetPlace &place)
 {
-    moveTwips(Picture1, place.left, place.top);
+    changeSheet(app(), [&](SheetState &s) {
+        s.sheetLeft = place.left;
+        s.sheetTop = place.top;
+    });
 }
 
 void Form2::Labelx_Click(int index)
 {
-    if (Label *heading = Labelx[index])
-        heading->raise();
+    if (Labelx[index])
+        changeSheet(app(), [index](SheetState &s) { s.raise(-index); });
 }
 
 void Form2::Labelx_DblClick(int index)
@@ -137,8 +143,13 @@ void Form2::Text1_KeyPress(int keyAscii)
     // An empty editor only closes: a heading is never emptied this way. Text for a heading that
     // was removed meanwhile has nowhere to go and is dropped.
     if (!Text1->text().isEmpty()) {
-        if (Label *heading = indexn3 > 0 ? Labelx[indexn3] : nullptr)
-            heading->setCaption(Text1->text());
+        if (indexn3 > 0 && Labelx[indexn3]) {
+            const int n = indexn3;
+            changeSheet(app(), [&](SheetState &s) {
+                if (PhotoState *p = s.photo(n); p && p->heading)
+                    p->heading->text = Text1->text();
+            });
+        }
         Text1->clear();
     }
     Text1->hide();
@@ -161,7 +172,7 @@ void Form2::Text2_KeyPress(int keyAscii)
     if (keyAscii != kEnter)
         return;
     if (!Text2->text().isEmpty()) {
-        Label1->setCaption(Text2->text());
+        changeSheet(app(), [this](SheetState &s) { s.title.text = Text2->text(); });
         Text2->clear();
     }
     Text2->hide();
