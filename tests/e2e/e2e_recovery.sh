@@ -31,7 +31,11 @@ eval "$(xdotool getwindowgeometry --shell "$sheet")"
 xdotool mousemove $((X + 14 + 160)) $((Y + 56 + 120)) click --repeat 2 --delay 80 1
 wait_idle
 for i in 1 2 3; do click_form1 5340 5340; wait_idle; done
+# The file written after the last of the three moves: photo 1 at 210 + 3 x 50 twips. (A file
+# written after the first move alone would restore a different sheet.)
+moved_thrice() { grep -q '"left":360,"naturalTwips":{[^}]*},"number":1,' "$(recovery_files | head -n1)" 2>/dev/null; }
 wait_until 30 file_changed "$built" || fail "the recovery file did not follow the move"
+wait_until 30 moved_thrice || fail "the recovery file did not follow the third move"
 wait_idle
 sheet_in_front
 import -window "$sheet" "$shots/recovery-before-kill.png" 2>/dev/null
