@@ -158,16 +158,17 @@ double renderWhole(Sheet &sheet)
 }
 
 // Every thumbnail drawn once into strips of the JPG save's format, as the save's render draws them:
-// each bitmap as it is held, or a compact one from a 32-bit copy made for the draw. Milliseconds,
-// and the strips' checksum (the same pixels give the same sum).
+// each bitmap as it is held, or a compact one from a 32-bit copy made for the draw. Milliseconds
+// of drawing, and the strips' checksum (the same pixels give the same sum).
 std::pair<double, quint64> drawIntoStrips(const Sheet &sheet, bool viaCopy)
 {
     QImage strip(sheet.surface->width(), 1024, QImage::Format_RGB32);
     quint64 sum = 0;
-    QElapsedTimer t;
-    t.start();
+    qint64 drawingNs = 0;
     for (int top = 0; top < sheet.surface->height(); top += strip.height()) {
         strip.fill(Qt::white);
+        QElapsedTimer t;
+        t.start();
         QPainter p(&strip);
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         p.translate(0, -top);
@@ -179,13 +180,14 @@ std::pair<double, quint64> drawIntoStrips(const Sheet &sheet, bool viaCopy)
                         viaCopy && talmo::isCompact(image) ? image.convertToFormat(QImage::Format_RGB32) : image);
         }
         p.end();
+        drawingNs += t.nsecsElapsed();
         for (int y = 0; y < strip.height(); ++y) {
             const auto *line = reinterpret_cast<const quint32 *>(strip.constScanLine(y));
             for (int x = 0; x < strip.width(); ++x)
                 sum = sum * 1099511628211ULL + line[x];
         }
     }
-    return {msSince(t), sum};
+    return {double(drawingNs) / 1e6, sum};
 }
 
 void sheetFigures(int count, const QSize &size)
@@ -204,6 +206,8 @@ void sheetFigures(int count, const QSize &size)
     const char *names[] = {"32 bits (before)", "compact (now)"};
     std::vector<double> first[2], again[2], drag[2], scroll[2], render[2];
     const int rounds = 9;
+    // Each measurement taken of both in turn, so that a machine shared with other work slows
+    // each alike.
     for (int round = 0; round < rounds; ++round) {
         for (int k = 0; k < 2; ++k) {
             Sheet &sheet = *sheets[std::size_t(k)];
@@ -211,13 +215,17 @@ void sheetFigures(int count, const QSize &size)
             QApplication::processEvents();
             dropCopies();
             first[k].push_back(sheet.repaint());
-            again[k].push_back(sheet.repaint());
-            // A drag step: the sheet follows the pointer a few pixels up and to the left.
-            std::vector<double> steps;
-            for (int i = 0; i < 20; ++i)
-                steps.push_back(sheet.moveBy(QPoint(i % 2 ? 3 : -3, -4)));
-            drag[k].push_back(median(steps));
-            // Down the whole sheet a screen at a time: each screen painted anew.
+        }
+        for (int i = 0; i < 20; ++i)
+            for (int k = 0; k < 2; ++k)
+                again[k].push_back(sheets[std::size_t(k)]->repaint());
+        // A drag step: the sheet follows the pointer a few pixels up and to the left.
+        for (int i = 0; i < 20; ++i)
+            for (int k = 0; k < 2; ++k)
+                drag[k].push_back(sheets[std::size_t(k)]->moveBy(QPoint(i % 2 ? 3 : -3, -4)));
+        // Down the whole sheet a screen at a time: each screen painted anew.
+        for (int k = 0; k < 2; ++k) {
+            Sheet &sheet = *sheets[std::size_t(k)];
             QElapsedTimer t;
             t.start();
             int screens = 0;
@@ -226,8 +234,9 @@ void sheetFigures(int count, const QSize &size)
                 ++screens;
             }
             scroll[k].push_back(msSince(t) / std::max(1, screens));
-            render[k].push_back(renderWhole(sheet));
         }
+        for (int k = 0; k < 2; ++k)
+            render[k].push_back(renderWhole(*sheets[std::size_t(k)]));
     }
     std::printf("%-18s %9s %9s %9s %12s %10s %10s %12s %12s\n", "held as", "RSS MB", "pixel MB", "copies MB",
                 "first paint", "repaint", "drag step", "per screen", "save render");
@@ -251,7 +260,7 @@ void sheetFigures(int count, const QSize &size)
             sums[k] = sum;
         }
     const char *ways[] = {"32 bits", "compact, drawn straight", "compact, from a 32-bit copy"};
-    std::printf("every thumbnail drawn into JPG strips (with a checksum pass):\n");
+    std::printf("every thumbnail drawn into JPG strips:\n");
     for (int k = 0; k < 3; ++k)
         std::printf("  %-30s %8.1f ms  %s\n", ways[k], median(drawn[k]),
                     sums[k] == sums[0] ? "same pixels" : "OTHER PIXELS");
