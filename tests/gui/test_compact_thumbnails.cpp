@@ -6,6 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/picture/picture.h"
+#include "platform/twips.h"
 #include "shell/module1.h"
 
 #include <QAction>
@@ -119,11 +120,13 @@ private slots:
             QCOMPARE(hasTransparentPixel(held), kind->second);
         }
 
+        // As wide as the screen, the sheet window saves its whole surface.
+        setTwips(&f2, 0, 0, screenWidthTwips(), screenHeightTwips());
         QTemporaryDir out;
         const QImage shown = onScreen(f2);
         QVERIFY(!shown.isNull());
         const QByteArray saved = savedBmp(s, out.path(), QStringLiteral("compact"));
-        QVERIFY(!saved.isEmpty());
+        QCOMPARE(QImage::fromData(saved).size(), f2.Picture1->size());
         holdIn32Bits(f2);
         QCOMPARE(onScreen(f2), shown);
         QCOMPARE(savedBmp(s, out.path(), QStringLiteral("before")), saved);
