@@ -216,13 +216,18 @@ void sheetFigures(int count, const QSize &size)
             dropCopies();
             first[k].push_back(sheet.repaint());
         }
+        // Which goes first changes every time: on xcb each paint leaves the X server work to do.
         for (int i = 0; i < 20; ++i)
-            for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 2; ++j) {
+                const int k = i % 2 ? 1 - j : j;
                 again[k].push_back(sheets[std::size_t(k)]->repaint());
+            }
         // A drag step: the sheet follows the pointer a few pixels up and to the left.
         for (int i = 0; i < 20; ++i)
-            for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 2; ++j) {
+                const int k = i % 2 ? 1 - j : j;
                 drag[k].push_back(sheets[std::size_t(k)]->moveBy(QPoint(i % 2 ? 3 : -3, -4)));
+            }
         // Down the whole sheet a screen at a time: each screen painted anew.
         for (int k = 0; k < 2; ++k) {
             Sheet &sheet = *sheets[std::size_t(k)];
