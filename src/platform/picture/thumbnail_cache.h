@@ -33,8 +33,8 @@ public:
     static QString defaultFolder();
 
     // The thumbnail of path at size, as loadThumbnail decodes it, held compact (compactThumbnail):
-    // read from the cache when this file has an entry at this size, else decoded and stored. Safe to call from several threads
-    // at once; meant for worker threads, since a miss decodes and writes.
+    // read from the cache when this file has an entry at this size, else decoded and stored. Safe to call from several
+    // threads at once; meant for worker threads, since a miss decodes and writes.
     QImage thumbnail(const QString &path, const QSize &size, QString *error = nullptr,
                      const DecodeLimits &limits = DecodeLimits());
 
