@@ -3,8 +3,17 @@
 // control, a heading label beside it), and drawn as the sheet window paints them (at their own
 // size, smooth scaling on) onto a surface of the window's backing store format.
 //
-//   talmo_bench_thumb_memory [COUNT] [W H]
-// Run it on the platform to judge: QT_QPA_PLATFORM=offscreen, or xcb under Xvfb.
+// Then the sheet as TALMO holds it now against 32 bits a pixel: COUNT image controls on a sheet
+// surface in a window the size of the screen, their bitmaps held in 32 bits (as before) or compact
+// (RGB888, painted on screen from the kept 32-bit copies): the memory they take, a full screen
+// repainted (the first paint after the copies were dropped, and again), a drag step (the sheet
+// moved by a few pixels), scrolling through the whole sheet, and the whole sheet rendered in
+// strips as a save renders it.
+//
+//   talmo_bench_thumb_memory [sheet] [COUNT] [W H]
+// ("sheet": the sheet's figures alone, the allocator left as the program has it.) Run it on the platform to judge:
+// QT_QPA_PLATFORM=offscreen, or xcb under Xvfb.
+#include "output/sheet_capture.h"
 #include "platform/controls.h"
 #include "platform/picture/picture.h"
 
@@ -19,6 +28,7 @@
 #include <functional>
 #include <malloc.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,18 +76,224 @@ double drawAllMs(QImage &surface, int count, const QSize &size, const Draw &draw
     p.end();
     return double(t.nsecsElapsed()) / 1e6;
 }
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A sheet as the sheet window holds one: a window the size of the screen, the sheet surface in it
+// as tall as the rows need, and an image control for each thumbnail, three to a row.
+struct Sheet {
+    std::unique_ptr<QWidget> window;
+    talmo::PictureBox *surface = nullptr;
+    std::vector<talmo::ImageBox *> boxes;
+    qint64 pixelBytes = 0;
+    double residentMb = 0;
+
+    Sheet(int count, const QSize &size, bool compact)
+    {
+        const double before = residentMegabytes();
+        window = std::make_unique<QWidget>();
+        window->setGeometry(QApplication::primaryScreen()->geometry());
+        surface = new talmo::PictureBox(window.get());
+        const int gap = 15;
+        const int across = std::max(1, (window->width() - gap) / (size.width() + gap));
+        surface->setGeometry(0, 0, window->width(), (count / across + 1) * (size.height() + gap) + gap);
+        for (int i = 0; i < count; ++i) {
+            QImage image = detailed(size, i);
+            if (compact)
+                image = talmo::compactThumbnail(std::move(image));
+            pixelBytes += image.sizeInBytes();
+            auto *box = new talmo::ImageBox(surface);
+            box->setGeometry(gap + (i % across) * (size.width() + gap), gap + (i / across) * (size.height() + gap),
+                             size.width(), size.height());
+            box->setPicture(talmo::Picture::fromImage(image));
+        }
+        window->show();
+        QApplication::processEvents();
+        residentMb = residentMegabytes() - before;
+    }
+    // Repaints what the window shows of the sheet, now; its milliseconds.
+    double repaint()
+    {
+        QElapsedTimer t;
+        t.start();
+        surface->repaint();
+        return msSince(t);
+    }
+    // Moves the sheet surface and lets the window repaint what that uncovers; its milliseconds.
+    double moveBy(const QPoint &step)
+    {
+        QElapsedTimer t;
+        t.start();
+        surface->move(surface->pos() + step);
+        QApplication::processEvents();
+        return msSince(t);
+    }
+};
+
+// Drops every kept 32-bit copy, keeping the budget.
+void dropCopies()
+{
+    const qsizetype budget = talmo::ScreenCopies::budget();
+    talmo::ScreenCopies::setBudget(0);
+    talmo::ScreenCopies::setBudget(budget);
+}
+
+// The whole sheet surface rendered strip by strip as the JPG save renders it; its milliseconds.
+double renderWhole(Sheet &sheet)
+{
+    QElapsedTimer t;
+    t.start();
+    talmo::renderStrips(
+        sheet.surface, sheet.surface->rect(), [](const QImage &, int) { return true; }, talmo::StripOptions());
+    return msSince(t);
+}
+
+// Every thumbnail drawn once into strips of the JPG save's format, as the save's render draws them:
+// each bitmap as it is held, or a compact one from a 32-bit copy made for the draw. Milliseconds
+// of drawing, and the strips' checksum (the same pixels give the same sum).
+std::pair<double, quint64> drawIntoStrips(const Sheet &sheet, bool viaCopy)
+{
+    QImage strip(sheet.surface->width(), 1024, QImage::Format_RGB32);
+    quint64 sum = 0;
+    qint64 drawingNs = 0;
+    for (int top = 0; top < sheet.surface->height(); top += strip.height()) {
+        strip.fill(Qt::white);
+        QElapsedTimer t;
+        t.start();
+        QPainter p(&strip);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.translate(0, -top);
+        for (const talmo::ImageBox *box : sheet.boxes) {
+            if (box->geometry().bottom() < top || box->geometry().top() >= top + strip.height())
+                continue;
+            const QImage &image = box->picture().image();
+            p.drawImage(QRectF(box->geometry()),
+                        viaCopy && talmo::isCompact(image) ? image.convertToFormat(QImage::Format_RGB32) : image);
+        }
+        p.end();
+        drawingNs += t.nsecsElapsed();
+        for (int y = 0; y < strip.height(); ++y) {
+            const auto *line = reinterpret_cast<const quint32 *>(strip.constScanLine(y));
+            for (int x = 0; x < strip.width(); ++x)
+                sum = sum * 1099511628211ULL + line[x];
+        }
+    }
+    return {double(drawingNs) / 1e6, sum};
+}
+
+void sheetFigures(int count, const QSize &size)
+{
+    std::printf("\nthe sheet: %d thumbnails of %dx%d in image controls, a %dx%d window, copies budget %.1f MB\n", count,
+                size.width(), size.height(), QApplication::primaryScreen()->size().width(),
+                QApplication::primaryScreen()->size().height(), double(talmo::ScreenCopies::budget()) / 1048576.0);
+    // Each held alike, one after the other, their memory measured as they are made.
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    sheets.push_back(std::make_unique<Sheet>(count, size, false));
+    sheets.push_back(std::make_unique<Sheet>(count, size, true));
+    for (auto &sheet : sheets)
+        for (QObject *child : sheet->surface->children())
+            if (auto *box = qobject_cast<talmo::ImageBox *>(child))
+                sheet->boxes.push_back(box);
+    const char *names[] = {"32 bits (before)", "compact (now)"};
+    std::vector<double> first[2], again[2], drag[2], scroll[2], render[2];
+    const int rounds = 9;
+    // Each measurement taken of both in turn, so that a machine shared with other work slows
+    // each alike.
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            Sheet &sheet = *sheets[std::size_t(k)];
+            sheet.surface->move(0, 0);
+            QApplication::processEvents();
+            dropCopies();
+            first[k].push_back(sheet.repaint());
+        }
+        // Which goes first changes every time: on xcb each paint leaves the X server work to do.
+        for (int i = 0; i < 20; ++i)
+            for (int j = 0; j < 2; ++j) {
+                const int k = i % 2 ? 1 - j : j;
+                again[k].push_back(sheets[std::size_t(k)]->repaint());
+            }
+        // A drag step: the sheet follows the pointer a few pixels up and to the left.
+        for (int i = 0; i < 20; ++i)
+            for (int j = 0; j < 2; ++j) {
+                const int k = i % 2 ? 1 - j : j;
+                drag[k].push_back(sheets[std::size_t(k)]->moveBy(QPoint(i % 2 ? 3 : -3, -4)));
+            }
+        // Down the whole sheet a screen at a time: each screen painted anew.
+        for (int k = 0; k < 2; ++k) {
+            Sheet &sheet = *sheets[std::size_t(k)];
+            QElapsedTimer t;
+            t.start();
+            int screens = 0;
+            while (sheet.surface->y() + sheet.surface->height() > sheet.window->height()) {
+                sheet.moveBy(QPoint(0, -sheet.window->height()));
+                ++screens;
+            }
+            scroll[k].push_back(msSince(t) / std::max(1, screens));
+        }
+        for (int k = 0; k < 2; ++k)
+            render[k].push_back(renderWhole(*sheets[std::size_t(k)]));
+    }
+    std::printf("%-18s %9s %9s %9s %12s %10s %10s %12s %12s\n", "held as", "RSS MB", "pixel MB", "copies MB",
+                "first paint", "repaint", "drag step", "per screen", "save render");
+    for (int k = 0; k < 2; ++k) {
+        const Sheet &sheet = *sheets[std::size_t(k)];
+        const qsizetype copies = k == 1 ? talmo::ScreenCopies::bytesHeld() : 0;
+        std::printf("%-18s %9.1f %9.1f %9.1f %9.2f ms %7.2f ms %7.2f ms %9.2f ms %9.1f ms\n", names[k],
+                    sheet.residentMb, double(sheet.pixelBytes) / 1048576.0, double(copies) / 1048576.0,
+                    median(first[k]), median(again[k]), median(drag[k]), median(scroll[k]), median(render[k]));
+    }
+    std::printf("RSS after scrolling the whole sheet: %.1f MB (the copies %.1f MB)\n", residentMegabytes(),
+                double(talmo::ScreenCopies::bytesHeld()) / 1048576.0);
+
+    // Drawing into a save's strips: as held, compact drawn straight by Qt, compact from a copy.
+    std::vector<double> drawn[3];
+    quint64 sums[3] = {};
+    for (int round = 0; round < rounds; ++round)
+        for (int k = 0; k < 3; ++k) {
+            const auto [ms, sum] = drawIntoStrips(*sheets[k == 0 ? 0 : 1], k == 2);
+            drawn[k].push_back(ms);
+            sums[k] = sum;
+        }
+    const char *ways[] = {"32 bits", "compact, drawn straight", "compact, from a 32-bit copy"};
+    std::printf("every thumbnail drawn into JPG strips:\n");
+    for (int k = 0; k < 3; ++k)
+        std::printf("  %-30s %8.1f ms  %s\n", ways[k], median(drawn[k]),
+                    sums[k] == sums[0] ? "same pixels" : "OTHER PIXELS");
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Every picture's buffer its own mapping, given back when it goes: without a fixed threshold
-    // glibc raises it after the first free and later pictures reuse freed heap, hiding their size.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    // "sheet" first: the sheet's figures alone, with the allocator as the program has it.
+    const bool sheetOnly = argc > 1 && qstrcmp(argv[1], "sheet") == 0;
+    if (sheetOnly) {
+        --argc;
+        ++argv;
+    } else {
+        // Every picture's buffer its own mapping, given back when it goes: without a fixed
+        // threshold glibc raises it after the first free and later pictures reuse freed heap,
+        // hiding their size.
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    }
     QApplication qapp(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     const QSize size = argc > 3 ? QSize(atoi(argv[2]), atoi(argv[3])) : QSize(320, 240);
+    if (sheetOnly) {
+        sheetFigures(count, size);
+        return 0;
+    }
     const double pixelMb = double(count) * size.width() * size.height() * 4 / 1048576.0;
 
     // The window's backing store: the format Qt paints the sheet window into on this platform.
@@ -168,5 +384,6 @@ int main(int argc, char *argv[])
         std::printf("image controls: %.1f KB each; heading labels (shown): %.1f KB each\n",
                     (withBoxes - withPixels) * 1024 / count, (withLabels - withBoxes) * 1024 / count);
     }
+    sheetFigures(count, size);
     return 0;
 }

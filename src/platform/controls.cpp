@@ -1,11 +1,16 @@
 #include "platform/controls.h"
 
 #include <QAction>
+#include <QBackingStore>
+#include <QCache>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <qdrawutil.h>
@@ -49,6 +54,38 @@ bool fullyOpaque(const QImage &image)
 int pixelAt(double twips, double twipsPerPixel)
 {
     return int(std::floor(twips / twipsPerPixel + 1e-9));
+}
+
+// Whether the painter paints a widget into its window on screen (the window's backing store),
+// not into a picture of it (a save, a grab).
+bool paintsOnScreen(const QPainter &p, const QWidget *w)
+{
+    QBackingStore *store = w->backingStore();
+    return store && p.paintEngine() && p.paintEngine()->paintDevice() == store->paintDevice();
+}
+
+// The copies, least recently painted last, each costing its bytes.
+struct Copies {
+    QCache<qint64, QImage> images{0};
+    bool budgetSet = false;
+};
+
+Copies &copies()
+{
+    static Copies c;
+    if (!c.budgetSet) {
+        qsizetype pixels = 0;
+        for (const QScreen *screen : QGuiApplication::screens()) {
+            const QSizeF device = QSizeF(screen->size()) * screen->devicePixelRatio();
+            pixels += qsizetype(device.width()) * qsizetype(device.height());
+        }
+        // Every thumbnail a screen shows, those its edges cut included, and the ones a drag
+        // uncovers: a screen and a half of 32-bit pixels.
+        const qsizetype screenPixels = pixels > 0 ? pixels : qsizetype(1920) * 1080;
+        c.images.setMaxCost(screenPixels * 4 * 3 / 2);
+        c.budgetSet = true;
+    }
+    return c;
 }
 
 void drawBorder(QPainter &p, const QWidget *w)
@@ -302,7 +339,55 @@ void MouseArea::mouseDoubleClickEvent(QMouseEvent *)
 }
 
 // ---------------------------------------------------------------------------------------------
+Picture ScreenCopies::of(const Picture &picture)
+{
+    const QImage &image = picture.image();
+    if (!isCompact(image))
+        return picture;
+    QCache<qint64, QImage> &images = copies().images;
+    if (const QImage *kept = images.object(image.cacheKey()))
+        return Picture::fromImage(*kept);
+    const QImage copy = image.convertToFormat(QImage::Format_RGB32);
+    // One larger than the whole budget is painted from a copy made for the paint.
+    images.insert(image.cacheKey(), new QImage(copy), copy.sizeInBytes());
+    return Picture::fromImage(copy);
+}
+
+void ScreenCopies::forget(const QImage &image)
+{
+    if (isCompact(image))
+        copies().images.remove(image.cacheKey());
+}
+
+qsizetype ScreenCopies::budget()
+{
+    return copies().images.maxCost();
+}
+
+void ScreenCopies::setBudget(qsizetype bytes)
+{
+    copies().images.setMaxCost(bytes);
+}
+
+qsizetype ScreenCopies::bytesHeld()
+{
+    return copies().images.totalCost();
+}
+
+bool ScreenCopies::holds(const QImage &image)
+{
+    return copies().images.contains(image.cacheKey());
+}
+
+// ---------------------------------------------------------------------------------------------
 ImageBox::ImageBox(QWidget *parent, bool stretch) : MouseArea(parent), stretch_(stretch) {}
+
+ImageBox::~ImageBox()
+{
+    // A bitmap no one else holds goes with the control, and so does its copy.
+    if (picture_.image().isDetached())
+        ScreenCopies::forget(picture_.image());
+}
 
 void ImageBox::setBorder(bool fixedSingle)
 {
@@ -312,6 +397,8 @@ void ImageBox::setBorder(bool fixedSingle)
 
 void ImageBox::setPicture(const Picture &picture)
 {
+    if (picture_.image().isDetached() && picture_.image().cacheKey() != picture.image().cacheKey())
+        ScreenCopies::forget(picture_.image());
     picture_ = picture;
     if (!stretch_ && !picture_.isNull()) {
         const QSizeF n = picture_.naturalTwips(twipsPerPixelX());
@@ -332,11 +419,12 @@ void ImageBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (!picture_.isNull()) {
+        const Picture shown = paintsOnScreen(p, this) ? ScreenCopies::of(picture_) : picture_;
         if (stretch_) {
-            picture_.draw(p, QRectF(0, 0, width(), height()));
+            shown.draw(p, QRectF(0, 0, width(), height()));
         } else {
             const QSize s = picture_.pixelSize(twipsPerPixelX());
-            picture_.draw(p, QRectF(0, 0, s.width(), s.height()));
+            shown.draw(p, QRectF(0, 0, s.width(), s.height()));
         }
     }
     if (border_)

@@ -118,12 +118,32 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *) override;
 };
 
+// The 32-bit copies that compact bitmaps (isCompact: the sheet's thumbnails) are painted from on
+// screen: made at a bitmap's first paint there and kept while it goes on being painted, so that
+// repaints and drags of the sheet draw 32-bit pixels as fast as ever. Past a byte budget the least
+// recently painted go first, so the copies take no more than that however far the sheet is
+// scrolled. Window thread only.
+class ScreenCopies {
+public:
+    // What to paint on screen for picture: itself, or its 32-bit copy when it is compact.
+    static Picture of(const Picture &picture);
+    // Drops the copy of a bitmap that is going away.
+    static void forget(const QImage &image);
+    // The bytes the copies may take together; by default a screen and a half (every screen's
+    // device pixels at 4 bytes, times 1.5): what a screen shows, cut thumbnails included.
+    static qsizetype budget();
+    static void setBudget(qsizetype bytes);
+    static qsizetype bytesHeld();
+    static bool holds(const QImage &image);
+};
+
 // An image control: shows its picture stretched to its own size, or (stretch off) takes the
 // picture's natural size.
 class ImageBox : public MouseArea {
     Q_OBJECT
 public:
     explicit ImageBox(QWidget *parent, bool stretch = true);
+    ~ImageBox() override;
     void setStretch(bool on)
     {
         stretch_ = on;

@@ -56,6 +56,8 @@ void ThumbnailPrefetch::work(std::size_t i)
             r.thumbnail = cache_->thumbnail(paths_[i], target, &r.error);
         else
             r.thumbnail = loadThumbnail(paths_[i], target, &r.error);
+        // Made compact here, off the window thread (the cache's are already).
+        r.thumbnail = compactThumbnail(std::move(r.thumbnail));
         r.ok = !r.thumbnail.isNull();
     }
     std::function<void()> ready;

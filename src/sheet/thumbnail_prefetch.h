@@ -25,7 +25,7 @@ public:
         bool ok = false;
         QString error;
         QSizeF naturalTwips;
-        QImage thumbnail; // decoded at the pixel size sizeFor gave for the natural size
+        QImage thumbnail; // decoded at the pixel size sizeFor gave for the natural size, compact
     };
     // sizeFor: the thumbnail's pixel size for a photo of the given natural size (twips); called on
     // worker threads, so it must only read values it was given. cache: where thumbnails decoded

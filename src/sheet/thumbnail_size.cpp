@@ -1,5 +1,6 @@
 #include "sheet/thumbnail_size.h"
 
+#include "platform/picture/picture.h"
 #include "platform/twips.h"
 #include "sheet/sheet_build.h"
 
@@ -22,6 +23,7 @@ QSize thumbnailBitmapSize(double widthTwips, double heightTwips, double mountWid
 
 QImage forScreen(QImage image, double pixelRatio)
 {
+    image = compactThumbnail(std::move(image));
     image.setDevicePixelRatio(pixelRatio);
     return image;
 }

@@ -17,7 +17,8 @@ QSize pixelSizeOf(double widthTwips, double heightTwips);
 // thumbnail) costs no more than a screenful.
 QSize thumbnailBitmapSize(double widthTwips, double heightTwips, double mountWidthTwips, double pixelRatio);
 
-// A decoded thumbnail, told the screen density it was made for.
+// A decoded thumbnail as the sheet holds it: compact (compactThumbnail), told the screen density
+// it was made for.
 QImage forScreen(QImage image, double pixelRatio);
 
 } // namespace talmo

@@ -1,5 +1,5 @@
 // The thumbnail cache: what it gives back is always what decoding the file as it is now gives,
-// whatever happened to the file or to the cache folder since the entry was written.
+// held compact, whatever happened to the file or to the cache folder since the entry was written.
 #include "platform/picture/picture.h"
 #include "platform/picture/thumbnail_cache.h"
 
@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace {
 
@@ -59,7 +61,27 @@ void overwrite(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-enum class Change { SameIdentity, Touched, Replaced, Moved, EntryDamaged, EntryTruncated, EntryForeign };
+// The entry as a TALMO that held thumbnails in 32 bits wrote it: the same header (magic, key
+// length, width, height, format, bytes a line, CRC-32 of the pixels), key and rows, in RGB32.
+QByteArray in32Bits(const QByteArray &entry)
+{
+    quint32 h[6];
+    std::memcpy(h, entry.constData() + 8, sizeof h);
+    const qsizetype pixelsAt = 8 + qsizetype(sizeof h) + qsizetype(h[0]);
+    const QImage held(reinterpret_cast<const uchar *>(entry.constData()) + pixelsAt, int(h[1]), int(h[2]),
+                      qsizetype(h[4]), QImage::Format(h[3]));
+    if (held.format() != QImage::Format_RGB888)
+        return QByteArray();
+    const QImage old = held.convertToFormat(QImage::Format_RGB32);
+    h[3] = QImage::Format_RGB32;
+    h[4] = quint32(old.bytesPerLine());
+    h[5] = quint32(crc32_z(crc32_z(0, nullptr, 0), old.constBits(), std::size_t(old.sizeInBytes())));
+    QByteArray out = entry.left(pixelsAt);
+    std::memcpy(out.data() + 8, h, sizeof h);
+    return out + QByteArray(reinterpret_cast<const char *>(old.constBits()), old.sizeInBytes());
+}
+
+enum class Change { SameIdentity, Touched, Replaced, Moved, EntryDamaged, EntryTruncated, EntryForeign, EntryIn32Bits };
 
 } // namespace
 
@@ -86,7 +108,7 @@ private slots:
         QVERIFY2(QFile::exists(path), qPrintable(path));
         QTemporaryDir cacheDir;
         ThumbnailCache cache(cacheDir.path());
-        const QImage decoded = talmo::loadThumbnail(path, size);
+        const QImage decoded = talmo::compactThumbnail(talmo::loadThumbnail(path, size));
         QVERIFY(!decoded.isNull());
         const QImage cold = cache.thumbnail(path, size);
         QCOMPARE(entries(cacheDir.path()).size(), 1);
@@ -95,7 +117,7 @@ private slots:
         QCOMPARE(warm.format(), decoded.format());
         QCOMPARE(warm, decoded);
         // Another size is another entry.
-        QCOMPARE(cache.thumbnail(path, size / 2), talmo::loadThumbnail(path, size / 2));
+        QCOMPARE(cache.thumbnail(path, size / 2), talmo::compactThumbnail(talmo::loadThumbnail(path, size / 2)));
         QCOMPARE(entries(cacheDir.path()).size(), 2);
     }
 
@@ -114,6 +136,7 @@ private slots:
         QTest::newRow("entry damaged") << Change::EntryDamaged << QColor(Qt::red) << 1;
         QTest::newRow("entry cut short") << Change::EntryTruncated << QColor(Qt::red) << 1;
         QTest::newRow("entry not ours") << Change::EntryForeign << QColor(Qt::red) << 1;
+        QTest::newRow("entry of an earlier TALMO, 32 bits a pixel") << Change::EntryIn32Bits << QColor(Qt::red) << 1;
     }
     void whatTheFileIsNow()
     {
@@ -167,6 +190,10 @@ private slots:
         case Change::EntryForeign:
             overwrite(entry, QByteArray(goodEntry.size(), 'x'));
             break;
+        case Change::EntryIn32Bits:
+            QVERIFY(!in32Bits(goodEntry).isEmpty());
+            overwrite(entry, in32Bits(goodEntry));
+            break;
         }
 
         const QImage again = cache.thumbnail(photo, kThumb);
@@ -174,7 +201,10 @@ private slots:
         QCOMPARE(again.pixelColor(0, 0), expected);
         const QString reference = dir.filePath("reference.bmp");
         writeBmp(reference, expected);
-        QCOMPARE(again, talmo::loadThumbnail(reference, kThumb));
+        QCOMPARE(again, talmo::compactThumbnail(talmo::loadThumbnail(reference, kThumb)));
+        // An older TALMO's entry is taken as it is, not decoded again.
+        if (change == Change::EntryIn32Bits)
+            QCOMPARE(readAll(entry), in32Bits(goodEntry));
         // A bad entry is replaced by a good one.
         if (change == Change::EntryDamaged || change == Change::EntryTruncated || change == Change::EntryForeign)
             QCOMPARE(readAll(entry), goodEntry);

@@ -87,7 +87,7 @@ void Picture::draw(QPainter &painter, const QRectF &target) const
     if (kind_ == Kind::Bitmap) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(target, image_);
+        painter.drawImage(target, isCompact(image_) ? image_.convertToFormat(QImage::Format_RGB32) : image_);
         painter.restore();
     } else if (kind_ == Kind::Vector) {
         metafile_->play(painter, target);
@@ -99,9 +99,11 @@ QImage Picture::render(const QSize &size) const
     if (isNull() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxPicturePixels)
         return QImage();
     if (kind_ == Kind::Bitmap) {
-        // Exactly the pixels asked for, whatever screen density the bitmap was made for.
+        // Exactly the pixels asked for, whatever screen density the bitmap was made for, in 32 bits
+        // however it is held.
+        const QImage bitmap = isCompact(image_) ? image_.convertToFormat(QImage::Format_RGB32) : image_;
         QImage out =
-            image_.size() == size ? image_ : image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            bitmap.size() == size ? bitmap : bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         out.setDevicePixelRatio(1);
         return out;
     }
@@ -112,6 +114,26 @@ QImage Picture::render(const QSize &size) const
     QPainter painter(&out);
     metafile_->play(painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return out;
+}
+
+QImage compactThumbnail(QImage image)
+{
+    switch (image.format()) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        // Opaque in every pixel, it draws as the same bitmap without alpha would.
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(line[x]) != 255)
+                    return image;
+        }
+        [[fallthrough]];
+    case QImage::Format_RGB32:
+        return image.convertToFormat(QImage::Format_RGB888);
+    default:
+        return image;
+    }
 }
 
 } // namespace talmo

@@ -45,7 +45,8 @@ public:
     const std::shared_ptr<const wmf::Metafile> &metafile() const { return metafile_; }
 
     // Draw stretched into target (device coordinates of the painter): bitmaps smoothly, vector
-    // pictures played at that size so they stay sharp.
+    // pictures played at that size so they stay sharp. A compact bitmap is drawn from a 32-bit
+    // copy made for the draw (what a screen paints again and again keeps its copy: ScreenCopies).
     void draw(QPainter &painter, const QRectF &target) const;
     // The picture rendered at the given pixel size (smooth scaling, vectors played).
     QImage render(const QSize &size) const;
@@ -79,6 +80,19 @@ bool readPictureSize(const QString &path, double twipsPerPixel, QSize *pixels, Q
 // orientation applied. Null image and *error set on failure.
 QImage loadThumbnail(const QString &path, const QSize &size, QString *error = nullptr,
                      const DecodeLimits &limits = DecodeLimits());
+
+// A sheet thumbnail as the sheet holds it: a bitmap whose every pixel is opaque in three bytes a
+// pixel (Format_RGB888, three quarters of 32 bits), one with transparent pixels (an icon, a GIF,
+// a PNG, a metafile) or already smaller (grey, indexed) as it is. The pixels stay what they were:
+// drawn (Picture::draw) they give what the 32-bit bitmap gives.
+QImage compactThumbnail(QImage image);
+
+// Whether a bitmap is held in the compact form above, which Qt 6 draws onto 32-bit surfaces only
+// by converting its rows at every paint: such a bitmap is drawn from a 32-bit copy.
+inline bool isCompact(const QImage &image)
+{
+    return image.format() == QImage::Format_RGB888;
+}
 
 // A decode in loadThumbnail's place (same arguments, same answers), for a caller that wants more
 // of each decode than the thumbnail. Called on worker threads.

@@ -102,16 +102,16 @@ QImage ThumbnailCache::thumbnail(const QString &path, const QSize &size, QString
     const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     struct stat before {};
     if (folder_.isEmpty() || size.isEmpty() || !identify(name, &before))
-        return loadThumbnail(path, size, error, limits);
+        return compactThumbnail(loadThumbnail(path, size, error, limits));
     const QByteArray key = keyOf(name, before, size);
     const QString entry =
         folder_ + u'/' + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()) + kSuffix;
     QImage image = read(entry, key);
     if (!image.isNull()) {
         touch(entry);
-        return image;
+        return compactThumbnail(std::move(image)); // an older entry may hold 32 bits a pixel
     }
-    image = loadThumbnail(path, size, error, limits);
+    image = compactThumbnail(loadThumbnail(path, size, error, limits));
     // Kept only when the file did not change while it was decoded.
     struct stat after {};
     if (!image.isNull() && image.colorCount() == 0 && settled(before) && identify(name, &after)

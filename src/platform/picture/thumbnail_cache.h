@@ -4,7 +4,8 @@
 // An entry belongs to one file as it is now (its path, device, inode, size and modification time
 // to the nanosecond) at one pixel size: a file touched, replaced or moved finds no entry and is
 // decoded afresh. An entry holds the decoder's own pixels, uncompressed, with a checksum, so a
-// sheet built from the cache is the very sheet a decode builds. Entries are written to a temporary
+// sheet built from the cache is the very sheet a decode builds (entries of a TALMO that held
+// thumbnails in 32 bits are read as well, and held compact). Entries are written to a temporary
 // file in the cache folder and renamed into place, so several TALMO processes share one folder;
 // an entry that is damaged or not ours is passed over and replaced.
 #pragma once
@@ -31,9 +32,9 @@ public:
     // when the user has no cache folder.
     static QString defaultFolder();
 
-    // The thumbnail of path at size, as loadThumbnail decodes it: read from the cache when this
-    // file has an entry at this size, else decoded and stored. Safe to call from several threads
-    // at once; meant for worker threads, since a miss decodes and writes.
+    // The thumbnail of path at size, as loadThumbnail decodes it, held compact (compactThumbnail):
+    // read from the cache when this file has an entry at this size, else decoded and stored. Safe to call from several
+    // threads at once; meant for worker threads, since a miss decodes and writes.
     QImage thumbnail(const QString &path, const QSize &size, QString *error = nullptr,
                      const DecodeLimits &limits = DecodeLimits());
 
