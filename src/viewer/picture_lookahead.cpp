@@ -37,7 +37,7 @@ void PictureLookahead::prefetch(const QString &path, const QSize &screenSize)
     std::unique_lock<std::mutex> lock(mutex_);
     if (!urgent_.isEmpty())
         return; // a picture is wanted now: nothing may push it aside
-    want(path, screenSize, lock);
+    want(path, screenSize, false, lock);
 }
 
 void PictureLookahead::request(const QString &path, const QSize &screenSize)
@@ -51,10 +51,10 @@ void PictureLookahead::request(const QString &path, const QSize &screenSize)
             kept_.reset(); // changed since it was decoded ahead
     }
     urgent_ = path;
-    want(path, screenSize, lock);
+    want(path, screenSize, true, lock);
 }
 
-void PictureLookahead::want(const QString &path, const QSize &screenSize, std::unique_lock<std::mutex> &)
+void PictureLookahead::want(const QString &path, const QSize &screenSize, bool urgent, std::unique_lock<std::mutex> &)
 {
     wanted_ = path;
     if (kept_ && kept_->path == path)
@@ -66,7 +66,7 @@ void PictureLookahead::want(const QString &path, const QSize &screenSize, std::u
         pending_.reset();
         return;
     }
-    pending_ = Job{path, screenSize};
+    pending_ = Job{path, screenSize, urgent};
     wake_.notify_all();
 }
 
@@ -155,7 +155,9 @@ PictureLookahead::Kept PictureLookahead::decode(const Job &job) const
     if (scaledDecode_ && !job.screenSize.isEmpty() && readPictureSize(job.path, 15.0, &natural, nullptr)
         && (natural.width() > job.screenSize.width() || natural.height() > job.screenSize.height())) {
         // Shown smaller than it is: decoded at the size shown, which is the screen copy too.
-        k.result.screenCopy = loadThumbnail(job.path, job.screenSize, &k.result.error);
+        DecodeLimits limits;
+        limits.threads = job.urgent ? urgentThreads_.load() : 1;
+        k.result.screenCopy = loadThumbnail(job.path, job.screenSize, &k.result.error, limits);
         k.result.picture = Picture::fromImage(k.result.screenCopy);
         k.result.reduced = !k.result.picture.isNull();
         return k;
