@@ -1,6 +1,8 @@
 #include "viewer/picture_lookahead.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <thread>
 
 namespace talmo {
 
@@ -11,6 +13,25 @@ void stampOf(const QString &path, QDateTime *modified, qint64 *bytes)
     const QFileInfo info(path);
     *modified = info.exists() ? info.lastModified() : QDateTime();
     *bytes = info.exists() ? info.size() : -1;
+}
+
+// Whether a processor stands idle now for a second decoding thread: fewer threads ready to run
+// than there are processors, this one among them (Linux counts them in /proc/loadavg; elsewhere
+// one is taken to be free). On a machine kept busy, a second thread would only take its time
+// from the first.
+bool processorFree()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (processors < 2)
+        return false;
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (!loadavg.open(QIODevice::ReadOnly))
+        return true;
+    // "0.52 0.58 0.59 2/467 12345": the fourth field is running/all.
+    const QList<QByteArray> fields = loadavg.readAll().split(' ');
+    bool read = false;
+    const uint running = fields.size() > 3 ? fields[3].split('/').value(0).toUInt(&read) : 0;
+    return !read || running < processors;
 }
 } // namespace
 
@@ -156,7 +177,7 @@ PictureLookahead::Kept PictureLookahead::decode(const Job &job) const
         && (natural.width() > job.screenSize.width() || natural.height() > job.screenSize.height())) {
         // Shown smaller than it is: decoded at the size shown, which is the screen copy too.
         DecodeLimits limits;
-        limits.threads = job.urgent ? urgentThreads_.load() : 1;
+        limits.threads = job.urgent && processorFree() ? urgentThreads_.load() : 1;
         k.result.screenCopy = loadThumbnail(job.path, job.screenSize, &k.result.error, limits);
         k.result.picture = Picture::fromImage(k.result.screenCopy);
         k.result.reduced = !k.result.picture.isNull();

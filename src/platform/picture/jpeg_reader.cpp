@@ -48,6 +48,12 @@ constexpr double kNsPerPixelOut = 2.8;
 // A picture is decoded in two bands only when the second band holds at least this many rows:
 // below it, starting a thread and reading the markers twice gain nothing.
 constexpr int kMinBandRows = 128;
+// Where the second band of a picture decoded in two stands. While it is still reading its way
+// down to its first row, the first band may take its rows back (the second thread found no free
+// processor): the first then goes on alone, as a decode on one thread does.
+constexpr int kBandSkipping = 0;
+constexpr int kBandDecoding = 1;
+constexpr int kBandCancelled = 2;
 
 } // namespace
 
@@ -78,8 +84,8 @@ struct JpegReader::Decoder {
     QString reason; // libjpeg's refusal, when the budget has none
     std::vector<uchar> row; // CMYK rows on their way to RGB
     qint64 reserved = 0;
-    // Set by the band decoded on the calling thread when it fails: the other band stops.
-    const std::atomic<bool> *cancelled = nullptr;
+    // The second band's state, when this decoder decodes it: it stops once cancelled.
+    std::atomic<int> *band = nullptr;
 
     Decoder(QIODevice &device, DecodeBudget &b) : budget(b), size(device.size())
     {
@@ -179,7 +185,7 @@ struct JpegReader::Decoder {
             stop(c);
     }
 
-    bool isCancelled() const { return cancelled && cancelled->load(std::memory_order_relaxed); }
+    bool isCancelled() const { return band && band->load(std::memory_order_relaxed) == kBandCancelled; }
 
     // Sets the scale and the output's colours, and works out the output's size.
     bool prepare(int eighths)
@@ -198,10 +204,10 @@ struct JpegReader::Decoder {
     bool isCmyk() const { return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK; }
     bool isGrey() const { return info.jpeg_color_space == JCS_GRAYSCALE; }
 
-    // Decodes the output rows [first, last) into the rows of `bits` (bytesPerLine apart, row 0
-    // at bits). The rows above `first` are passed over: their entropy-coded data is still read
-    // (nothing else says where a row's data starts), but nothing else is done for them.
-    bool decodeRows(uchar *bits, qsizetype bytesPerLine, JDIMENSION first, JDIMENSION last)
+    // Starts the decode at output row `first`. The rows above it are passed over: their
+    // entropy-coded data is still read (nothing else says where a row's data starts), but
+    // nothing else is done for them.
+    bool start(JDIMENSION first)
     {
         if (setjmp(errors.jump))
             return false;
@@ -210,6 +216,15 @@ struct JpegReader::Decoder {
             jpeg_skip_scanlines(&info, first);
         if (isCmyk())
             row.resize(size_t(info.output_width) * 4);
+        return true;
+    }
+
+    // Decodes the next output rows, up to `last`, into the rows of `bits` (bytesPerLine apart,
+    // row 0 at bits).
+    bool decodeRows(uchar *bits, qsizetype bytesPerLine, JDIMENSION last)
+    {
+        if (setjmp(errors.jump))
+            return false;
         while (info.output_scanline < last) {
             uchar *line = bits + bytesPerLine * qsizetype(info.output_scanline);
             JSAMPROW target = isCmyk() ? row.data() : line;
@@ -225,7 +240,6 @@ struct JpegReader::Decoder {
                 }
             }
         }
-        jpeg_abort_decompress(&info);
         return true;
     }
 
@@ -474,7 +488,7 @@ QImage JpegReader::read(int eighths, bool kept, QString *error, int threads)
     // The second band, when the picture is worth splitting and the budget holds the second
     // decoder, a copy of the file, and the coded bytes it reads twice.
     int split = splitRow(threads);
-    std::atomic<bool> cancelled{false};
+    std::atomic<int> bandState{kBandSkipping};
     bool bandDecoded = true;
     QString bandError;
     QBuffer bandBytes; // the file again, for the second decoder to read on its own
@@ -482,15 +496,15 @@ QImage JpegReader::read(int eighths, bool kept, QString *error, int threads)
     // Whatever way this function is left, the second band has ended first.
     struct Joined {
         std::thread &band;
-        std::atomic<bool> &cancelled;
+        std::atomic<int> &state;
         ~Joined()
         {
             if (band.joinable()) {
-                cancelled = true;
+                state = kBandCancelled;
                 band.join();
             }
         }
-    } joined{band, cancelled};
+    } joined{band, bandState};
     if (split < rows) {
         const qint64 bandMemory = libraryMemory + d.size;
         const double rereadWork = codedWork * split / rows;
@@ -511,12 +525,17 @@ QImage JpegReader::read(int eighths, bool kept, QString *error, int threads)
                         DecodeBudget own(limits);
                         JpegReader other(bandBytes, own);
                         Decoder &o = *other.d_;
-                        o.cancelled = &cancelled;
+                        o.band = &bandState;
                         bandDecoded = other.readHeader(&bandError) && o.prepare(eighths);
                         if (bandDecoded) {
                             o.info.mem->max_memory_to_use = long(std::min<qint64>(bandMemory, LONG_MAX));
-                            bandDecoded = o.decodeRows(bits, bytesPerLine, JDIMENSION(split), JDIMENSION(rows));
+                            bandDecoded = o.start(JDIMENSION(split));
                         }
+                        int skipping = kBandSkipping;
+                        if (bandDecoded && !bandState.compare_exchange_strong(skipping, kBandDecoding))
+                            return; // the first band has taken the rows back
+                        if (bandDecoded)
+                            bandDecoded = o.decodeRows(bits, bytesPerLine, JDIMENSION(rows));
                         if (!bandDecoded && bandError.isEmpty())
                             bandError = own.ok() ? o.reason : own.reason();
                     } catch (...) {
@@ -531,12 +550,20 @@ QImage JpegReader::read(int eighths, bool kept, QString *error, int threads)
         }
     }
 
-    const bool decoded = d.decodeRows(bits, bytesPerLine, 0, JDIMENSION(split));
+    bool decoded = d.start(0) && d.decodeRows(bits, bytesPerLine, JDIMENSION(split));
+    // The second band still on its way to its first row: its rows are decoded here.
+    int skipping = kBandSkipping;
+    const bool alone = !band.joinable() || (decoded && bandState.compare_exchange_strong(skipping, kBandCancelled));
+    if (decoded && split < rows && alone)
+        decoded = d.decodeRows(bits, bytesPerLine, JDIMENSION(rows));
+    jpeg_abort_decompress(&d.info);
     if (band.joinable()) {
         if (!decoded)
-            cancelled = true;
+            bandState = kBandCancelled;
         band.join();
     }
+    if (alone)
+        bandDecoded = true; // whatever became of the second band, its rows were decoded here
     if (!decoded)
         return fail(failure());
     if (!bandDecoded)
