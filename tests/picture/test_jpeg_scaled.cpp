@@ -1,5 +1,7 @@
 // JPEGs decoded at the size they are shown: the scale libjpeg-turbo is asked for, the pixels
 // against a smooth scaling of the whole picture, and a picture decoded in two bands at once.
+#include "file_bytes.h"
+#include "jpeg_bytes.h"
 #include "platform/picture/decode_budget.h"
 #include "platform/picture/jpeg_reader.h"
 #include "platform/picture/messages.h"
@@ -15,19 +17,11 @@
 
 namespace {
 
-const QString kPhoto = QStringLiteral(TALMO_CORPUS_DIR "/jpeg/good/mate-LadyBird.jpg"); // 2560 x 1600
+using talmo::test::encode;
+using talmo::test::withOrientation;
+using talmo::test::write;
 
-QByteArray encode(const QImage &image, bool progressive = false)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
-}
+const QString kPhoto = QStringLiteral(TALMO_CORPUS_DIR "/jpeg/good/mate-LadyBird.jpg"); // 2560 x 1600
 
 // A photo of that size, as a camera would store it (quality 90, 4:2:0): the middle of the corpus
 // photo, at its own sharpness; scaled up where the photo is smaller.
@@ -37,29 +31,7 @@ QByteArray photoAt(const QSize &size, bool progressive = false)
     if (photo.width() < size.width() || photo.height() < size.height())
         photo = photo.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QRect middle(QPoint((photo.width() - size.width()) / 2, (photo.height() - size.height()) / 2), size);
-    return encode(photo.copy(middle), progressive);
-}
-
-// A JPEG with an EXIF APP1 segment holding only the orientation tag, right after SOI.
-QByteArray withOrientation(const QByteArray &jpeg, quint16 orientation)
-{
-    QByteArray tiff("II*\0", 4);
-    char b[4];
-    const auto u16 = [&b](quint16 v) { return qToLittleEndian(v, b), QByteArray(b, 2); };
-    const auto u32 = [&b](quint32 v) { return qToLittleEndian(v, b), QByteArray(b, 4); };
-    tiff += u32(8) + u16(1) + u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0) + u32(0);
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(payload.size()) + 2;
-    return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + payload + jpeg.mid(2);
-}
-
-QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
+    return encode(photo.copy(middle), "jpeg", 90, progressive);
 }
 
 struct Difference {
@@ -194,7 +166,7 @@ void TestJpegScaled::twoBandsDecodeAsOne_data()
     QTest::newRow("photo at five eighths") << photo << 5 << true;
     // Whole: chroma is upsampled from the rows on both sides of the split.
     QTest::newRow("photo whole") << photo << 8 << true;
-    QTest::newRow("grey") << encode(QImage(kPhoto).convertToFormat(QImage::Format_Grayscale8)) << 4 << true;
+    QTest::newRow("grey") << encode(QImage(kPhoto).convertToFormat(QImage::Format_Grayscale8), "jpeg") << 4 << true;
     // The file ends in the first band: both bands fill the rest as one decode does.
     QTest::newRow("cut short in the first band") << photo.left(photo.size() / 3) << 4 << true;
     // Damage in the second band's data: the same picture, damaged alike.
