@@ -97,9 +97,10 @@ void TestJpegScaled::decodedAtTheSmallestFastScaleNotBelowTheSizeShown_data()
     QTest::addColumn<QSize>("shown");
     QTest::addColumn<int>("eighths");
     QTest::addColumn<bool>("lettering"); // fine print, where any two scalings part further
-    // The cheapest scale for each: 3/8 is slower than 4/8 on libjpeg-turbo, 5/8 faster than 8/8.
+    // The cheapest scale for each: on libjpeg-turbo 3/8 costs more than 4/8, 7/8 more than 8/8.
     QTest::newRow("camera photo in a 1024 x 768 fit") << photoAt({4000, 3000}) << QSize(1024, 768) << 4 << false;
     QTest::newRow("between a half and five eighths") << photoAt({2000, 1500}) << QSize(1024, 768) << 5 << false;
+    QTest::newRow("between five and six eighths") << photoAt({1600, 1200}) << QSize(1190, 893) << 6 << false;
     QTest::newRow("just below the whole") << photoAt({1600, 1200}) << QSize(1590, 1192) << 8 << false;
     QTest::newRow("an eighth exactly") << photoAt({1600, 1200}) << QSize(200, 150) << 1 << false;
     QTest::newRow("odd size, rounded up to a half") << photoAt({1001, 777}) << QSize(501, 389) << 4 << false;

@@ -51,11 +51,12 @@ public:
     // in two bands at once (see splitRow). Null and *error set on failure.
     QImage read(int eighths, bool kept, QString *error, int threads = 1);
 
-    // The scales libjpeg-turbo decodes fastest: its inverse DCTs of 1, 2, 4 and 8 pixels a block
-    // side are vectorised, the others are plain C. 3/8, 6/8 and 7/8 measured slower than the
-    // next of these (a 4000 x 3000 photo at 3/8 takes 39 ms, at 4/8 35 ms), while 5/8 still
-    // gains on a whole decode.
-    static constexpr int kFastEighths[] = {1, 2, 4, 5, 8};
+    // The scales worth decoding at, in eighths. libjpeg-turbo's inverse DCTs of 1, 2, 4 and 8
+    // pixels a block side are vectorised, the others plain C: measured (processor time of the
+    // decode and the smooth scaling after it, 4000 x 3000 photos), 3/8 costs more than 4/8
+    // (46 against 43 ms for 1400 x 1050) and 7/8 more than 8/8 (142 against 107 ms), while 5/8
+    // and 6/8 cost less than 8/8 (74 against 86 ms, 87 against 94 ms).
+    static constexpr int kFastEighths[] = {1, 2, 4, 5, 6, 8};
 
 private:
     // The output row where a decode in two bands splits: this thread decodes the rows above
