@@ -139,9 +139,9 @@ int main(int argc, char *argv[])
             resident.emplace_back(k, residentMegabytes());
     }
     std::printf("%s, %s: %zu steps  median %.1f ms (processor %.1f ms)  worst %.1f ms",
-                whole       ? "whole decode            "
-                : oneThread ? "scaled decode, 1 thread "
-                            : "scaled decode, 2 threads",
+                whole       ? "whole decode                     "
+                : oneThread ? "scaled decode, 1 thread          "
+                            : "scaled decode, 2 threads when idle",
                 lookahead ? "look-ahead   " : "no look-ahead", steps.size(), median(steps), median(stepCpu),
                 *std::max_element(steps.begin(), steps.end()));
     if (lookahead)
