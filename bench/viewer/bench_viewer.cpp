@@ -2,10 +2,12 @@
 // the real windows (offscreen) and prints the time from a step to the picture painted: median and
 // worst, with the look-ahead or without it, and the process's memory while stepping.
 //
-//   bench_viewer FOLDER [--no-lookahead] [--whole]
+//   bench_viewer FOLDER [--no-lookahead] [--whole | --one-thread]
 // With the look-ahead each step comes after the picture on show has been looked at long enough
 // for the next one to be decoded (the time that took is printed as well). --whole decodes every
-// picture whole and scales it down after, as before pictures were decoded at the size shown.
+// picture whole and scales it down after, as before pictures were decoded at the size shown;
+// --one-thread decodes at the size shown on one thread, as before a picture wanted now could
+// be decoded in two bands at once.
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "sheet/form2.h"
@@ -79,13 +81,14 @@ int main(int argc, char *argv[])
     }
     QApplication qapp(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_viewer FOLDER [--no-lookahead] [--whole]\n");
+        std::fprintf(stderr, "usage: bench_viewer FOLDER [--no-lookahead] [--whole | --one-thread]\n");
         return 2;
     }
-    bool lookahead = true, whole = false;
+    bool lookahead = true, whole = false, oneThread = false;
     for (int i = 2; i < argc; ++i) {
         lookahead = lookahead && QByteArray(argv[i]) != "--no-lookahead";
         whole = whole || QByteArray(argv[i]) == "--whole";
+        oneThread = oneThread || QByteArray(argv[i]) == "--one-thread";
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     talmo::bench::SilentDialogs dialogs;
@@ -103,6 +106,7 @@ int main(int argc, char *argv[])
     talmo::Form3 &f3 = app.window<talmo::Form3>();
     f3.lookahead().setLookaheadEnabled(lookahead);
     f3.lookahead().setScaledDecodeEnabled(!whole);
+    f3.lookahead().setUrgentThreads(oneThread ? 1 : 2);
     f1.shows11[1]->trigger();
     f1.Label2->setCaption(QStringLiteral("1"));
     const double beforeViewing = residentMegabytes();
@@ -135,8 +139,11 @@ int main(int argc, char *argv[])
             resident.emplace_back(k, residentMegabytes());
     }
     std::printf("%s, %s: %zu steps  median %.1f ms (processor %.1f ms)  worst %.1f ms",
-                whole ? "whole decode " : "scaled decode", lookahead ? "look-ahead   " : "no look-ahead", steps.size(),
-                median(steps), median(stepCpu), *std::max_element(steps.begin(), steps.end()));
+                whole       ? "whole decode                     "
+                : oneThread ? "scaled decode, 1 thread          "
+                            : "scaled decode, 2 threads when idle",
+                lookahead ? "look-ahead   " : "no look-ahead", steps.size(), median(steps), median(stepCpu),
+                *std::max_element(steps.begin(), steps.end()));
     if (lookahead)
         std::printf("  (next picture ready after a median %.0f ms on show)", median(dwells));
     std::printf("\n  memory: before viewing %.0f MB", beforeViewing);

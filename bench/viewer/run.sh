@@ -19,10 +19,12 @@ if [ "$(ls "$p100"/*.jpg 2>/dev/null | wc -l)" -lt 100 ]; then
 fi
 cat "$p100"/*.jpg >/dev/null # warm the file cache
 echo "== stepping through 100 photos of 4000 x 3000, mode 1, 1024 x 768"
-# Each decode both ways, one right after the other, so that a machine busy with other work
-# weighs on both alike: whole (decoded whole, then scaled down) and scaled (decoded at the size
-# shown, the whole picture following only when the picture stays on show).
+# Each decode every way, one right after the other, so that a machine busy with other work
+# weighs on all alike: whole (decoded whole, then scaled down), scaled on one thread (decoded at
+# the size shown, the whole picture following only when the picture stays on show), and scaled
+# with a picture wanted now decoded in two bands on two threads while a processor is idle.
 for lookahead in --no-lookahead ""; do
   "$bin/bench_viewer" "$p100" --whole $lookahead
+  "$bin/bench_viewer" "$p100" --one-thread $lookahead
   "$bin/bench_viewer" "$p100" $lookahead
 done

@@ -1,6 +1,8 @@
 #include "viewer/picture_lookahead.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <thread>
 
 namespace talmo {
 
@@ -11,6 +13,25 @@ void stampOf(const QString &path, QDateTime *modified, qint64 *bytes)
     const QFileInfo info(path);
     *modified = info.exists() ? info.lastModified() : QDateTime();
     *bytes = info.exists() ? info.size() : -1;
+}
+
+// Whether a processor stands idle now for a second decoding thread: fewer threads ready to run
+// than there are processors, this one among them (Linux counts them in /proc/loadavg; elsewhere
+// one is taken to be free). On a machine kept busy, a second thread would only take its time
+// from the first.
+bool processorFree()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (processors < 2)
+        return false;
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (!loadavg.open(QIODevice::ReadOnly))
+        return true;
+    // "0.52 0.58 0.59 2/467 12345": the fourth field is running/all.
+    const QList<QByteArray> fields = loadavg.readAll().split(' ');
+    bool read = false;
+    const uint running = fields.size() > 3 ? fields[3].split('/').value(0).toUInt(&read) : 0;
+    return !read || running < processors;
 }
 } // namespace
 
@@ -37,7 +58,7 @@ void PictureLookahead::prefetch(const QString &path, const QSize &screenSize)
     std::unique_lock<std::mutex> lock(mutex_);
     if (!urgent_.isEmpty())
         return; // a picture is wanted now: nothing may push it aside
-    want(path, screenSize, lock);
+    want(path, screenSize, false, lock);
 }
 
 void PictureLookahead::request(const QString &path, const QSize &screenSize)
@@ -51,10 +72,10 @@ void PictureLookahead::request(const QString &path, const QSize &screenSize)
             kept_.reset(); // changed since it was decoded ahead
     }
     urgent_ = path;
-    want(path, screenSize, lock);
+    want(path, screenSize, true, lock);
 }
 
-void PictureLookahead::want(const QString &path, const QSize &screenSize, std::unique_lock<std::mutex> &)
+void PictureLookahead::want(const QString &path, const QSize &screenSize, bool urgent, std::unique_lock<std::mutex> &)
 {
     wanted_ = path;
     if (kept_ && kept_->path == path)
@@ -66,7 +87,7 @@ void PictureLookahead::want(const QString &path, const QSize &screenSize, std::u
         pending_.reset();
         return;
     }
-    pending_ = Job{path, screenSize};
+    pending_ = Job{path, screenSize, urgent};
     wake_.notify_all();
 }
 
@@ -155,7 +176,9 @@ PictureLookahead::Kept PictureLookahead::decode(const Job &job) const
     if (scaledDecode_ && !job.screenSize.isEmpty() && readPictureSize(job.path, 15.0, &natural, nullptr)
         && (natural.width() > job.screenSize.width() || natural.height() > job.screenSize.height())) {
         // Shown smaller than it is: decoded at the size shown, which is the screen copy too.
-        k.result.screenCopy = loadThumbnail(job.path, job.screenSize, &k.result.error);
+        DecodeLimits limits;
+        limits.threads = job.urgent && processorFree() ? urgentThreads_.load() : 1;
+        k.result.screenCopy = loadThumbnail(job.path, job.screenSize, &k.result.error, limits);
         k.result.picture = Picture::fromImage(k.result.screenCopy);
         k.result.reduced = !k.result.picture.isNull();
         return k;

@@ -4,7 +4,8 @@
 //
 // A picture shown smaller than its natural size is decoded straight at the size shown (a JPEG
 // scaled in the DCT by libjpeg-turbo), a few times faster than the whole; the whole picture,
-// which natural size and the clipboard need, follows on a second thread of its own.
+// which natural size and the clipboard need, follows on a second thread of its own. A picture
+// wanted now that was not decoded ahead may take a second processor for a large JPEG.
 #pragma once
 
 #include "platform/picture/picture.h"
@@ -46,6 +47,9 @@ public:
     // Off: every picture is decoded whole and scaled down after (how it was done before, for the
     // benchmark's comparison).
     void setScaledDecodeEnabled(bool on) { scaledDecode_ = on; }
+    // Threads the decode of a picture wanted now may spread over (2: the window waits for it);
+    // one decoded ahead takes one. 1 for the benchmark's comparison.
+    void setUrgentThreads(int threads) { urgentThreads_ = threads; }
 
     // Decode path ahead of need, scaled to screenSize (empty: no scaled copy). Replaces the
     // picture kept ahead when that is another one.
@@ -85,6 +89,7 @@ private:
     struct Job {
         QString path;
         QSize screenSize;
+        bool urgent = false; // wanted now, not ahead
     };
     struct Kept {
         QString path;
@@ -92,13 +97,14 @@ private:
         qint64 bytes = -1;
         Result result;
     };
-    void want(const QString &path, const QSize &screenSize, std::unique_lock<std::mutex> &lock);
+    void want(const QString &path, const QSize &screenSize, bool urgent, std::unique_lock<std::mutex> &lock);
     void run();
     void runFull();
     Kept decode(const Job &job) const;
 
     bool lookahead_ = true;
     std::atomic<bool> scaledDecode_{true};
+    std::atomic<int> urgentThreads_{2};
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Job> pending_;

@@ -94,8 +94,8 @@ private slots:
         QVERIFY(v.f3().awaitsWhole());
 
         // What shows inside the control's frame is what a smooth scaling of the whole decode
-        // shows, within a small tolerance: on average within 1 of 255 a channel, and no channel of
-        // any pixel further than 40 (at the ladybird's sharpest edges; 0.33 and 30 measured).
+        // shows, within a small tolerance: on average within 0.5 of 255 a channel, and no channel
+        // of any pixel further than 32 (at the ladybird's sharpest edges; 0.33 and 30 measured).
         const QImage shown = v.f3().Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage smooth = QImage(photo)
                                   .scaled(QSize(1024, 640), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -113,8 +113,8 @@ private slots:
             }
         const double mean = total / (3.0 * (shown.width() - 2) * (shown.height() - 2));
         qInfo("scaled decode against smooth scaling: mean %.2f, worst %d", mean, worst);
-        QVERIFY(mean <= 1.0);
-        QVERIFY(worst <= 40);
+        QVERIFY(mean <= 0.5);
+        QVERIFY(worst <= 32);
 
         // 実画像サイズ needs the whole picture: the control stays hidden until it is there, then
         // takes its natural size, centred.

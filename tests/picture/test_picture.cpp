@@ -1,6 +1,8 @@
 // Bitmaps: natural sizes, loading by content, EXIF orientation, thumbnails, size limits, and the
 // two writers (BMP, and the BMP-to-JPEG conversion).
+#include "file_bytes.h"
 #include "hostile_files.h"
+#include "jpeg_bytes.h"
 #include "platform/picture/messages.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/writers.h"
@@ -18,6 +20,10 @@ Q_DECLARE_METATYPE(talmo::DecodeLimits)
 
 namespace {
 
+using talmo::test::encode;
+using talmo::test::withOrientation;
+using talmo::test::write;
+
 QImage halves(const QSize &size, QRgb left, QRgb right)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -25,52 +31,6 @@ QImage halves(const QSize &size, QRgb left, QRgb right)
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, x < size.width() / 2 ? left : right);
     return image;
-}
-
-QByteArray encode(const QImage &image, const char *format, int quality = 90, bool progressive = false)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
-}
-
-// A JPEG with an EXIF APP1 segment holding only the orientation tag, right after SOI.
-QByteArray withOrientation(const QByteArray &jpeg, quint16 orientation)
-{
-    QByteArray tiff("II*\0", 4);
-    auto u16 = [](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        return QByteArray(b, 2);
-    };
-    auto u32 = [](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        return QByteArray(b, 4);
-    };
-    tiff += u32(8) + u16(1); // IFD0 at 8, one entry
-    tiff += u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0);
-    tiff += u32(0); // no next IFD
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segment("\xFF\xE1", 2);
-    segment += char((payload.size() + 2) >> 8);
-    segment += char((payload.size() + 2) & 0xFF);
-    segment += payload;
-    return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
-QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
 }
 
 bool near(QRgb a, QRgb b, int tolerance = 48)

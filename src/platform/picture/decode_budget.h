@@ -60,6 +60,9 @@ struct DecodeLimits {
     qint64 work = kDecodeWork;
     qint64 memory = kDecodeMemory;
     qint64 deadlineMs = kDecodeDeadlineMs;
+    // Threads a decode may spread over. More than one is for the picture someone waits for: a
+    // large JPEG then shows sooner, for more processor time in all.
+    int threads = 1;
 };
 
 class DecodeBudget {

@@ -7,10 +7,12 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -37,6 +39,21 @@ constexpr qsizetype kMaxExifBytes = 64 * 1024;
 // An ICC profile is kept up to this size (a real one is a few kilobytes, rarely a megabyte).
 constexpr qsizetype kMaxIccBytes = 4 * 1024 * 1024;
 constexpr qint64 kChunkBytes = 64 * 1024;
+// What one row of blocks' worth of output costs against what its entropy-coded bytes cost, in
+// time, for a baseline picture (libjpeg-turbo on the development machine, a 4000 x 3000 camera
+// photo: Huffman decoding 8.4 ns a byte; inverse DCT, colour conversion and storing 2.8 ns a
+// pixel out, at every scale). It places the row where a picture decoded in two bands is split.
+constexpr double kNsPerCodedByte = 8.4;
+constexpr double kNsPerPixelOut = 2.8;
+// A picture is decoded in two bands only when the second band holds at least this many rows:
+// below it, starting a thread and reading the markers twice gain nothing.
+constexpr int kMinBandRows = 128;
+// Where the second band of a picture decoded in two stands. While it is still reading its way
+// down to its first row, the first band may take its rows back (the second thread found no free
+// processor): the first then goes on alone, as a decode on one thread does.
+constexpr int kBandSkipping = 0;
+constexpr int kBandDecoding = 1;
+constexpr int kBandCancelled = 2;
 
 } // namespace
 
@@ -65,9 +82,10 @@ struct JpegReader::Decoder {
     QByteArray exif;
     QByteArray icc;
     QString reason; // libjpeg's refusal, when the budget has none
-    QImage image; // a member, not a local: it must survive a longjmp
     std::vector<uchar> row; // CMYK rows on their way to RGB
     qint64 reserved = 0;
+    // The second band's state, when this decoder decodes it: it stops once cancelled.
+    std::atomic<int> *band = nullptr;
 
     Decoder(QIODevice &device, DecodeBudget &b) : budget(b), size(device.size())
     {
@@ -113,7 +131,7 @@ struct JpegReader::Decoder {
         // starts), and the deadline holds here too.
         if (d->inHeader && n > 0)
             d->budget.spend(double(n) * kUnitsPerHeaderByte);
-        if (!d->budget.ok() || d->budget.expired())
+        if (!d->budget.ok() || d->budget.expired() || d->isCancelled())
             stop(reinterpret_cast<j_common_ptr>(info));
         if (n <= 0) {
             // The file ends early: an end marker lets libjpeg finish with what it has, as
@@ -163,8 +181,66 @@ struct JpegReader::Decoder {
     static void monitor(j_common_ptr c)
     {
         Decoder *d = of(c);
-        if (!d->budget.ok() || d->budget.expired())
+        if (!d->budget.ok() || d->budget.expired() || d->isCancelled())
             stop(c);
+    }
+
+    bool isCancelled() const { return band && band->load(std::memory_order_relaxed) == kBandCancelled; }
+
+    // Sets the scale and the output's colours, and works out the output's size.
+    bool prepare(int eighths)
+    {
+        if (setjmp(errors.jump))
+            return false;
+        info.scale_num = unsigned(std::clamp(eighths, 1, 8));
+        info.scale_denom = 8;
+        if (isCmyk())
+            info.out_color_space = JCS_CMYK;
+        else if (!isGrey())
+            info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+        jpeg_calc_output_dimensions(&info);
+        return true;
+    }
+    bool isCmyk() const { return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK; }
+    bool isGrey() const { return info.jpeg_color_space == JCS_GRAYSCALE; }
+
+    // Starts the decode at output row `first`. The rows above it are passed over: their
+    // entropy-coded data is still read (nothing else says where a row's data starts), but
+    // nothing else is done for them.
+    bool start(JDIMENSION first)
+    {
+        if (setjmp(errors.jump))
+            return false;
+        jpeg_start_decompress(&info);
+        if (first > 0)
+            jpeg_skip_scanlines(&info, first);
+        if (isCmyk())
+            row.resize(size_t(info.output_width) * 4);
+        return true;
+    }
+
+    // Decodes the next output rows, up to `last`, into the rows of `bits` (bytesPerLine apart,
+    // row 0 at bits).
+    bool decodeRows(uchar *bits, qsizetype bytesPerLine, JDIMENSION last)
+    {
+        if (setjmp(errors.jump))
+            return false;
+        while (info.output_scanline < last) {
+            uchar *line = bits + bytesPerLine * qsizetype(info.output_scanline);
+            JSAMPROW target = isCmyk() ? row.data() : line;
+            if (jpeg_read_scanlines(&info, &target, 1) != 1)
+                break;
+            if (isCmyk()) {
+                // Adobe's inverted CMYK, the only kind JPEG writers use, turned to RGB as Qt does.
+                QRgb *out = reinterpret_cast<QRgb *>(line);
+                const uchar *in = row.data();
+                for (JDIMENSION x = 0; x < info.output_width; ++x, in += 4) {
+                    const int k = in[3];
+                    out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+                }
+            }
+        }
+        return true;
     }
 
     // The scans a file can hold: its start-of-scan markers, counted in one pass over the bytes
@@ -320,33 +396,69 @@ bool JpegReader::readHeader(QString *error)
     return true;
 }
 
-QImage JpegReader::read(int scale, bool kept, QString *error)
+int JpegReader::scaleFor(const QSize &shown) const
+{
+    if (shown.isEmpty())
+        return 8;
+    for (const int eighths : kFastEighths) {
+        const QSize out = scaledSize(eighths);
+        if (out.width() >= shown.width() && out.height() >= shown.height())
+            return eighths;
+    }
+    return 8;
+}
+
+QSize JpegReader::scaledSize(int eighths) const
+{
+    const QSize full = size();
+    return QSize(int((qint64(full.width()) * eighths + 7) / 8), int((qint64(full.height()) * eighths + 7) / 8));
+}
+
+int JpegReader::splitRow(int threads) const
+{
+    const Decoder &d = *d_;
+    const jpeg_decompress_struct &info = d.info;
+    const int rows = int(info.output_height);
+    // Both bands read the entropy-coded data down to where the second starts, so a picture of
+    // many scans (all of its data read before the first row) or arithmetic coding (several times
+    // as costly to read) would gain little for much.
+    if (threads < 2 || d.multi || info.arith_code || d.source.device->isSequential()
+        || std::thread::hardware_concurrency() < 2)
+        return rows;
+    // The band on this thread decodes rows [0, split): a share f of the whole, reading f of the
+    // coded bytes. The other reads that share without decoding it, then decodes the rest. With
+    // E the time to read all coded bytes and P the time to decode all rows once read, both end
+    // together when f (E + P) = E + (1 - f) P.
+    const double e = double(d.size - d.headerBytes) * kNsPerCodedByte;
+    const double p = double(info.output_width) * rows * kNsPerPixelOut;
+    const double f = (e + p) / (e + 2 * p);
+    // On a boundary of a row of blocks, where libjpeg passes over rows without decoding them.
+    const int unit = std::max(1, info.max_v_samp_factor * info.min_DCT_scaled_size);
+    const int split = int(f * rows) / unit * unit;
+    return rows - split >= kMinBandRows ? split : rows;
+}
+
+QImage JpegReader::read(int eighths, bool kept, QString *error, int threads)
 {
     Decoder &d = *d_;
-    if (setjmp(d.errors.jump)) {
+    const auto fail = [&](const QString &why) {
         if (error)
-            *error = d.budget.ok() ? d.reason : d.budget.reason();
-        d.image = QImage();
+            *error = why;
         return QImage();
-    }
+    };
+    const auto failure = [&d] { return d.budget.ok() ? d.reason : d.budget.reason(); };
+    if (!d.prepare(eighths))
+        return fail(failure());
     jpeg_decompress_struct &info = d.info;
-    info.scale_num = 1;
-    info.scale_denom = scale;
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
-    if (cmyk)
-        info.out_color_space = JCS_CMYK;
-    else if (!grey)
-        info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-    jpeg_calc_output_dimensions(&info);
     const qint64 pixelsOut = qint64(info.output_width) * info.output_height;
-    const int bytesPerPixel = grey ? 1 : 4;
+    const int bytesPerPixel = d.isGrey() ? 1 : 4;
 
     // Before libjpeg starts: the memory it and the image will hold (and the turned copy of the
     // image the caller makes for an EXIF orientation), and the work the file asks for. A file of
     // many scans (progressive, or one component a scan) is charged for each as if it walked the
     // largest component.
-    qint64 memory = kLibraryBytes + qint64(info.output_width) * info.output_components * 16;
+    const qint64 libraryMemory = kLibraryBytes + qint64(info.output_width) * info.output_components * 16;
+    qint64 memory = libraryMemory;
     if (d.multi)
         memory += d.coefficientBytes();
     if (!kept)
@@ -354,51 +466,111 @@ QImage JpegReader::read(int scale, bool kept, QString *error)
     if (transformation_ != QImageIOHandler::TransformationNone)
         memory += pixelsOut * bytesPerPixel;
     const bool expensiveCoding = info.progressive_mode || info.arith_code;
-    double work = double(d.size - d.headerBytes) * (expensiveCoding ? kUnitsPerProgressiveByte : kUnitsPerByte);
-    work += d.blockCount() * kUnitsPerBlockInScan; // the one scan, or the output pass
+    const double codedWork =
+        double(d.size - d.headerBytes) * (expensiveCoding ? kUnitsPerProgressiveByte : kUnitsPerByte);
+    double work = codedWork + d.blockCount() * kUnitsPerBlockInScan; // the one scan, or the output pass
     if (d.multi)
         work += double(d.scanMarkers()) * d.blockCount(true) * kUnitsPerBlockInScan;
     const bool granted = d.budget.reserve(memory);
     if (granted)
         d.reserved += memory;
-    if (!granted || !d.budget.spend(work) || !d.budget.spend(double(pixelsOut) * kUnitsPerPixelOut, true)) {
-        if (error)
-            *error = d.budget.reason();
-        return QImage();
-    }
+    if (!granted || !d.budget.spend(work) || !d.budget.spend(double(pixelsOut) * kUnitsPerPixelOut, true))
+        return fail(d.budget.reason());
     info.mem->max_memory_to_use = long(std::min<qint64>(memory + d.budget.memoryLeft(), LONG_MAX));
 
-    jpeg_start_decompress(&info);
-    d.image = QImage(int(info.output_width), int(info.output_height),
-                     grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-    if (d.image.isNull()) {
-        if (error)
-            *error = msg::tooLarge();
-        return QImage();
-    }
-    if (cmyk)
-        d.row.resize(size_t(info.output_width) * 4);
-    while (info.output_scanline < info.output_height) {
-        uchar *line = d.image.scanLine(int(info.output_scanline));
-        JSAMPROW target = cmyk ? d.row.data() : line;
-        if (jpeg_read_scanlines(&info, &target, 1) != 1)
-            break;
-        if (cmyk) {
-            // Adobe's inverted CMYK, the only kind JPEG writers use, turned to RGB as Qt does.
-            QRgb *out = reinterpret_cast<QRgb *>(line);
-            const uchar *in = d.row.data();
-            for (JDIMENSION x = 0; x < info.output_width; ++x, in += 4) {
-                const int k = in[3];
-                out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+    const int rows = int(info.output_height);
+    QImage image(int(info.output_width), rows, d.isGrey() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    if (image.isNull())
+        return fail(msg::tooLarge());
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+
+    // The second band, when the picture is worth splitting and the budget holds the second
+    // decoder, a copy of the file, and the coded bytes it reads twice.
+    int split = splitRow(threads);
+    std::atomic<int> bandState{kBandSkipping};
+    bool bandDecoded = true;
+    QString bandError;
+    QBuffer bandBytes; // the file again, for the second decoder to read on its own
+    std::thread band;
+    // Whatever way this function is left, the second band has ended first.
+    struct Joined {
+        std::thread &band;
+        std::atomic<int> &state;
+        ~Joined()
+        {
+            if (band.joinable()) {
+                state = kBandCancelled;
+                band.join();
             }
         }
+    } joined{band, bandState};
+    if (split < rows) {
+        const qint64 bandMemory = libraryMemory + d.size;
+        const double rereadWork = codedWork * split / rows;
+        if (d.budget.workUsed() + rereadWork <= double(d.budget.limits().work) && d.budget.reserve(bandMemory)) {
+            d.reserved += bandMemory;
+            d.budget.spend(rereadWork);
+            QIODevice &device = *d.source.device;
+            const qint64 resume = device.pos();
+            device.seek(0);
+            bandBytes.setData(device.read(d.size));
+            device.seek(resume);
+            bandBytes.open(QIODevice::ReadOnly);
+            const DecodeLimits limits = d.budget.limits();
+            try {
+                band = std::thread([&, limits, bandMemory] {
+                    // Whatever escapes (a failed allocation) fails the band, never the program.
+                    try {
+                        DecodeBudget own(limits);
+                        JpegReader other(bandBytes, own);
+                        Decoder &o = *other.d_;
+                        o.band = &bandState;
+                        bandDecoded = other.readHeader(&bandError) && o.prepare(eighths);
+                        if (bandDecoded) {
+                            o.info.mem->max_memory_to_use = long(std::min<qint64>(bandMemory, LONG_MAX));
+                            bandDecoded = o.start(JDIMENSION(split));
+                        }
+                        int skipping = kBandSkipping;
+                        if (bandDecoded && !bandState.compare_exchange_strong(skipping, kBandDecoding))
+                            return; // the first band has taken the rows back
+                        if (bandDecoded)
+                            bandDecoded = o.decodeRows(bits, bytesPerLine, JDIMENSION(rows));
+                        if (!bandDecoded && bandError.isEmpty())
+                            bandError = own.ok() ? o.reason : own.reason();
+                    } catch (...) {
+                        bandDecoded = false;
+                    }
+                });
+            } catch (const std::system_error &) {
+                split = rows; // no thread to be had: all of it here
+            }
+        } else {
+            split = rows;
+        }
     }
-    jpeg_abort_decompress(&info);
+
+    bool decoded = d.start(0) && d.decodeRows(bits, bytesPerLine, JDIMENSION(split));
+    // The second band still on its way to its first row: its rows are decoded here.
+    int skipping = kBandSkipping;
+    const bool alone = !band.joinable() || (decoded && bandState.compare_exchange_strong(skipping, kBandCancelled));
+    if (decoded && split < rows && alone)
+        decoded = d.decodeRows(bits, bytesPerLine, JDIMENSION(rows));
+    jpeg_abort_decompress(&d.info);
+    if (band.joinable()) {
+        if (!decoded)
+            bandState = kBandCancelled;
+        band.join();
+    }
+    if (alone)
+        bandDecoded = true; // whatever became of the second band, its rows were decoded here
+    if (!decoded)
+        return fail(failure());
+    if (!bandDecoded)
+        return fail(bandError.isEmpty() ? msg::notPicture() : bandError);
     if (!d.icc.isEmpty())
-        d.image.setColorSpace(QColorSpace::fromIccProfile(d.icc));
-    QImage out = d.image;
-    d.image = QImage();
-    return out;
+        image.setColorSpace(QColorSpace::fromIccProfile(d.icc));
+    return image;
 }
 
 QImageIOHandler::Transformations exifTransformation(const QByteArray &exif)

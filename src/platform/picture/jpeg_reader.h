@@ -37,13 +37,32 @@ public:
     QSize size() const;
     QImageIOHandler::Transformations transformation() const { return transformation_; }
 
-    // Decodes at 1/scale of the stored size (scale 1, 2, 4 or 8: libjpeg scales in the DCT), as
+    // The scale, in eighths, that a picture shown at `shown` (as stored, not turned) is decoded
+    // at: the smallest of kFastEighths whose decode is not below it each way; 8 (whole) when
+    // shown is empty or not smaller than the picture.
+    int scaleFor(const QSize &shown) const;
+    // The size a decode at eighths/8 of the stored size gives (libjpeg rounds up).
+    QSize scaledSize(int eighths) const;
+
+    // Decodes at eighths/8 of the stored size (1 to 8: libjpeg-turbo scales in the DCT), as
     // stored (not turned; the memory for a turned copy is reserved with the rest). `kept`: the
     // image is the bitmap the caller asked for; otherwise it is a step on the way to a smaller
-    // one and is charged as memory. Null and *error set on failure.
-    QImage read(int scale, bool kept, QString *error);
+    // one and is charged as memory. `threads` above 1 lets a large baseline picture be decoded
+    // in two bands at once (see splitRow). Null and *error set on failure.
+    QImage read(int eighths, bool kept, QString *error, int threads = 1);
+
+    // The scales worth decoding at, in eighths. libjpeg-turbo's inverse DCTs of 1, 2, 4 and 8
+    // pixels a block side are vectorised, the others plain C: measured (processor time of the
+    // decode and the smooth scaling after it, 4000 x 3000 photos), 3/8 costs more than 4/8
+    // (46 against 43 ms for 1400 x 1050) and 7/8 more than 8/8 (142 against 107 ms), while 5/8
+    // and 6/8 cost less than 8/8 (74 against 86 ms, 87 against 94 ms).
+    static constexpr int kFastEighths[] = {1, 2, 4, 5, 6, 8};
 
 private:
+    // The output row where a decode in two bands splits: this thread decodes the rows above
+    // it, a second one the rest. The output's height when the picture is not worth splitting.
+    int splitRow(int threads) const;
+
     struct Decoder;
     std::unique_ptr<Decoder> d_;
     QImageIOHandler::Transformations transformation_ = QImageIOHandler::TransformationNone;

@@ -110,28 +110,17 @@ QImage upright(const QImage &image, QImageIOHandler::Transformations t)
     return out;
 }
 
-// The JPEG decoded at the smallest DCT scale (1/8, 1/4, 1/2) still at least `want` (as shown),
-// or whole when want is empty; turned upright.
+// The JPEG decoded at the smallest DCT scale still at least `want` (as shown), or whole when
+// want is empty; turned upright.
 QImage readJpeg(QIODevice &file, DecodeBudget &budget, const QSize &want, QString *error)
 {
     JpegReader reader(file, budget);
     if (!reader.readHeader(error))
         return QImage();
-    const QSize full = reader.size();
-    if (full.isEmpty())
+    if (reader.size().isEmpty())
         return fail(error, msg::emptyPicture()), QImage();
-    int scale = 1;
-    if (!want.isEmpty()) {
-        const QSize stored = turned(want, reader.transformation());
-        for (int div : {8, 4, 2}) {
-            if ((full.width() + div - 1) / div >= stored.width()
-                && (full.height() + div - 1) / div >= stored.height()) {
-                scale = div;
-                break;
-            }
-        }
-    }
-    return upright(reader.read(scale, want.isEmpty(), error), reader.transformation());
+    const int eighths = want.isEmpty() ? 8 : reader.scaleFor(turned(want, reader.transformation()));
+    return upright(reader.read(eighths, want.isEmpty(), error, budget.limits().threads), reader.transformation());
 }
 
 // ---- HEIF -----------------------------------------------------------------------------------
