@@ -7,7 +7,7 @@
 #include "platform/controls.h"
 #include "platform/picture/picture.h"
 #include "platform/twips.h"
-#include "shell/module1.h"
+#include "workspace/module1.h"
 
 #include <QAction>
 #include <QBackingStore>
@@ -71,7 +71,7 @@ QByteArray savedBmp(Running &s, const QString &folder, const QString &name)
 {
     s.dialogs.folders = {folder};
     s.dialogs.modal = {typeName(name)};
-    s.app->form1().albumsave1->trigger();
+    s.app->window<Form1>().albumsave1->trigger();
     waitForCommand(*s.app);
     return readFile(QDir(folder).filePath(name + QStringLiteral(".bmp")));
 }
@@ -102,8 +102,8 @@ private slots:
                     .convertToFormat(QImage::Format_ARGB32)
                     .save(QDir(dir).filePath(QStringLiteral("opaque.png"))));
         buildSheet(*s.app, dir);
-        Form2 &f2 = s.app->form2();
-        QCOMPARE(int(s.app->form1().maxid), 7);
+        Form2 &f2 = s.app->window<Form2>();
+        QCOMPARE(int(s.app->window<Form1>().maxid), 7);
         QVERIFY(QTest::qWaitForWindowExposed(&f2));
 
         // Opaque thumbnails are held compact; transparent ones keep their transparent pixels.
