@@ -1,7 +1,9 @@
 #include "viewer/picture_lookahead.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <thread>
 
 namespace talmo {
@@ -15,10 +17,29 @@ void stampOf(const QString &path, QDateTime *modified, qint64 *bytes)
     *bytes = info.exists() ? info.size() : -1;
 }
 
-// Whether a processor stands idle now for a second decoding thread: fewer threads ready to run
-// than there are processors, this one among them (Linux counts them in /proc/loadavg; elsewhere
-// one is taken to be free). On a machine kept busy, a second thread would only take its time
-// from the first.
+// Threads of this process ready to run now (Linux: the state in each thread's stat).
+uint runningHere()
+{
+    uint running = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "1234 (name) R ...": the state follows the name, which may hold anything.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close >= 0 && close + 2 < line.size() && line[close + 2] == 'R')
+            ++running;
+    }
+    return running;
+}
+
+// Whether a processor stands idle now for a second decoding thread: no other program's thread
+// ready to run beside this one on a 2-processor machine, fewer than processors - 1 on a larger
+// one (Linux counts them in /proc/loadavg; elsewhere one is taken to be free). This program's
+// own threads are left out: the window thread that asked for the picture is about to wait for
+// it. On a machine kept busy, a second thread would only take its time from the first.
 bool processorFree()
 {
     const unsigned processors = std::thread::hardware_concurrency();
@@ -31,7 +52,10 @@ bool processorFree()
     const QList<QByteArray> fields = loadavg.readAll().split(' ');
     bool read = false;
     const uint running = fields.size() > 3 ? fields[3].split('/').value(0).toUInt(&read) : 0;
-    return !read || running < processors;
+    if (!read)
+        return true;
+    const uint elsewhere = running - std::min(running, runningHere());
+    return elsewhere + 1 < processors;
 }
 } // namespace
 
