@@ -33,6 +33,14 @@
 #include <vector>
 
 namespace {
+// Handles the window thread's events as they come until ready() holds: the decode reports back
+// through a queued signal.
+template <class Ready>
+void waitFor(Ready ready)
+{
+    while (!ready())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 double residentMegabytes()
 {
@@ -111,7 +119,7 @@ int main(int argc, char *argv[])
     f1.Label2->setCaption(QStringLiteral("1"));
     const double beforeViewing = residentMegabytes();
     f1.Command8->click();
-    app.waitUntil([&] { return !f3.isLoading(); });
+    waitFor([&] { return !f3.isLoading(); });
     f3.repaint();
 
     std::vector<double> steps, stepCpu, dwells;
@@ -120,14 +128,14 @@ int main(int argc, char *argv[])
         QElapsedTimer dwell;
         dwell.start();
         if (lookahead)
-            app.waitUntil([&] { return f3.lookahead().isIdle(); });
+            waitFor([&] { return f3.lookahead().isIdle(); });
         dwells.push_back(ms(dwell));
         QElapsedTimer step;
         step.start();
         const double cpuBefore = cpuMs();
         f3.Form_MouseDown(1, 0, 0, 0); // a left press on the window
         // The step goes on when the decoder reports its picture (at once when decoded ahead).
-        app.waitUntil([&] { return !f3.isLoading(); });
+        waitFor([&] { return !f3.isLoading(); });
         f3.repaint();
         steps.push_back(ms(step));
         stepCpu.push_back(cpuMs() - cpuBefore);

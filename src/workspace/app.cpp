@@ -1,7 +1,6 @@
 #include "workspace/app.h"
 
 #include "platform/dialogs.h"
-#include "platform/events.h"
 #include "platform/form.h"
 #include "workspace/module1.h"
 #include "workspace/operation_panel.h"
@@ -131,20 +130,6 @@ void App::end()
             f->hide();
     if (onEnd_)
         onEnd_();
-}
-
-bool App::doEvents(int times)
-{
-    for (int i = 0; i < times && !ended_; ++i)
-        talmo::doEvents();
-    return !ended_;
-}
-
-bool App::waitUntil(const std::function<bool()> &ready)
-{
-    while (!ended_ && !ready())
-        waitForEvents();
-    return !ended_;
 }
 
 } // namespace talmo

@@ -85,16 +85,6 @@ public:
     // What ending does; the default leaves the event loop.
     void setOnEnd(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
 
-    // Lets the window system run pending events and repaints, `times` over; other handlers may
-    // run meanwhile. False once the program has ended: the caller then touches no window (they
-    // may be gone) and stops.
-    bool doEvents(int times = 1);
-    // Keeps the windows answering while waiting for work done elsewhere (a picture decoded on a
-    // worker thread): handles events as they come until ready() holds or the program ends.
-    // Whoever makes ready() true must wake the window thread (wakeWindowThread). False when the
-    // program ended first.
-    bool waitUntil(const std::function<bool()> &ready);
-
 private:
     // The normal end of the sheet: the last command committed, the sheet kept as the last sheet.
     void keepSheetAtEnd();

@@ -609,22 +609,6 @@ private slots:
         QVERIFY(!f2.Label1->isHidden());
     }
 
-    void waitingKeepsTheWindowsAnswering()
-    {
-        // While the window thread waits for a worker, timers, repaints and clicks still run, and
-        // an end of the program meanwhile ends the wait.
-        Started s;
-        bool ticked = false;
-        QTimer::singleShot(10, [&] { ticked = true; });
-        QVERIFY(s.app->waitUntil([&] { return ticked; }));
-        bool ended = false;
-        s.app->setOnEnd([&] { ended = true; });
-        QTimer::singleShot(10, [&] { s.f2().close(); });
-        QVERIFY(!s.app->waitUntil([] { return false; }));
-        QVERIFY(ended);
-        QVERIFY(!s.app->doEvents());
-    }
-
     void everyFormatOfTheCorpus()
     {
         Started s;
