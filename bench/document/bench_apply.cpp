@@ -35,18 +35,13 @@ int main(int argc, char *argv[])
     QApplication qapp(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     QTemporaryDir made;
-    QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : made.path();
-    if (argc <= 2)
-        talmo::bench::makePhotos(folder, 1000);
+    const QString folder = talmo::bench::photoFolder(argc, argv, 2, made, 1000);
     talmo::bench::SilentDialogs dialogs;
     const auto app = talmo::bench::startApp(dialogs);
     if (!app)
         return 1;
     talmo::Form1 &f1 = app->window<talmo::Form1>();
-    f1.m11[1]->trigger(); // file-name headings
-    f1.m21[0]->trigger(); // 2000x1500: a thousand photos on a sheet that stays within its limits
-    talmo::bench::selectFolder(f1, folder);
-    talmo::bench::buildAndWait(f1);
+    talmo::bench::buildWithHeadings(f1, folder);
     const talmo::SheetState built = talmo::captureSheet(*app);
     std::printf("%zu photos on the sheet\n", built.photos.size());
 

@@ -63,9 +63,7 @@ int main(int argc, char *argv[])
     QApplication qapp(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     QTemporaryDir made, state;
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : made.path();
-    if (argc <= 2)
-        talmo::bench::makePhotos(folder, kPhotos);
+    const QString folder = talmo::bench::photoFolder(argc, argv, 2, made, kPhotos);
     talmo::bench::SilentDialogs dialogs;
     const auto app = talmo::bench::startApp(dialogs, state.path());
     if (!app)
@@ -75,10 +73,7 @@ int main(int argc, char *argv[])
     talmo::SheetHistory &history = app->history();
     talmo::SheetRecovery &recovery = *app->recovery();
     QCoreApplication::processEvents();
-    f1.m11[1]->trigger(); // file-name headings
-    f1.m21[0]->trigger(); // 2000x1500: a thousand photos on a sheet that stays within its limits
-    talmo::bench::selectFolder(f1, folder);
-    talmo::bench::buildAndWait(f1);
+    talmo::bench::buildWithHeadings(f1, folder);
     QCoreApplication::processEvents();
     if (f1.maxid != kPhotos)
         return 1;

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -97,6 +98,26 @@ inline void buildAndWait(Form1 &f1)
     f1.Command7->click();
     if (f1.isBuilding())
         untilBuilt.exec();
+}
+
+// The folder the photos come from: the one named as argument `index`, or `made` filled with
+// count small photos.
+inline QString photoFolder(int argc, char *argv[], int index, const QTemporaryDir &made, int count)
+{
+    if (argc > index)
+        return QString::fromLocal8Bit(argv[index]);
+    makePhotos(made.path(), count);
+    return made.path();
+}
+
+// A sheet of a folder's photos with file-name headings, on the 2000 x 1500 layout (a thousand
+// photos on a sheet that stays within its limits), built and waited for.
+inline void buildWithHeadings(Form1 &f1, const QString &folder)
+{
+    f1.m11[1]->trigger();
+    f1.m21[0]->trigger();
+    selectFolder(f1, folder);
+    buildAndWait(f1);
 }
 
 // The process's peak resident memory so far, in megabytes.

@@ -254,6 +254,16 @@ void sheetFigures(int count, const QSize &size)
     }
     std::printf("RSS after scrolling the whole sheet: %.1f MB (the copies %.1f MB)\n", residentMegabytes(),
                 double(talmo::ScreenCopies::bytesHeld()) / 1048576.0);
+    // Left alone, the copies go (after 5 s; here after half a second).
+    talmo::ScreenCopies::setIdleTime(500);
+    sheets[1]->repaint();
+    QElapsedTimer alone;
+    alone.start();
+    while (alone.elapsed() < 1500)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    std::printf("RSS with the sheet left alone: %.1f MB (the copies %.1f MB)\n", residentMegabytes(),
+                double(talmo::ScreenCopies::bytesHeld()) / 1048576.0);
+    talmo::ScreenCopies::setIdleTime(5000);
 
     // Drawing into a save's strips: as held, compact drawn straight by Qt, compact from a copy.
     std::vector<double> drawn[3];

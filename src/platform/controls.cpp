@@ -4,6 +4,7 @@
 #include <QBackingStore>
 #include <QCache>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -13,9 +14,13 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 #include <qdrawutil.h>
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace talmo {
 
@@ -68,6 +73,13 @@ bool paintsOnScreen(const QPainter &p, const QWidget *w)
 struct Copies {
     QCache<qint64, QImage> images{0};
     bool budgetSet = false;
+    // The copies serve repaints that follow one another (a drag, a scroll, the editing of a few
+    // photos): once none has been painted for this long, all of them go, and a sheet left alone
+    // holds its compact bitmaps alone, whatever the size of the screen.
+    int idleMs = 5000;
+    QElapsedTimer lastPaint;
+    bool trimPending = false;
+    quint64 trimChain = 0;
 };
 
 Copies &copies()
@@ -86,6 +98,44 @@ Copies &copies()
         c.budgetSet = true;
     }
     return c;
+}
+
+// Drops every copy once none has been painted for the idle time, looking again while paints go
+// on. One chain of checks at a time (the newest); the timer lives with the application.
+void trimAfter(Copies &c, int wait)
+{
+    const quint64 chain = c.trimChain;
+    QTimer::singleShot(wait, QCoreApplication::instance(), [&c, chain] {
+        if (chain != c.trimChain || !c.trimPending)
+            return;
+        const qint64 idle = c.lastPaint.elapsed();
+        if (c.idleMs >= 0 && idle < c.idleMs)
+            return trimAfter(c, int(c.idleMs - idle));
+        c.trimPending = false;
+        if (c.idleMs < 0 || c.images.totalCost() == 0)
+            return;
+        c.images.clear();
+#ifdef __GLIBC__
+        // The copies' pages go back to the system, not only to the allocator.
+        malloc_trim(0);
+#endif
+    });
+}
+
+void startTrimming(Copies &c)
+{
+    if (c.idleMs < 0 || !QCoreApplication::instance())
+        return;
+    c.trimPending = true;
+    ++c.trimChain;
+    trimAfter(c, std::max<qint64>(0, c.idleMs - c.lastPaint.elapsed()));
+}
+
+void paintedACopy(Copies &c)
+{
+    c.lastPaint.start();
+    if (!c.trimPending)
+        startTrimming(c);
 }
 
 void drawBorder(QPainter &p, const QWidget *w)
@@ -344,7 +394,9 @@ Picture ScreenCopies::of(const Picture &picture)
     const QImage &image = picture.image();
     if (!isCompact(image))
         return picture;
-    QCache<qint64, QImage> &images = copies().images;
+    Copies &c = copies();
+    paintedACopy(c);
+    QCache<qint64, QImage> &images = c.images;
     if (const QImage *kept = images.object(image.cacheKey()))
         return Picture::fromImage(*kept);
     const QImage copy = image.convertToFormat(QImage::Format_RGB32);
@@ -372,6 +424,14 @@ void ScreenCopies::setBudget(qsizetype bytes)
 qsizetype ScreenCopies::bytesHeld()
 {
     return copies().images.totalCost();
+}
+
+void ScreenCopies::setIdleTime(int ms)
+{
+    Copies &c = copies();
+    c.idleMs = ms;
+    if (c.trimPending)
+        startTrimming(c); // counted from the last paint, at the new length
 }
 
 bool ScreenCopies::holds(const QImage &image)

@@ -122,7 +122,7 @@ protected:
 // screen: made at a bitmap's first paint there and kept while it goes on being painted, so that
 // repaints and drags of the sheet draw 32-bit pixels as fast as ever. Past a byte budget the least
 // recently painted go first, so the copies take no more than that however far the sheet is
-// scrolled. Window thread only.
+// scrolled; once none has been painted for a few seconds they all go. Window thread only.
 class ScreenCopies {
 public:
     // What to paint on screen for picture: itself, or its 32-bit copy when it is compact.
@@ -134,6 +134,8 @@ public:
     static qsizetype budget();
     static void setBudget(qsizetype bytes);
     static qsizetype bytesHeld();
+    // How long the copies outlast their last paint (5 s; below 0, for ever).
+    static void setIdleTime(int ms);
     static bool holds(const QImage &image);
 };
 

@@ -13,8 +13,6 @@
 #include "workspace/app_form.h"
 #include "workspace/operation_panel.h"
 
-#include <QPointer>
-#include <functional>
 #include <memory>
 
 namespace talmo {

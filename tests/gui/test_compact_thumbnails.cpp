@@ -135,6 +135,7 @@ private slots:
     void screenCopiesKeepToTheirBudget()
     {
         const qsizetype defaultBudget = ScreenCopies::budget();
+        ScreenCopies::setIdleTime(-1); // however slowly this runs
         QWidget window;
         window.resize(420, 200);
         std::vector<ImageBox *> boxes;
@@ -188,6 +189,35 @@ private slots:
         delete boxes[3];
         QCOMPARE(ScreenCopies::bytesHeld(), 7 * copyBytes);
         ScreenCopies::setBudget(defaultBudget);
+        ScreenCopies::setIdleTime(5000);
+    }
+
+    // Left alone, the sheet holds its compact bitmaps alone; the next paint makes the copies
+    // again and shows the same pixels.
+    void screenCopiesGoWhenNothingIsPainted()
+    {
+        ScreenCopies::setIdleTime(1500);
+        QWidget window;
+        window.resize(220, 100);
+        for (int i = 0; i < 2; ++i) {
+            auto *box = new ImageBox(&window);
+            box->setGeometry(4 + i * 104, 4, 100, 90);
+            box->setPicture(Picture::fromImage(compactThumbnail(noise(QSize(100, 90), quint32(20 + i)))));
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage first = onScreen(window);
+        QVERIFY(ScreenCopies::bytesHeld() > 0);
+        // Paints that go on keep them: each comes well within the idle time of the one before.
+        QTest::qWait(800);
+        window.repaint();
+        QTest::qWait(800);
+        QVERIFY(ScreenCopies::bytesHeld() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ScreenCopies::bytesHeld(), qsizetype(0), 10000);
+        window.repaint();
+        QVERIFY(ScreenCopies::bytesHeld() > 0);
+        QCOMPARE(onScreen(window), first);
+        ScreenCopies::setIdleTime(5000);
     }
 };
 

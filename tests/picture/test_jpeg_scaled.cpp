@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -77,6 +80,34 @@ QImage readAt(const QByteArray &bytes, int eighths, int threads, double *work = 
     if (work)
         *work = budget.workUsed();
     return image;
+}
+
+// Which band of a decode in two settles first who decodes the second band's rows: the first,
+// having decoded its own while the second still reads its way down (it takes them back), or the
+// second (it decodes them). Each band waits at the hand-over until the other has settled.
+enum class First { Either, FirstBand, SecondBand };
+struct HandOver {
+    std::mutex mutex;
+    std::condition_variable settled;
+    First first = First::Either;
+    bool done[3] = {};
+    bool waitedTooLong = false;
+};
+HandOver handOver;
+
+void orderHandOver(int band, bool after)
+{
+    std::unique_lock<std::mutex> lock(handOver.mutex);
+    if (after) {
+        handOver.done[band] = true;
+        handOver.settled.notify_all();
+        return;
+    }
+    const int other = band == 1 ? 2 : 1;
+    const bool waits =
+        (handOver.first == First::FirstBand && band == 2) || (handOver.first == First::SecondBand && band == 1);
+    if (waits && !handOver.settled.wait_for(lock, std::chrono::seconds(20), [&] { return handOver.done[other]; }))
+        handOver.waitedTooLong = true;
 }
 
 } // namespace
@@ -162,22 +193,27 @@ void TestJpegScaled::twoBandsDecodeAsOne_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("eighths");
     QTest::addColumn<bool>("split");
+    QTest::addColumn<int>("first");
     const QByteArray photo = photoAt({2560, 1600});
-    QTest::newRow("photo at a half") << photo << 4 << true;
-    QTest::newRow("photo at five eighths") << photo << 5 << true;
+    QTest::newRow("photo at a half") << photo << 4 << true << int(First::Either);
+    // Whichever band gets to the hand-over first, the rows are decoded once and alike.
+    QTest::newRow("taken back by the first band") << photo << 4 << true << int(First::FirstBand);
+    QTest::newRow("decoded by the second band") << photo << 4 << true << int(First::SecondBand);
+    QTest::newRow("photo at five eighths") << photo << 5 << true << int(First::Either);
     // Whole: chroma is upsampled from the rows on both sides of the split.
-    QTest::newRow("photo whole") << photo << 8 << true;
-    QTest::newRow("grey") << encode(QImage(kPhoto).convertToFormat(QImage::Format_Grayscale8), "jpeg") << 4 << true;
+    QTest::newRow("photo whole") << photo << 8 << true << int(First::Either);
+    QTest::newRow("grey") << encode(QImage(kPhoto).convertToFormat(QImage::Format_Grayscale8), "jpeg") << 4 << true
+                          << int(First::Either);
     // The file ends in the first band: both bands fill the rest as one decode does.
-    QTest::newRow("cut short in the first band") << photo.left(photo.size() / 3) << 4 << true;
+    QTest::newRow("cut short in the first band") << photo.left(photo.size() / 3) << 4 << true << int(First::Either);
     // Damage in the second band's data: the same picture, damaged alike.
     QByteArray damaged = photo;
     for (qsizetype i = damaged.size() * 4 / 5; i < damaged.size() * 4 / 5 + 400; i += 7)
         damaged[i] = char(damaged[i] == '\x55' ? 0x2A : 0x55);
-    QTest::newRow("damaged in the second band") << damaged << 4 << true;
+    QTest::newRow("damaged in the second band") << damaged << 4 << true << int(First::Either);
     // Every scan is read before the first row: nothing to gain from a second band.
-    QTest::newRow("progressive") << photoAt({2560, 1600}, true) << 4 << false;
-    QTest::newRow("too few rows to split") << photoAt({2560, 200}) << 4 << false;
+    QTest::newRow("progressive") << photoAt({2560, 1600}, true) << 4 << false << int(First::Either);
+    QTest::newRow("too few rows to split") << photoAt({2560, 200}) << 4 << false << int(First::Either);
 }
 
 void TestJpegScaled::twoBandsDecodeAsOne()
@@ -185,10 +221,21 @@ void TestJpegScaled::twoBandsDecodeAsOne()
     QFETCH(QByteArray, bytes);
     QFETCH(int, eighths);
     QFETCH(bool, split);
+    QFETCH(int, first);
     double oneWork = 0, twoWork = 0;
     QString oneError, twoError;
     const QImage one = readAt(bytes, eighths, 1, &oneWork, &oneError);
+    handOver.first = First(first);
+    handOver.done[1] = handOver.done[2] = handOver.waitedTooLong = false;
+    talmo::JpegReader::setBandHook(&orderHandOver);
     const QImage two = readAt(bytes, eighths, 2, &twoWork, &twoError);
+    talmo::JpegReader::setBandHook(nullptr);
+    // Neither band waited in vain for the other: the order asked for was the order taken.
+    QVERIFY(!handOver.waitedTooLong);
+    if (First(first) != First::Either)
+        QVERIFY(handOver.done[1]);
+    if (First(first) == First::SecondBand)
+        QVERIFY(handOver.done[2]);
     QVERIFY2(!one.isNull(), qPrintable(oneError));
     QVERIFY2(!two.isNull(), qPrintable(twoError));
     QCOMPARE(two, one);

@@ -55,6 +55,14 @@ constexpr int kBandSkipping = 0;
 constexpr int kBandDecoding = 1;
 constexpr int kBandCancelled = 2;
 
+std::atomic<JpegReader::BandHook> bandHook{nullptr};
+
+void atHandOver(int band, bool after)
+{
+    if (const JpegReader::BandHook hook = bandHook.load())
+        hook(band, after);
+}
+
 } // namespace
 
 struct JpegReader::Decoder {
@@ -532,7 +540,13 @@ QImage JpegReader::read(int eighths, bool kept, QString *error, int threads)
                             bandDecoded = o.start(JDIMENSION(split));
                         }
                         int skipping = kBandSkipping;
-                        if (bandDecoded && !bandState.compare_exchange_strong(skipping, kBandDecoding))
+                        if (bandDecoded)
+                            atHandOver(2, false);
+                        const bool handedOver =
+                            bandDecoded && bandState.compare_exchange_strong(skipping, kBandDecoding);
+                        if (bandDecoded)
+                            atHandOver(2, true);
+                        if (bandDecoded && !handedOver)
                             return; // the first band has taken the rows back
                         if (bandDecoded)
                             bandDecoded = o.decodeRows(bits, bytesPerLine, JDIMENSION(rows));
@@ -553,7 +567,11 @@ QImage JpegReader::read(int eighths, bool kept, QString *error, int threads)
     bool decoded = d.start(0) && d.decodeRows(bits, bytesPerLine, JDIMENSION(split));
     // The second band still on its way to its first row: its rows are decoded here.
     int skipping = kBandSkipping;
+    if (band.joinable())
+        atHandOver(1, false);
     const bool alone = !band.joinable() || (decoded && bandState.compare_exchange_strong(skipping, kBandCancelled));
+    if (band.joinable())
+        atHandOver(1, true);
     if (decoded && split < rows && alone)
         decoded = d.decodeRows(bits, bytesPerLine, JDIMENSION(rows));
     jpeg_abort_decompress(&d.info);
@@ -571,6 +589,11 @@ QImage JpegReader::read(int eighths, bool kept, QString *error, int threads)
     if (!d.icc.isEmpty())
         image.setColorSpace(QColorSpace::fromIccProfile(d.icc));
     return image;
+}
+
+void JpegReader::setBandHook(BandHook hook)
+{
+    bandHook = hook;
 }
 
 QImageIOHandler::Transformations exifTransformation(const QByteArray &exif)

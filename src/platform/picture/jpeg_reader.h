@@ -58,6 +58,12 @@ public:
     // and 6/8 cost less than 8/8 (74 against 86 ms, 87 against 94 ms).
     static constexpr int kFastEighths[] = {1, 2, 4, 5, 6, 8};
 
+    // Called by each band of a decode in two, on its own thread, just before and just after it
+    // settles which of them decodes the second band's rows (band 1 is the first, on the caller's
+    // thread): lets a test decide which gets there first. None by default.
+    using BandHook = void (*)(int band, bool after);
+    static void setBandHook(BandHook hook);
+
 private:
     // The output row where a decode in two bands splits: this thread decodes the rows above
     // it, a second one the rest. The output's height when the picture is not worth splitting.
